@@ -69,13 +69,17 @@ TypedQuantity QuantityOfColumn(int realColumn) {
   }
 }
 
-// Asks for an increment; empty when cancelled or not a number.
-std::optional<double> AskIncrement(Prompt& prompt, std::string_view initial) {
+// Asks for an increment; empty when cancelled, or when the answer is no number a
+// cell would take (said why, as a refused cell says it).
+std::optional<double> AskIncrement(Prompt& prompt, std::string_view initial, TypedQuantity quantity) {
   const auto answer = prompt.InputText(Message(kIncrementCaption), "", initial);
   if (!answer) return std::nullopt;
-  const double d = StrToFloatChecked(*answer);
-  if (d == MissingValue) return std::nullopt;
-  return d;
+  const TypedNumber typed = ReadTypedNumber(*answer);
+  if (!typed.Read()) {
+    prompt.Message(TypedNumberNote(typed, *answer, quantity));
+    return std::nullopt;
+  }
+  return typed.value;
 }
 
 }  // namespace
@@ -187,27 +191,48 @@ RightClickResult CableGridRightClick(SurveyModel& model, int gridRow, int realCo
   bool changed = false;
   // Electrodes after the clicked one follow it by the increment.
   const std::size_t first = dataRow ? static_cast<std::size_t>(gridRow) : count;
-  auto increment = [&](std::string_view initial, auto&& step) {
-    const auto d = AskIncrement(prompt, initial);
+  // The run is worked on a copy: a value past what a cell takes leaves every
+  // electrode as it was.
+  auto increment = [&](std::string_view initial, TypedQuantity quantity, auto&& step, auto&& field) {
+    const auto d = AskIncrement(prompt, initial, quantity);
     if (!d) return;
+    elecarray after = el;
     for (std::size_t k = first; k < count; ++k) {
-      step(el[k - 1], el[k], *d);
-      changed = true;
+      step(after[k - 1], after[k], *d);
+      if (!(std::fabs(field(after[k])) <= kTypedNumberLimit)) {
+        TypedNumber beyond;
+        beyond.fault = TypedNumberFault::BeyondLimit;
+        prompt.Message(TypedNumberNote(beyond, "", quantity));
+        return;
+      }
     }
+    if (first >= count) return;
+    el = std::move(after);
+    changed = true;
   };
+  auto x = [](const elecrec& e) { return e.x; };
+  auto y = [](const elecrec& e) { return e.y; };
+  auto z = [](const elecrec& e) { return e.z; };
+  auto label = [](const elecrec& e) { return e.label; };
 
   if (realColumn == cablecol::X && dataRow) {
-    increment(controls.spacingText, [](const elecrec& prev, elecrec& e, double d) { e.x = prev.x + d; });
+    increment(controls.spacingText, TypedQuantity::X, [](const elecrec& prev, elecrec& e, double d) { e.x = prev.x + d; },
+              x);
   } else if (realColumn == cablecol::Y && dataRow && SurveyTypeHasY(controls.surveyType)) {
-    increment("0", [](const elecrec& prev, elecrec& e, double d) { e.y = prev.y + d; });
+    increment("0", TypedQuantity::Y, [](const elecrec& prev, elecrec& e, double d) { e.y = prev.y + d; }, y);
   } else if (realColumn == cablecol::Z && dataRow) {
-    increment("0", [](const elecrec& prev, elecrec& e, double d) { e.SetDepth(std::max(0.0, prev.z + d)); });
+    increment(
+        "0", TypedQuantity::Depth,
+        [](const elecrec& prev, elecrec& e, double d) { e.SetDepth(std::max(0.0, prev.z + d)); }, z);
   } else if (realColumn == cablecol::Label && dataRow) {
     const double smallest = SmallestIncrementLabel(controls.switchMode);
-    increment("1", [smallest](const elecrec& prev, elecrec& e, double d) {
-      e.label = RoundHalfEven(prev.label + d);
-      if (!e.remote) e.label = std::max(smallest, e.label);
-    });
+    increment(
+        "1", TypedQuantity::ElectrodeNumber,
+        [smallest](const elecrec& prev, elecrec& e, double d) {
+          e.label = RoundHalfEven(prev.label + d);
+          if (!e.remote) e.label = std::max(smallest, e.label);
+        },
+        label);
   } else if (realColumn == cablecol::Label && gridRow == 0) {
     double next = FirstElectrodeLabel(controls.switchMode);
     for (elecrec& e : el) {

@@ -311,14 +311,51 @@ TEST(RightClick, PresetsAndColumns) {
 }
 
 TEST(RightClick, CancelledOrMalformedAnswersChangeNothing) {
-  for (std::optional<std::string> answer : {std::optional<std::string>(), std::optional<std::string>("x")}) {
+  const testing::MessageLanguageScope english(kLanguageEnglish);
+  // A cancelled box says nothing; an answer no cell would take says why, as a refused
+  // cell does, and no electrode moves: not even those before the one past the limit.
+  struct Case {
+    std::optional<std::string> answer;
+    int column;
+    const char* said;  // nullptr: nothing
+  } cases[] = {
+      {std::nullopt, cablecol::X, nullptr},
+      {"x", cablecol::X, "\"x\" is not a number."},
+      {".", cablecol::X, "\".\" is not a number."},
+      {"E5", cablecol::X, "\"E5\" is not a number: a digit comes before the exponent, as in 1E5."},
+      {"", cablecol::X, "The cell is empty: type a number."},
+      {"1e99", cablecol::X, "The coordinate X must lie within ±100 000 000 m."},
+      {"6e7", cablecol::X, "The coordinate X must lie within ±100 000 000 m."},  // 1.2e8 at the last
+      {"1e300", cablecol::Z, "The depth Z cannot exceed 100 000 000 m."},
+      {"7e7", cablecol::Z, "The depth Z cannot exceed 100 000 000 m."},
+      {"1e308", cablecol::Label, "An electrode number must lie within ±100 000 000."},
+  };
+  for (const Case& c : cases) {
     SurveyModel m = Cable(3);
-    InputPrompt p({answer});
-    const RightClickResult r = CableGridRightClick(m, 1, cablecol::X, false, Controls(0), p);
-    EXPECT_FALSE(r.changes.Any());
+    m.Electrodes[0].SetDepth(0);
+    const SurveyModel before = m;
+    InputPrompt p({c.answer});
+    const RightClickResult r = CableGridRightClick(m, 1, c.column, false, Controls(0), p);
+    const std::string what = c.answer.value_or("(cancelled)");
+    EXPECT_FALSE(r.changes.Any()) << what;
     EXPECT_EQ(r.electrodeCount, 3) << "SpinEdit1 is set after every right-click";
-    EXPECT_EQ(m.Electrodes[2].x, 10);
+    for (std::size_t k = 0; k < 3; ++k) {
+      EXPECT_EQ(m.Electrodes[k].x, before.Electrodes[k].x) << what;
+      EXPECT_EQ(m.Electrodes[k].z, before.Electrodes[k].z) << what;
+      EXPECT_EQ(m.Electrodes[k].label, before.Electrodes[k].label) << what;
+    }
+    if (c.said) {
+      EXPECT_EQ(p.messages, std::vector<std::string>{c.said}) << what;
+    } else {
+      EXPECT_TRUE(p.messages.empty()) << what;
+    }
   }
+  // At the limit itself the run is taken.
+  SurveyModel m = Cable(3);
+  InputPrompt p({"5e7"});
+  EXPECT_EQ(CableGridRightClick(m, 1, cablecol::X, false, Controls(0), p).changes, Change::Electrodes);
+  EXPECT_EQ(m.Electrodes[2].x, 1e8);
+  EXPECT_TRUE(p.messages.empty());
 }
 
 TEST(RightClick, LabelIncrementsRoundAndKeepTheSmallestLabel) {

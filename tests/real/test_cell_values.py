@@ -20,6 +20,8 @@ CURRENT = ("Ток, mА", "I, mA")
 COMMENT, ELEVATION = ("Комментарий", "Comment"), ("выс", "elv")
 RHO = ("ρκ", "ρa")
 NO = ("Нет", "No")
+OK = ("OK", "ОК")
+INCREMENT = ("Введите приращение для следующих строк", "Select increment for next rows")
 
 # The reasons, Russian and English; %s is the text typed.
 REASONS = {
@@ -99,6 +101,8 @@ class CellValueSteps:
             electrodes = self.reader.grid(COMMENT).table_texts()
             realprog.choose(p, w, CABLE, "page tab")
             self.cable_steps()
+            with self.subTest(step="an increment no cell would take"):
+                self.increment_refused()
             realprog.choose(p, w, PROTOCOL, "page tab")
             with self.subTest(step="the rows and electrodes after the refusals"):
                 self.assertEqual(self.rows_k_and_rho(), rows, "K and the apparent resistivity of every row as before")
@@ -208,6 +212,28 @@ class CellValueSteps:
                     self.refused(grid, row, column, typed, self.reason(key, typed))
                 else:
                     self.says_no_reason(self.stored(grid, row, column, typed, "0"))
+
+    def increment_refused(self):
+        """A right click on X asks for the increment of the following electrodes; one
+        past what a cell takes is refused with the cell's reason, and no electrode
+        moves (not even those the run would reach before the limit)."""
+        grid = self.reader.grid(ELEVATION)
+        x = grid.column("X")
+        before = grid.table_texts()
+        self.keys("Escape")
+        self.w.right_click(*grid.cell(self.CABLE_ROW, x).point(self.w, view=grid.view()))
+        box = self.p.window("^%s$" % INCREMENT[self.language])
+        self.p.wait_idle()
+        self.keys("ctrl+a", *[KEYS.get(ch, ch) for ch in "6e7"])
+        focus = self.reader.focus()
+        self.assertEqual((focus.role, focus.text), ("text", "6e7"), "the increment typed into the box")
+        self.keys("Return")
+        self.p.wait_gone("^%s$" % INCREMENT[self.language])
+        text, shown = self.p.message()
+        self.assertIn(self.reason("X limit"), text, "the increment's refusal says why")
+        self.p.click_control(shown, OK, "push button")
+        self.p.wait_no_box()
+        self.assertEqual(grid.table_texts(), before, "no electrode moved")
 
     def chart(self):
         """The cable chart as shown: (ink of the left axis's numbers, ink of the
