@@ -916,6 +916,10 @@ void CableTab::abcToolbarButton5Click() {
   DrawCable(-1);
   FillCableGrid();
   FillProfileElectrodeGrid();
+  // The boxes that count the cable count the cable restored, as after an open.
+  const CableCountBoxes boxes = CountBoxesOf(form_.model().Electrodes);
+  electrodeCount_->setValue(boxes.electrodeCount);
+  form_.findChild<QSpinBox*>("SpinEdit13")->setValue(boxes.remotePairs);
   FillProtocol(1);
   if (refreshView)
     refreshView();
