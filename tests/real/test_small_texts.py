@@ -239,6 +239,37 @@ def dialog_listing(p):
     return {cells[i]: cells[i + 2] for i in range(0, len(cells) - 3, 4)}
 
 
+def folder_listing(p, w, button, caption, steps):
+    """The file dialog of the toolbar `button` (its place), captioned /caption/, its
+    type box `steps` items down, over the case's folder -> ({file name: type} as a
+    screen reader reads its listing, the dialog)."""
+    w.click(*button)
+    dialog = p.window(caption)
+    dialog.wait_active()
+    p.wait_idle()
+    if steps:
+        dialog.click(dialog.width // 2, dialog.height - 24)
+        p.wait_idle()
+        dialog.key(*(["Down"] * steps + ["Return"]))
+        p.wait_idle()
+    dialog.click(dialog.width // 2, dialog.height - 54)
+    dialog.key("ctrl+a")
+    dialog.type(p.work + "/")
+    dialog.key("Return")
+    p.wait_idle()
+    shown = p.wait_for(lambda: dialog_listing(p), 20, "the dialog's listing")
+    return shown, dialog
+
+
+def close_dialog(p, dialog, caption):
+    dialog.key("Escape")
+    p.wait_idle()
+    if any(x.id == dialog.id for x in p.windows()):
+        dialog.key("Escape")  # the first one may close the type box's list
+    p.wait_gone(caption)
+    p.wait_idle()
+
+
 class OpenDialogListing(unittest.TestCase):
     """The open dialog over a folder of the program's files, in the RUD mode: the
     project filter first, then the one that reads by extension (fifth)."""
@@ -248,30 +279,10 @@ class OpenDialogListing(unittest.TestCase):
              "en": {"survey.qkp": "TarvProtocol project", "line.q2d": "Tarv file (2-D)", "line.ip2": "TarvIP2d file"}}
 
     def listing(self, p, w, steps):
-        w.click(*realprog.OPEN_BUTTON)
-        dialog = p.window(realprog.OPEN_CAPTION)
-        dialog.wait_active()
-        p.wait_idle()
-        if steps:
-            dialog.click(dialog.width // 2, dialog.height - 24)
-            p.wait_idle()
-            dialog.key(*(["Down"] * steps + ["Return"]))
-            p.wait_idle()
-        dialog.click(dialog.width // 2, dialog.height - 54)
-        dialog.key("ctrl+a")
-        dialog.type(p.work + "/")
-        dialog.key("Return")
-        p.wait_idle()
-        shown = p.wait_for(lambda: dialog_listing(p), 20, "the dialog's listing")
-        return shown, dialog
+        return folder_listing(p, w, realprog.OPEN_BUTTON, realprog.OPEN_CAPTION, steps)
 
     def close(self, p, dialog):
-        dialog.key("Escape")
-        p.wait_idle()
-        if any(x.id == dialog.id for x in p.windows()):
-            dialog.key("Escape")  # the first one may close the type box's list
-        p.wait_gone(realprog.OPEN_CAPTION)
-        p.wait_idle()
+        close_dialog(p, dialog, realprog.OPEN_CAPTION)
 
     def test_the_reading_filter_lists_2d_ip_files_and_the_program_names_its_types(self):
         for language in LANGUAGES:
@@ -326,27 +337,8 @@ class FilesNamedByTheirFilter(unittest.TestCase):
     }
 
     def listing(self, p, w, button, caption, steps):
-        w.click(*button)
-        dialog = p.window(caption)
-        dialog.wait_active()
-        p.wait_idle()
-        if steps:
-            dialog.click(dialog.width // 2, dialog.height - 24)
-            p.wait_idle()
-            dialog.key(*(["Down"] * steps + ["Return"]))
-            p.wait_idle()
-        dialog.click(dialog.width // 2, dialog.height - 54)
-        dialog.key("ctrl+a")
-        dialog.type(p.work + "/")
-        dialog.key("Return")
-        p.wait_idle()
-        shown = p.wait_for(lambda: dialog_listing(p), 20, "the dialog's listing")
-        dialog.key("Escape")
-        p.wait_idle()
-        if any(x.id == dialog.id for x in p.windows()):
-            dialog.key("Escape")  # the first one may close the type box's list
-        p.wait_gone(caption)
-        p.wait_idle()
+        shown, dialog = folder_listing(p, w, button, caption, steps)
+        close_dialog(p, dialog, caption)
         return shown
 
     def test_the_data_files_are_named_by_the_filter_that_lists_them(self):
