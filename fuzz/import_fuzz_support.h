@@ -37,7 +37,7 @@ inline void LoadConverted(const ImportedText& text, int mode = kSwitchUniversal)
     if (text.ipWindows) draft.model.IPWindows = *text.ipWindows;
     ReaderCall call{"fuzz.txt", draft, s.model, s.prompt, s.settings};
     ColumnTextOptions options;
-    options.keepChargeability = text.measuredChargeability;
+    options.windowTimesAssumed = text.windowTimesAssumed;
     options.signedResistance = text.signedResistance;
     return fromRecords ? LoadColumnRecords(call, *text.records, call.file, options)
                      : LoadColumnTextBytes(call, text.columnText, call.file, options);

@@ -865,6 +865,10 @@ void CableTab::PlotCable() {
   }
   chart::TChartAxis& left = chart1_->LeftAxis();
   left.SetInverted(plan_.leftInverted);
+  // The numbers stand above their points. Where the axis runs down from its minimum
+  // (every survey type but surface 2-D) the top row's numbers get their height inside
+  // the plot: above it they covered the chart's title.
+  left.SetMinimumOffset(plan_.leftInverted ? ElectrodeNumberHeight() : 0);
   if (plan_.left) {
     left.SetAutomatic(false);
     left.SetMinMax(plan_.left->minimum, plan_.left->maximum);
@@ -872,6 +876,14 @@ void CableTab::PlotCable() {
     left.SetAutomatic(true);
   }
   chart1_->update();
+}
+
+int CableTab::ElectrodeNumberHeight() {
+  chart::TSeriesMarks& marks = series1_->Marks();
+  chart::TCanvas3D& canvas = chart1_->ChartCanvas();
+  canvas.UseFont(marks.Font());
+  const chart::TChartPen& frame = marks.Pen();
+  return canvas.FontHeight() + (frame.Visible() ? 2 * frame.Width() : 1) + marks.ArrowLength();
 }
 
 void CableTab::PlaceChart(QWidget* pane) {
@@ -958,6 +970,10 @@ void CableTab::abcToolbarButton5Click() {
   DrawCable(-1);
   FillCableGrid();
   FillProfileElectrodeGrid();
+  // The boxes that count the cable count the cable restored, as after an open.
+  const CableCountBoxes boxes = CountBoxesOf(form_.model().Electrodes);
+  electrodeCount_->setValue(boxes.electrodeCount);
+  form_.findChild<QSpinBox*>("SpinEdit13")->setValue(boxes.remotePairs);
   FillProtocol(1);
   if (refreshView)
     refreshView();

@@ -127,6 +127,8 @@ class CableTab : public QObject {
   int SurveyType() const;
   int CurrentGridRow() const;
   void ApplyChanges(ModelChanges changes, int electrodeCount = -1);
+  // The height of an electrode number's box on the chart, in pixels.
+  int ElectrodeNumberHeight();
   void AfterCableChange();
   void RefillProfileBox(int index);
   void ColourProfileBox(bool hasRows);

@@ -250,9 +250,13 @@ void DecayWindow::Chart2ClickSeries(int valueIndex, bool rightButton, bool ctrl)
 bool DecayWindow::Chart2Zoom(double xa, double ya, double xb, double yb) {
   if (!DecayRowValid()) return true;
   SurveyModel& m = form_.model();
-  DeleteWindowsInside(m.Measurements[static_cast<std::size_t>(m.DecayRow)], m.IPWindows, unit_,
-                      xa, ya, xb, yb);
-  AfterWindowEdit();
+  // A rectangle around no point deletes nothing: the chargeability stays as it is.
+  if (DeleteWindowsInside(m.Measurements[static_cast<std::size_t>(m.DecayRow)], m.IPWindows, unit_, xa, ya, xb,
+                          yb) > 0) {
+    AfterWindowEdit();
+  } else {
+    ShowIPDecay(m.DecayRow);
+  }
   return true;
 }
 

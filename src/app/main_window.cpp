@@ -864,8 +864,9 @@ void TForm1::ApplyProgramLanguage() {
   const bool russian = MessageLanguage() == kLanguageRussian;
   UseQtTranslations(russian);  // without Qt's translations its own texts stay English
   // The file dialogs name the program's own file types, in the dialogs' language.
-  QtFileChooser::SetTypeNamer(
-      [](const std::string& extension) { return std::string(ProgramFileTypeName(extension, UiLanguage())); });
+  QtFileChooser::SetTypeNamer([](const std::string& extension, const FileFilter& filter) {
+    return ListedFileTypeName(extension, filter.Description, filter.Patterns, UiLanguage());
+  });
   if (russian)
     UseRussianChartTexts();
   else

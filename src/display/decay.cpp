@@ -42,6 +42,13 @@ double DecayChargeability(const MeasurementRow& row, const arofcomplexM& IPWindo
   return sV / sLog;
 }
 
+bool HasWindowValues(const MeasurementRow& row, const arofcomplexM& IPWindows) {
+  for (int k = 1; k <= WindowCount(IPWindows); ++k) {
+    if (row[col::IPWindow(k)] != MissingValue) return true;
+  }
+  return false;
+}
+
 bool CorrectIPDecay(MeasurementRow& row, const arofcomplexM& IPWindows) {
   const MeasurementRow before = row;
   if (row[col::UI] == 0) return false;
@@ -136,8 +143,18 @@ bool CorrectIPDecay(MeasurementRow& row, const arofcomplexM& IPWindows) {
     }
   }
 
+  auto windowsAsBefore = [&] {
+    for (int k = 1; k <= WindowCount(IPWindows); ++k) {
+      if (row[col::IPWindow(k)] != before[col::IPWindow(k)]) return false;
+    }
+    return true;
+  };
+  if (windowsAsBefore()) return true;
   if (row[col::Eta] != MissingValue) row[col::Eta] = DecayChargeability(row, IPWindows);
-  if (std::fabs(row[col::Eta]) > 20) row = before;
+  if (std::fabs(row[col::Eta]) > 20) {
+    row = before;
+    return true;
+  }
   row[col::Eta] = DecayChargeability(row, IPWindows);
   return true;
 }

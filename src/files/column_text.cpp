@@ -455,8 +455,9 @@ void Build(ReaderCall& call, const ColumnData& data, const ColumnTextOptions& op
 
   // Windows 1..21 named in the header get default times unless the importer set them.
   // Those times are made up, so the chargeability of the file is not recomputed from
-  // them.
+  // them; nor from an importer's windows whose times it assumed.
   const bool defaultWindows = m.IPWindows.empty();
+  const bool windowTimesGiven = !defaultWindows && !options.windowTimesAssumed;
   if (defaultWindows) {
     for (int w = 1; w <= kDefaultWindows; ++w) {
       if (h.window[w] >= 0) m.IPWindows.push_back({0.1, 0.1 * w + 0.05});
@@ -634,8 +635,9 @@ void Build(ReaderCall& call, const ColumnData& data, const ColumnTextOptions& op
       std::any_of(rows.begin(), rows.end(), [](const MeasurementRow& r) { return r[col::UI] < 0; });
   for (std::size_t i = 0; i < rows.size(); ++i) {
     MeasurementRow& row = rows[i];
-    if (!defaultWindows && !options.keepChargeability && !m.IPWindows.empty() &&
-        row[col::Eta] != MissingValue) {
+    // Over the file's own window times a row's chargeability is the one every edit of
+    // its windows gives; a row without windows keeps the file's.
+    if (windowTimesGiven && HasWindowValues(row, m.IPWindows)) {
       row[col::Eta] = DecayChargeability(row, m.IPWindows);
     }
     if (signedResistance && row[col::UI] != MissingValue) {

@@ -52,9 +52,9 @@ class ReliefLines {
 struct ColumnTextOptions {
   // The RUD protocol import: electrode numbers are x divided by the spacing of Edit1.
   bool labelsFromSpacing = false;
-  // The chargeability column holds the instrument's own total: it is not recomputed
-  // from the windows.
-  bool keepChargeability = false;
+  // The importer set the IP windows with times it assumed, not the file's: the
+  // chargeability column stands as read, as over the default windows.
+  bool windowTimesAssumed = false;
   // The "res" column holds resistances as a program that writes them signed means
   // them: the apparent resistivity is the factor K of the electrodes in the file's
   // order times the resistance. U/I is then the resistance turned by the sign of

@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "files/file_texts.h"
+#include "model/cable.h"
 #include "platform/file_io.h"
 #include "platform/system_errors.h"
 #include "platform/text_lines.h"
@@ -142,15 +143,9 @@ std::string FileCaption(int switchMode, bool vivIroVariant, const std::filesyste
 }
 
 void SetElectrodeCountBoxes(const elecarray& electrodes, FileControls& controls) {
-  int remote = 0;
-  for (const elecrec& e : electrodes) {
-    if (e.remote != 0) ++remote;
-  }
-  const int switched = static_cast<int>(electrodes.size()) - remote;
-  // The survey's own count, beyond the box's designed 256 too: the window widens
-  // the box to hold it.
-  controls.electrodeCount = std::max(switched, 4);
-  controls.remotePairs = std::clamp(remote / 2, 0, 10);
+  const CableCountBoxes boxes = CountBoxesOf(electrodes);
+  controls.electrodeCount = boxes.electrodeCount;
+  controls.remotePairs = boxes.remotePairs;
 }
 
 }  // namespace tarv

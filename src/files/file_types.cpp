@@ -20,6 +20,14 @@ constexpr ProgramFileType kTypes[] = {
     {".vuz", {"Файл графика", "Chart file"}},
 };
 
+// The text formats of other programs that the open command reads by extension under
+// its filter of several kinds.
+constexpr ProgramFileType kDataTypes[] = {
+    {".dat", {"Данные Res2dInv или ВП по окнам", "Res2dInv or IP time-window data"}},
+    {".txt", {"Данные Syscal или ABEM", "Syscal or ABEM data"}},
+    {".csv", {"Данные CSV или Syscal", "CSV or Syscal data"}},
+};
+
 char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 bool SameExtension(std::string_view a, std::string_view b) {
@@ -37,6 +45,30 @@ std::string_view ProgramFileTypeName(std::string_view extension, int language) {
   if (language != kLanguageRussian && language != kLanguageEnglish) return {};
   for (const ProgramFileType& t : kTypes)
     if (SameExtension(t.extension, extension)) return t.name[language];
+  return {};
+}
+
+std::string ListedFileTypeName(std::string_view extension, std::string_view description,
+                               std::span<const std::string> patterns, int language) {
+  if ((language != kLanguageRussian && language != kLanguageEnglish) || extension.size() < 2 ||
+      extension.front() != '.')
+    return {};
+  if (const std::string_view own = ProgramFileTypeName(extension, language); !own.empty()) return std::string(own);
+  if (patterns.size() == 1 && patterns.front().size() == extension.size() + 1 && patterns.front().front() == '*' &&
+      SameExtension(std::string_view(patterns.front()).substr(1), extension)) {
+    // "Файлы XYZ [*.dat]": the name without the pattern it repeats.
+    std::string_view name = description;
+    if (const std::size_t open = name.find_last_of("[("); open != std::string_view::npos && open > 0 &&
+        name.find("*.", open) != std::string_view::npos)
+      name = name.substr(0, open);
+    while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
+    while (!name.empty() && name.front() == ' ') name.remove_prefix(1);
+    return std::string(name);
+  }
+  if (patterns.size() > 1) {
+    for (const ProgramFileType& t : kDataTypes)
+      if (SameExtension(t.extension, extension)) return std::string(t.name[language]);
+  }
   return {};
 }
 

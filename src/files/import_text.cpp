@@ -55,7 +55,7 @@ ReadResult LoadImportedText(ReaderCall& call, const ImportedText& imported) {
   // place before it runs.
   if (imported.ipWindows) call.draft.model.IPWindows = *imported.ipWindows;
   ColumnTextOptions options;
-  options.keepChargeability = imported.measuredChargeability;
+  options.windowTimesAssumed = imported.windowTimesAssumed;
   options.signedResistance = imported.signedResistance;
   // The text just written is not read back; messages name the user's file.
   ReadResult r = imported.records

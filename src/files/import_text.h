@@ -41,9 +41,9 @@ struct ImportedText {
   // Where ColumnTextWriter puts the text piece by piece as it goes; none: it is kept
   // whole in columnText.
   WorkFileSink* workFile = nullptr;
-  // The chargeability column is the instrument's own total, kept as it stands even
-  // where the windows have times of their own.
-  bool measuredChargeability = false;
+  // Some of the window times in ipWindows are assumed, the file not giving them: the
+  // chargeability column is then kept as read (ColumnTextOptions).
+  bool windowTimesAssumed = false;
   // The resistance column holds the file's signed resistances (ColumnTextOptions).
   bool signedResistance = false;
   // What the user is told of the read, whether the load goes ahead or not (lines

@@ -449,8 +449,6 @@ ReadResult ConvertSyscalText(std::string_view bytes, const std::filesystem::path
     const arofdoubleM& values = lineValues.Read(line);
     return values.size() < needed ? nullptr : &values;
   };
-  // The total chargeability M is the instrument's own (mV/V, like its windows).
-  out.measuredChargeability = true;
   if ((map.at[SVoltage] < 0 || map.at[SCurrent] < 0) && map.at[SCharge] < 0 &&
       map.windows.empty()) {
     NoteLayoutOnly(out, file, "Vp, In, M, M1..M20");
@@ -555,6 +553,9 @@ ReadResult ConvertSyscalText(std::string_view bytes, const std::filesystem::path
 
   if (rows > 0 && !map.windows.empty()) {
     out.ipWindows = windows.times;
+    // The instrument's total M, of another meaning than a chargeability of the
+    // windows, stands where their times are not all the file's.
+    out.windowTimesAssumed = windows.anyAssumed;
     if (windows.anyAssumed) {
       out.loadNotes.push_back(FileProblemWith(FileText::FileNote, file, 0, FileText::WindowTimesAssumed,
                                               {SyscalTimingText(windows.assumed)}));

@@ -78,9 +78,9 @@ ReadResult ConvertIP2dText(std::string_view bytes, const std::filesystem::path& 
     }
   }
   // The inversion program takes the times as they stand; the widths are not in the
-  // file.
+  // file, so the chargeability written stands (uneven windows would give another).
   out.ipWindows = WindowsFromCentres(centres);
-  out.measuredChargeability = true;
+  out.windowTimesAssumed = true;
   out.signedResistance = true;
 
   ColumnTextWriter text(out);

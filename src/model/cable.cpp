@@ -88,6 +88,17 @@ ModelChanges ChangesOf(const RemapOutcome& r) {
 
 }  // namespace
 
+CableCountBoxes CountBoxesOf(std::span<const elecrec> electrodes) {
+  int remote = 0;
+  for (const elecrec& e : electrodes) {
+    if (e.remote != 0) ++remote;
+  }
+  const int switched = static_cast<int>(electrodes.size()) - remote;
+  // The survey's own count, beyond the box's designed 256 too: the window widens
+  // the box to hold it.
+  return {std::max(switched, 4), std::clamp(remote / 2, 0, 10)};
+}
+
 int FirstElectrodeLabel(int switchMode) {
   CheckSwitchMode(switchMode);
   return IsRudSwitchMode(switchMode) ? 0 : 1;

@@ -35,6 +35,16 @@ struct CableResult {
   int electrodeCount = -1;  // the new value for SpinEdit1 where the command sets it, else -1
 };
 
+// What the electrode-count boxes show of a cable: its switched electrodes (SpinEdit1,
+// at least its minimum of 4, without its designed maximum) and the pairs of its
+// remote ones (SpinEdit13, 0..10).
+struct CableCountBoxes {
+  int electrodeCount = 4;
+  int remotePairs = 0;
+  friend bool operator==(const CableCountBoxes&, const CableCountBoxes&) = default;
+};
+CableCountBoxes CountBoxesOf(std::span<const elecrec> electrodes);
+
 // True for the RUD switch modes, whose switched electrodes are numbered from 0.
 inline bool IsRudSwitchMode(int switchMode) { return switchMode == 0 || switchMode == 1; }
 

@@ -2,6 +2,8 @@
 // typing and right-clicks in the cable grid, relief, profiles, the undo timer.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -483,6 +485,38 @@ TEST_F(CableTabTest, TimerSeesThreeChangesAndThreeUndosGoBack) {
   EXPECT_EQ(tab_->chartPlan().points[1].x, 5);
   Click("abcToolbarButton5");
   EXPECT_EQ(Electrodes(), first);
+}
+
+// Every box that counts the cable counts the cable an undo restores: the count of
+// switched electrodes, the remote pairs, the status line and the protocol's name,
+// whatever the step undone set them to.
+TEST_F(CableTabTest, UndoShowsTheRestoredCableInItsCountBoxes) {
+  struct Case {
+    const char* step;
+    std::function<void()> take;
+  } const cases[] = {
+      {"an electrode deleted", [&] { grid3_->MoveCurrentCell(1, 5); Click("SpeedButton20"); }},
+      {"an electrode added", [&] { grid3_->MoveCurrentCell(1, 5); Click("SpeedButton19"); }},
+      {"a remote electrode switched", [&] { tab_->ExtStringGrid3CheckBoxClick(5, 1, false); }},
+      {"a new cable of another count", [&] { LayOut(10, "2", 0); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.step);
+    LayOut(24, "5", 2);
+    auto* timer = W<QTimer>("Timer2");
+    Tick(timer);
+    const elecarray before = Electrodes();
+    c.take();
+    Tick(timer);
+    ASSERT_NE(Electrodes(), before) << "the step changed the cable";
+    Click("abcToolbarButton5");
+    ASSERT_EQ(Electrodes(), before);
+    EXPECT_EQ(W<QSpinBox>("SpinEdit1")->value(), 24);
+    EXPECT_EQ(W<QSpinBox>("SpinEdit13")->value(), 2);
+    EXPECT_EQ(grid3_->RowCount(), 29);
+    EXPECT_EQ(W<QLineEdit>("Edit9")->text(), "24_4_1.txt");
+    EXPECT_EQ(W<QLabel>("StatusBar1Panel0")->text().toStdString(), Message(0) + "28/28" + Message(1) + "0/0");
+  }
 }
 
 TEST_F(CableTabTest, UndoRefillsTheProfileBoxFromTheRestoredProfiles) {

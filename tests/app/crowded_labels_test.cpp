@@ -119,6 +119,57 @@ TEST_F(CrowdedLabels, CableChartElectrodeNumbersOnlyWhereTheyFit) {
   }
 }
 
+// An 8 x 6 grid of electrodes 5 m apart in every survey type (the cross-hole type
+// laid out in x and depth), on the cable page at two window sizes: the numbers above
+// the top row's points stay inside the plot, cover no part of the chart's title, and
+// are drawn.
+TEST_F(CrowdedLabels, CableChartNumbersKeepOffTheTitleInEveryLayout) {
+  auto* chart = form_->findChild<chart::TChart*>("Chart1");
+  ASSERT_NE(chart, nullptr);
+  chart::TPointSeries* points = form_->cableTab()->electrodeSeries();
+  auto* types = form_->findChild<QComboBox*>("ComboBox1");
+  form_->mainPages()->setCurrentWidget(form_->findChild<QWidget*>("TabSheet2"));
+  elecarray grid;
+  for (int j = 0; j < 6; ++j) {
+    for (int i = 0; i < 8; ++i) {
+      elecrec e;
+      e.x = 5.0 * i;
+      e.y = 5.0 * j;
+      e.SetDepth(5.0 * j);
+      e.label = 8 * j + i + 1;
+      e.inProfile = 1;
+      grid.push_back(e);
+    }
+  }
+  for (int type = 0; type < 5; ++type) {
+    form_->model().Electrodes = grid;
+    types->setCurrentIndex(type);
+    for (const QSize size : {QSize(1024, 700), QSize(1600, 1000)}) {
+      form_->resize(size);
+      form_->cableTab()->DrawCable(-1);
+      QApplication::processEvents();
+      const QImage picture = chart->grab().toImage();
+      const std::string where = "survey type " + std::to_string(type) + ", " + std::to_string(chart->width()) + " px";
+      const chart::TRect title = chart->Title().ShapeBounds;
+      ASSERT_LT(title.Top, title.Bottom) << where;
+      int top = 0, drawnOnTop = 0;
+      for (int i = 0; i < points->PointCount(); ++i) {
+        const bool onTop = points->CalcYPos(i) == points->CalcYPos(0);
+        top += onTop ? 1 : 0;
+        const chart::TSeriesMarkPosition* p = points->Marks().Positions().PositionAt(i);
+        if (p == nullptr) continue;
+        drawnOnTop += onTop ? 1 : 0;
+        EXPECT_FALSE(Overlap(p->BoxRect(), title)) << where << ", electrode " << i + 1 << " over the title";
+        // Above the plot stands the title: the numbers stay inside.
+        if (type != 0) EXPECT_GE(p->BoxRect().Top, chart->ChartRect().Top) << where << ", electrode " << i + 1;
+      }
+      // Every layout but surface 2-D draws the first row at the top.
+      if (type != 0) EXPECT_GE(drawnOnTop, top / 2) << where << ": the top row's numbers";
+      if (size.width() == 1024) testing::SaveScreenshot(picture, QString::fromStdString("cable_numbers_" + where));
+    }
+  }
+}
+
 // Apparent resistivities 40 .. 10,000 in the graph view with the legend beside,
 // above and below the plot: the left axis labels cover no other label and lie whole
 // inside the chart, "10 000" at the top included.

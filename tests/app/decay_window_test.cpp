@@ -360,6 +360,20 @@ TEST_F(DecayWindowTest, CtrlRectangleDeletesInsteadOfZooming) {
   EXPECT_EQ(Chart()->LeftAxis().Maximum(), lmax);
   EXPECT_EQ(grid_.refreshed, std::vector<int>{0});
 
+  // Around no point (above the last one): nothing deleted, and the chargeability
+  // the row holds stays, whatever it means.
+  Paint();
+  Row(0)[col::Eta] = 1;
+  const MeasurementRow kept = Row(0);
+  const QPoint last = PointAt(7);
+  QTest::mousePress(Chart(), Qt::LeftButton, Qt::ControlModifier, QPoint(last.x() - 4, 6));
+  QTest::mouseMove(Chart(), QPoint(last.x() + 4, last.y() - 10));
+  QTest::mouseRelease(Chart(), Qt::LeftButton, Qt::ControlModifier, QPoint(last.x() + 4, last.y() - 10));
+  EXPECT_EQ(Row(0), kept);
+  EXPECT_EQ(Series3()->PointCount(), 8);
+  EXPECT_EQ(grid_.refreshed, std::vector<int>{0}) << "no row to refresh";
+  EXPECT_EQ(Chart()->BottomAxis().Minimum(), min);
+
   Paint();
   const QPoint c = PointAt(1), d = PointAt(3);
   const QPoint e(c.x() - 4, 20), f(d.x() + 4, Chart()->height() - 20);

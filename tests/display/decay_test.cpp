@@ -97,12 +97,13 @@ TEST(CorrectIPDecay, ZeroUIChangesNothing) {
   const MeasurementRow before = r;
   EXPECT_FALSE(CorrectIPDecay(r, w));
   EXPECT_EQ(r, before);
-  // Windows without values: nothing to fit; column 25 follows the windows.
+  // Windows without values: nothing to fit, and the chargeability the row was read
+  // with stays (a row of another timing keeps the instrument's).
   MeasurementRow empty;
   empty[col::UI] = 2;
   empty[col::Eta] = 7;
   EXPECT_TRUE(CorrectIPDecay(empty, w));
-  EXPECT_EQ(empty[col::Eta], M);
+  EXPECT_EQ(empty[col::Eta], 7);
 }
 
 TEST(CorrectIPDecay, TheScaleOfUIDoesNotMatterAndAMissingOneIsNoReasonToStop) {
@@ -154,14 +155,17 @@ TEST(CorrectIPDecay, ImplausibleResultsAreUndone) {
       {"chargeability above 20", DecayRow(60, 0.3, 10, 99)},
       // A decay already near zero: its late level is below 0.001 U/I.
       {"decay near zero", DecayRow(1e-7, 0.5, 0, 5)},
+      // The same with the chargeability of its windows.
+      {"decay near zero, its own chargeability", DecayRow(1e-7, 0.5, 0, M)},
   };
+  cases[3].row[col::Eta] = DecayChargeability(cases[3].row, w);
   for (Case& c : cases) {
     SCOPED_TRACE(c.what);
     MeasurementRow r = c.row;
     EXPECT_TRUE(CorrectIPDecay(r, w));
-    for (int k = 1; k <= 10; ++k) EXPECT_EQ(r[col::IPWindow(k)], c.row[col::IPWindow(k)]) << k;
-    // Column 25 is recomputed from the windows as they stand.
-    EXPECT_EQ(r[col::Eta], DecayChargeability(c.row, w));
+    // Windows as they were leave the chargeability as it was, whatever it means:
+    // "N" on a decay it does not change changes no number.
+    EXPECT_EQ(r, c.row);
   }
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "display/decay.h"
 #include "model/messages.h"
 
@@ -190,12 +192,20 @@ TEST(DecayCorrection, EveryRowCorrectedOnce) {
 }
 
 TEST(DecayCorrection, LargeTablesGiveTheRowByRowResult) {
-  const arofcomplexM windows = {{0.01, 0.02}, {0.02, 0.04}, {0.04, 0.08}, {0.08, 0.16}};
+  // Ten windows doubling from 2 ms, each half as wide as its centre.
+  arofcomplexM windows;
+  for (int k = 0; k < 10; ++k) windows.push_back({0.001 * std::pow(2.0, k), 0.002 * std::pow(2.0, k)});
   MeasurementTable rows(10007);
   for (std::size_t i = 0; i < rows.size(); ++i) {
     const double o = 0.01 * static_cast<double>(i % 13);
-    rows[i] = Row({10 + o, 8 + o, 7 + o, 6.5 + o}, i % 5 == 0 ? 0 : 1 + i % 3);
-    rows[i][col::Eta] = i % 7 == 0 ? M : 5;
+    MeasurementRow& r = rows[i];
+    // Every other row a power-law decay over a level that the correction takes off,
+    // the others one it leaves.
+    for (int k = 1; k <= 10; ++k) {
+      r[col::IPWindow(k)] = i % 2 == 0 ? 8 * std::pow(2.0, -0.5 * (k - 1)) + 2 + o : 6.5 + o;
+    }
+    r[col::UI] = i % 5 == 0 ? 0 : 1 + static_cast<double>(i % 3);
+    r[col::Eta] = i % 7 == 0 ? M : 5;
   }
   MeasurementTable expected = rows;
   const int changed = CorrectOneByOne(expected, windows);

@@ -507,10 +507,10 @@ std::string SyscalIpExport(const std::vector<double>& charges, const std::vector
   return text;
 }
 
-// The total chargeability M (mV/V) becomes percent like its windows, the windows
-// take the file's own times, and the Res2dInv file written from the survey carries
-// the file's M again on every row.
-TEST_F(InstrumentImport, AnIpExportWithWindowTimesLoadsItsOwnChargeabilityAndTimes) {
+// The total chargeability M (mV/V) is of another meaning than the chargeability of
+// the windows on the file's own times: every row has the one its windows give, as
+// after any edit of them, and the Res2dInv file written from the survey carries it.
+TEST_F(InstrumentImport, AnIpExportWithWindowTimesLoadsTheChargeabilityOfItsWindows) {
   const std::vector<double> charges{-1.15, 2.345, 0.5};
   FileContext ctx = Context();
   const FileCommandResult r =
@@ -518,28 +518,35 @@ TEST_F(InstrumentImport, AnIpExportWithWindowTimesLoadsItsOwnChargeabilityAndTim
   ASSERT_TRUE(r.done) << r.message;
   EXPECT_TRUE(prompt.Messages().empty());
   ASSERT_EQ(model.Measurements.size(), charges.size());
-  std::vector<double> eta;
-  for (const MeasurementRow& row : model.Measurements) eta.push_back(row[col::Eta]);
-  std::vector<double> expected;
-  for (double m : charges) expected.push_back(m / 10);
-  std::sort(eta.begin(), eta.end());
-  std::sort(expected.begin(), expected.end());
-  for (std::size_t k = 0; k < eta.size(); ++k) EXPECT_NEAR(eta[k], expected[k], 1e-12) << k;
   ASSERT_EQ(model.IPWindows.size(), 20u);
   for (int k = 0; k < 20; ++k) {
     EXPECT_NEAR(model.IPWindows[k].re, 0.04, 1e-12) << k;
     EXPECT_NEAR(model.IPWindows[k].im, 0.14 + 0.04 * k, 1e-12) << k;
+  }
+  std::vector<double> eta;
+  for (const MeasurementRow& row : model.Measurements) {
+    // Line r has its A at 5 r m, M = charges[r] and window k M - 0.05 k (mV/V).
+    const auto line = static_cast<std::size_t>(model.Electrodes.at(static_cast<std::size_t>(row[col::A])).x / 5);
+    double sv = 0, slog = 0;
+    for (int k = 1; k <= 20; ++k) {
+      const double c = 0.14 + 0.04 * (k - 1);
+      sv += (charges[line] - 0.05 * k) / 10 * 0.04 / c;
+      slog += std::log((c + 0.02) / (c - 0.02));
+    }
+    EXPECT_NEAR(row[col::Eta], sv / slog, 1e-12) << line;
+    EXPECT_DOUBLE_EQ(row[col::Eta], DecayChargeability(row, model.IPWindows)) << line;
+    eta.push_back(row[col::Eta]);
   }
 
   ASSERT_TRUE(SaveCommand(ctx, dir / "out.dat", 5).done);
   ASSERT_TRUE(OpenCommand(ctx, dir / "out.dat", 2).done);
   ASSERT_EQ(model.Measurements.size(), charges.size());
   std::vector<double> back;
-  for (const MeasurementRow& row : model.Measurements) back.push_back(row[col::Eta] * 10);
+  for (const MeasurementRow& row : model.Measurements) back.push_back(row[col::Eta]);
   std::sort(back.begin(), back.end());
-  std::vector<double> sortedCharges = charges;
-  std::sort(sortedCharges.begin(), sortedCharges.end());
-  for (std::size_t k = 0; k < back.size(); ++k) EXPECT_NEAR(back[k], sortedCharges[k], 1e-9) << k;
+  std::sort(eta.begin(), eta.end());
+  // Written in mV/V to 4 significant digits.
+  for (std::size_t k = 0; k < back.size(); ++k) EXPECT_NEAR(back[k], eta[k], 5e-4 * std::fabs(eta[k])) << k;
 }
 
 // A generated IP export of the instrument: the window timing columns as `shape`
@@ -660,12 +667,21 @@ TEST_F(InstrumentImport, IpExportsLoadWithTheWindowTimesTheFileGives) {
           }
           ExpectWindows(model.IPWindows, c.windows);
           ASSERT_EQ(model.Measurements.size(), c.lines.size());
+          // Times the file does not give are assumed: no chargeability is made from them.
+          const bool assumed = c.message.find("assumed:") != std::string::npos;
           for (const MeasurementRow& row : model.Measurements) {
-            // Line r has the total chargeability r + 1 (mV/V): every row keeps it.
-            const double line = std::round(row[col::Eta] * 10) - 1;
-            ASSERT_NEAR(row[col::Eta], (line + 1) / 10, 1e-12);
+            // Line r has its A at 5 r m and the total chargeability r + 1 (mV/V).
+            const double line = model.Electrodes.at(static_cast<std::size_t>(row[col::A])).x / 5;
             const bool own = std::count(c.withWindows.begin(), c.withWindows.end(),
                                         static_cast<std::size_t>(line)) != 0;
+            // A row with windows on the file's times has the chargeability of its
+            // windows, as after any edit of them; every other row keeps M.
+            if (own && !assumed) {
+              EXPECT_DOUBLE_EQ(row[col::Eta], DecayChargeability(row, model.IPWindows)) << line;
+              EXPECT_NE(row[col::Eta], (line + 1) / 10) << line;
+            } else {
+              EXPECT_NEAR(row[col::Eta], (line + 1) / 10, 1e-12) << line;
+            }
             for (int k = 1; k <= 20; ++k) {
               // The windows kept in the order the file numbers them.
               const int number = c.none > 0 && k >= c.none ? k + 1 : k;

@@ -2,7 +2,10 @@
 // and save commands do: a file the program reads is not listed as unread.
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <set>
 #include <sstream>
 #include <string>
@@ -69,6 +72,40 @@ TEST(ReadmeFileTable, SaysWhatTheOpenAndSaveCommandsReadAndWrite) {
   };
   for (const std::string& e : read) EXPECT_TRUE(said(e, &FileRow::read)) << e << " is read: no row says so";
   for (const std::string& e : written) EXPECT_TRUE(said(e, &FileRow::written)) << e << " is written: no row says so";
+}
+
+// A count of the real-program classes in the README is the count the suite has: a
+// figure written once goes stale as cases come.
+TEST(ReadmeFigures, TheRealProgramClassesCountedAreTheSuites) {
+  const std::filesystem::path source = ::testing::TestDataDir() / ".." / "..";
+  std::ifstream readme(source / "README.md");
+  ASSERT_TRUE(readme) << "the README";
+  const std::string text((std::istreambuf_iterator<char>(readme)), std::istreambuf_iterator<char>());
+  std::size_t classes = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(source / "tests" / "real")) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind("test_", 0) != 0 || entry.path().extension() != ".py") continue;
+    std::ifstream in(entry.path());
+    // As the build registers them: a line "class Name(".
+    for (std::string line; std::getline(in, line);) {
+      if (line.rfind("class ", 0) != 0) continue;
+      const std::size_t open = line.find('(');
+      if (open != std::string::npos && line.find_first_not_of(
+              "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_", 6) == open)
+        ++classes;
+    }
+  }
+  ASSERT_GT(classes, 0u);
+  // "39 classes" and "39\nclasses" alike.
+  std::string flat = text;
+  for (char& c : flat) c = c == '\n' || c == '\r' ? ' ' : c;
+  for (std::size_t at = flat.find(" classes"); at != std::string::npos; at = flat.find(" classes", at + 1)) {
+    std::size_t start = at;
+    while (start > 0 && std::isdigit(static_cast<unsigned char>(flat[start - 1]))) --start;
+    if (start == at) continue;
+    EXPECT_EQ(flat.substr(start, at - start), std::to_string(classes))
+        << "the README counts real-program classes: \"" << flat.substr(start, at + 8 - start) << "\"";
+  }
 }
 
 }  // namespace

@@ -4,7 +4,9 @@ only, and the status line shows the measured row's new values at once; a downloa
 that stalls or is cut says what it read and dropped and that the switch keeps its
 records; the lock has one name in its menu item, its hint and its message; the open
 dialog lists the 2-D IP files it reads and names the program's file types itself;
-the opposing sections of a large survey are told over their node limit in one box."""
+the opposing sections of a large survey are told over their node limit in one box;
+the file dialogs name other programs' data files by the filter that lists them; the
+cable chart's numbers of a 3-D layout leave its title's place to the title."""
 import os
 import re
 import shutil
@@ -237,6 +239,37 @@ def dialog_listing(p):
     return {cells[i]: cells[i + 2] for i in range(0, len(cells) - 3, 4)}
 
 
+def folder_listing(p, w, button, caption, steps):
+    """The file dialog of the toolbar `button` (its place), captioned /caption/, its
+    type box `steps` items down, over the case's folder -> ({file name: type} as a
+    screen reader reads its listing, the dialog)."""
+    w.click(*button)
+    dialog = p.window(caption)
+    dialog.wait_active()
+    p.wait_idle()
+    if steps:
+        dialog.click(dialog.width // 2, dialog.height - 24)
+        p.wait_idle()
+        dialog.key(*(["Down"] * steps + ["Return"]))
+        p.wait_idle()
+    dialog.click(dialog.width // 2, dialog.height - 54)
+    dialog.key("ctrl+a")
+    dialog.type(p.work + "/")
+    dialog.key("Return")
+    p.wait_idle()
+    shown = p.wait_for(lambda: dialog_listing(p), 20, "the dialog's listing")
+    return shown, dialog
+
+
+def close_dialog(p, dialog, caption):
+    dialog.key("Escape")
+    p.wait_idle()
+    if any(x.id == dialog.id for x in p.windows()):
+        dialog.key("Escape")  # the first one may close the type box's list
+    p.wait_gone(caption)
+    p.wait_idle()
+
+
 class OpenDialogListing(unittest.TestCase):
     """The open dialog over a folder of the program's files, in the RUD mode: the
     project filter first, then the one that reads by extension (fifth)."""
@@ -246,30 +279,10 @@ class OpenDialogListing(unittest.TestCase):
              "en": {"survey.qkp": "TarvProtocol project", "line.q2d": "Tarv file (2-D)", "line.ip2": "TarvIP2d file"}}
 
     def listing(self, p, w, steps):
-        w.click(*realprog.OPEN_BUTTON)
-        dialog = p.window(realprog.OPEN_CAPTION)
-        dialog.wait_active()
-        p.wait_idle()
-        if steps:
-            dialog.click(dialog.width // 2, dialog.height - 24)
-            p.wait_idle()
-            dialog.key(*(["Down"] * steps + ["Return"]))
-            p.wait_idle()
-        dialog.click(dialog.width // 2, dialog.height - 54)
-        dialog.key("ctrl+a")
-        dialog.type(p.work + "/")
-        dialog.key("Return")
-        p.wait_idle()
-        shown = p.wait_for(lambda: dialog_listing(p), 20, "the dialog's listing")
-        return shown, dialog
+        return folder_listing(p, w, realprog.OPEN_BUTTON, realprog.OPEN_CAPTION, steps)
 
     def close(self, p, dialog):
-        dialog.key("Escape")
-        p.wait_idle()
-        if any(x.id == dialog.id for x in p.windows()):
-            dialog.key("Escape")  # the first one may close the type box's list
-        p.wait_gone(realprog.OPEN_CAPTION)
-        p.wait_idle()
+        close_dialog(p, dialog, realprog.OPEN_CAPTION)
 
     def test_the_reading_filter_lists_2d_ip_files_and_the_program_names_its_types(self):
         for language in LANGUAGES:
@@ -308,6 +321,107 @@ class OpenDialogListing(unittest.TestCase):
                         self.close(p, dialog)
             finally:
                 shutil.rmtree(folder, ignore_errors=True)
+
+
+class FilesNamedByTheirFilter(unittest.TestCase):
+    """The open dialog (RUD mode, the filter that reads by extension) and the save
+    dialog (its Res2dInv and Brelvane items) over a folder holding a Res2dInv file and
+    an instrument's text: each names those files by what its filter takes them for,
+    in the program's language, not as the system's text document."""
+    GENERIC_STEPS, BRELVANE_STEPS, RES2DINV_STEPS = 4, 3, 4
+    TYPES = {
+        "ru": {"open": {"line.dat": "Данные Res2dInv или ВП по окнам", "ip.txt": "Данные Syscal или ABEM"},
+               "res2dinv": ("line.dat", "Файл программы Res2dInv"), "brelvane": ("ip.txt", "Файл протокола Brelvane")},
+        "en": {"open": {"line.dat": "Res2dInv or IP time-window data", "ip.txt": "Syscal or ABEM data"},
+               "res2dinv": ("line.dat", "File Res2dInv"), "brelvane": ("ip.txt", "Protocol Brelvane")},
+    }
+
+    def listing(self, p, w, button, caption, steps):
+        shown, dialog = folder_listing(p, w, button, caption, steps)
+        close_dialog(p, dialog, caption)
+        return shown
+
+    def test_the_data_files_are_named_by_the_filter_that_lists_them(self):
+        for language in LANGUAGES:
+            t = self.TYPES[language]
+            with self.subTest(language=language), realprog.Display((1024, 700), accessible=True) as d, \
+                    realprog.Program(d, language=language) as p:
+                subprocess.run([CONVERTER, realprog.SURVEY, os.path.join(p.work, "line.dat")], check=True,
+                               capture_output=True, timeout=60)
+                shutil.copy(os.path.join(realprog.DATA, "files", "survey_syscal.txt"), os.path.join(p.work, "ip.txt"))
+                w = p.main_window()
+                w.wait_active()
+                p.wait_idle()
+                shown = self.listing(p, w, realprog.OPEN_BUTTON, realprog.OPEN_CAPTION, self.GENERIC_STEPS)
+                with self.subTest(what="open dialog"):
+                    self.assertEqual({n: shown.get(n) for n in t["open"]}, t["open"])
+                for item, steps in (("res2dinv", self.RES2DINV_STEPS), ("brelvane", self.BRELVANE_STEPS)):
+                    name, kind = t[item]
+                    shown = self.listing(p, w, realprog.SAVE_BUTTON, realprog.SAVE_CAPTION, steps)
+                    with self.subTest(what="save dialog, " + item):
+                        self.assertEqual(shown.get(name), kind, "listed %r" % shown)
+
+
+def chart_ink(img, x0):
+    """The cable chart's title and its electrode numbers in a window's picture, right
+    of x0: the plot's top edge (the first row that is black along most of the pane),
+    the box of the title's blue text above it, and the pale fill of the numbers'
+    boxes above the edge, where the title stands, and just below it -> (edge, title
+    box, fill pixels above the edge, fill pixels below it)."""
+    black = lambda p: max(p) < 40
+    pale = lambda p: p == (255, 255, 220)
+    blue = lambda p: p == (0, 0, 255)
+    width = img.width - x0
+    edge = next(y for y in range(img.height) if sum(1 for x in range(x0, img.width) if black(img.pixel(x, y))) > width // 2)
+    title = [(x, y) for y in range(edge) for x in range(x0, img.width) if blue(img.pixel(x, y))]
+    box = None
+    if title:
+        box = (min(x for x, _ in title), min(y for _, y in title), max(x for x, _ in title), max(y for _, y in title))
+    above = sum(1 for y in range(edge) for x in range(x0, img.width) if pale(img.pixel(x, y)))
+    below = sum(1 for y in range(edge, min(img.height, edge + 30)) for x in range(x0, img.width) if pale(img.pixel(x, y)))
+    return edge, box, above, below
+
+
+class CableNumbersBelowTheTitle(unittest.TestCase):
+    """A 3-D survey (an 8 x 6 grid of electrodes 5 m apart) opened on the Коса tab:
+    the electrode numbers above the first row's points stay inside the plot and leave
+    the title's place above it to the title."""
+
+    @staticmethod
+    def grid_project(folder):
+        at = lambda i, j: (5.0 * i, 5.0 * j)
+        lines = ["c1x c2x p1x p2x c1y c2y p1y p2y c1z c2z p1z p2z res"]
+        for j in range(6):
+            for i in range(5):
+                q = [at(i + k, j) for k in range(4)]
+                lines.append(" ".join("%g" % e[0] for e in q) + " " + " ".join("%g" % e[1] for e in q) +
+                             " 0 0 0 0 %d" % (10 + i + j))
+        source, project = os.path.join(folder, "grid.q3d"), os.path.join(folder, "grid.qkp")
+        with open(source, "w", newline="") as f:
+            f.write("\r\n".join(lines) + "\r\n")
+        subprocess.run([CONVERTER, source, project], check=True, capture_output=True, timeout=60)
+        return project
+
+    def test_the_numbers_leave_the_title_whole(self):
+        with realprog.Display((1024, 700), accessible=True) as d, tempfile.TemporaryDirectory() as tmp:
+            project = self.grid_project(tmp)
+            with realprog.Program(d, args=[project]) as p:
+                w = p.window(r"grid\.qkp")
+                w.wait_active()
+                p.wait_idle()
+                p.click_control(w, "Коса", "page tab")
+                self.assertEqual(p.control("combo box", "Наземная 3D").name, "Наземная 3D", "the 3-D layout")
+                img = w.screenshot()
+                edge, title, above, below = chart_ink(img, w.width * 2 // 5)
+                self.assertIsNotNone(title, "the chart's title above the plot at %d" % edge)
+                self.assertGreater(below, 100, "the numbers under the plot's top edge")
+                if above:
+                    keep = os.environ.get("TARV_SCREENSHOTS")
+                    if keep:
+                        os.makedirs(keep, exist_ok=True)
+                        img.save_ppm(os.path.join(keep, "cable-numbers-over-the-title.ppm"))
+                self.assertEqual(above, 0, "pixels of the numbers' boxes above the plot, where its title %r "
+                                 "stands (top edge at %d)" % (title, edge))
 
 
 class OpposingSectionsOverTheLimit(unittest.TestCase):

@@ -2,6 +2,7 @@
 edit survives that edit's undo; undo right after a switch-mode change says that the
 history started again there and keeps what was typed before the change."""
 import os
+import re
 import subprocess
 import tempfile
 import time
@@ -210,6 +211,55 @@ def mode_of(project):
 def _active(display):
     return subprocess.run(["xdotool", "getactivewindow"], env=display.env, capture_output=True,
                           text=True).stdout.strip()
+
+
+class UndoShowsTheCountAgain(unittest.TestCase):
+    """A 72-electrode line with relief and a protocol: electrode 10 deleted on the
+    Коса tab (the protocol let go), then undone. The cable's boxes, grid and chart,
+    the status line and the protocol follow the undo."""
+    CABLE, COUNT, REMOTE, DELETE = "Коса", "Количество электродов", "Количество выносных электродов/2", \
+        "Удалить электрод"
+
+    def boxes(self, p):
+        """The values of the electrode-count boxes, each the spin box on its label's line."""
+        spins = p.controls("spin button")
+
+        def beside(name):
+            label = p.control("label", name)
+            spin = min(spins, key=lambda c: abs((c.y + c.height / 2) - (label.y + label.height / 2)))
+            return spin.value
+        return beside(self.COUNT), beside(self.REMOTE)
+
+    def status(self, p):
+        return next(c.name for c in p.controls("label") if c.name.startswith("электроды :"))
+
+    def test_the_count_boxes_show_the_cable_undone(self):
+        with realprog.Display((1600, 1000), accessible=True) as d, \
+                realprog.program_on(d, "line.qkp", realprog.electrodes_project(72)) as (p, w), \
+                realprog.GridReader(p) as reader:
+            p.click_control(w, self.CABLE, "page tab")
+            cable = reader.grid("внш")
+            opened = (self.boxes(p), cable.rows, self.status(p))
+            rows = int(re.search(r"измерения : 0/(\d+)$", opened[2]).group(1))
+            self.assertEqual(opened[:2], (("72", "0"), 73))
+            self.assertGreater(rows, 10)
+            undo_tick(p)
+            # Electrode 10 current, deleted; the protocol goes with a Yes.
+            w.click(*cable.cell(10, cable.column("X")).point(w, view=cable.view()))
+            p.wait_idle()
+            p.click_control(w, role="push button", description=self.DELETE, idle=False)
+            p.answer(realprog.QUESTION_YES)
+            cable = reader.grid("внш")
+            self.assertEqual((self.boxes(p), cable.rows, self.status(p)),
+                             (("71", "0"), 72, "электроды : 71/71 измерения : 0/0"), "electrode 10 deleted")
+            undo_tick(p)
+            undo(p, w)
+            cable = reader.grid("внш")
+            undone = (self.boxes(p), cable.rows, self.status(p))
+            self.assertEqual(cable.texts(10)[1:3], ["22.50", "0"], "electrode 10 back")
+            self.assertEqual(undone, opened, "the boxes, the cable grid's rows and the status line after the undo")
+            p.click_control(w, "Протокол", "page tab")
+            self.assertEqual(reader.grid("A").rows, rows + 1, "the protocol back")
 
 
 if __name__ == "__main__":

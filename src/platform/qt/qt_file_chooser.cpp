@@ -17,6 +17,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/qt/qt_prompt.h"
 #include "platform/qt/user_settings.h"
@@ -63,8 +64,9 @@ class FileDialog : public QFileDialog {
 // the file model's own (by size and date, not by their texts).
 class Listing : public QSortFilterProxyModel {
  public:
-  Listing(const FileDialogEvents* include, const QLocale& locale, QObject* parent)
-      : QSortFilterProxyModel(parent), include_(include), locale_(locale) {}
+  // `filter`: the filter the dialog shows, kept current by the dialog.
+  Listing(const FileDialogEvents* include, const QLocale& locale, const FileFilter* filter, QObject* parent)
+      : QSortFilterProxyModel(parent), include_(include), locale_(locale), filter_(filter) {}
 
   QVariant data(const QModelIndex& index, int role) const override {
     const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel());
@@ -81,7 +83,7 @@ class Listing : public QSortFilterProxyModel {
         if (const QtFileChooser::TypeNamer& namer = TypeNamerOfTheProgram()) {
           const QString suffix = files->fileInfo(source).suffix();
           if (!suffix.isEmpty()) {
-            const std::string name = namer("." + suffix.toLower().toStdString());
+            const std::string name = namer("." + suffix.toLower().toStdString(), *filter_);
             if (!name.empty()) return Q(name);
           }
         }
@@ -120,6 +122,7 @@ class Listing : public QSortFilterProxyModel {
  private:
   const FileDialogEvents* include_;
   QLocale locale_;
+  const FileFilter* filter_;
 };
 
 // The default locale is the dialog's while it is open: the file types' names follow
@@ -195,26 +198,36 @@ FileDialogResult QtFileChooser::Execute(const FileDialogRequest& request) {
 
   QStringList filters;
   QStringList shown;  // what the dialog shows and reports with the patterns hidden
-  for (const FileFilter& f : ParseFileFilter(request.Filter)) {
+  const std::vector<FileFilter> parsed = ParseFileFilter(request.Filter);
+  for (const FileFilter& f : parsed) {
     filters << Q(NameFilter(f));
     shown << Q(f.Description).trimmed();
   }
+  // The filter shown, for the listing's names of the files it takes.
+  FileFilter current = parsed.empty() ? FileFilter{} : parsed.front();
   if (!filters.isEmpty()) {
     dialog.setNameFilters(filters);
     if (request.FilterIndex >= 1 && request.FilterIndex <= filters.size()) {
       dialog.selectNameFilter(filters[request.FilterIndex - 1]);
+      current = parsed[static_cast<std::size_t>(request.FilterIndex - 1)];
     }
   }
   if (!request.InitialDir.empty()) dialog.setDirectory(Q(request.InitialDir));
   if (!request.FileName.empty()) dialog.selectFile(Q(request.FileName));
 
   const bool filtered = HasOption(request.Options, ofEnableIncludeNotify) && ev.OnIncludeItem;
-  dialog.setProxyModel(new Listing(filtered ? &ev : nullptr, locale, &dialog));
+  dialog.setProxyModel(new Listing(filtered ? &ev : nullptr, locale, &current, &dialog));
   if (ev.OnFolderChange) QObject::connect(&dialog, &QFileDialog::directoryEntered, [&ev] { ev.OnFolderChange(); });
   if (ev.OnSelectionChange) QObject::connect(&dialog, &QFileDialog::currentChanged, [&ev] { ev.OnSelectionChange(); });
   if (ev.OnTypeChange) QObject::connect(&dialog, &QFileDialog::filterSelected, [&ev] { ev.OnTypeChange(); });
   auto* details = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
   auto* files = dialog.findChild<QFileSystemModel*>();
+  QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&, details](const QString& chosen) {
+    qsizetype at = filters.indexOf(chosen);
+    if (at < 0) at = shown.indexOf(chosen.trimmed());
+    if (at >= 0) current = parsed[static_cast<std::size_t>(at)];
+    if (details) details->viewport()->update();
+  });
   if (details && files) {
     // Once shown at its size, after the view has taken each listed folder's rows,
     // and when a long listing brings its scroll bar.

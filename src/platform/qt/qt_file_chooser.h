@@ -16,9 +16,10 @@ class QtFileChooser : public FileChooser {
   void SetParent(QWidget* parent) { parent_ = parent; }
 
   // The name the program gives the type of a file by its extension (lower case,
-  // with its dot), shown in the listing's type column of every dialog; empty leaves
-  // the system's name, which it guesses from the contents.
-  using TypeNamer = std::function<std::string(const std::string& extension)>;
+  // with its dot) and the filter the dialog shows (an empty one: none), shown in the
+  // listing's type column of every dialog; empty leaves the system's name, which it
+  // guesses from the contents.
+  using TypeNamer = std::function<std::string(const std::string& extension, const FileFilter& filter)>;
   static void SetTypeNamer(TypeNamer namer);
 
   FileDialogResult Execute(const FileDialogRequest& request) override;

@@ -8,6 +8,7 @@
 #include <QAbstractProxyModel>
 #include <QApplication>
 #include <QColorDialog>
+#include <QComboBox>
 #include <QMessageBox>
 #include <QSettings>
 #include <QFile>
@@ -20,6 +21,7 @@
 #include <QStyle>
 #include <QTemporaryDir>
 #include <QTreeView>
+#include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
 #include <QLocale>
@@ -280,24 +282,35 @@ TEST_F(QtFileChooserTest, TheListingSpeaksTheProgramsLanguage) {
   SetUiLanguage(kLanguageRussian);
 }
 
-// The program names its own file types in the listing's type column (a project is
-// text, which the system would call "plain text document"); other files keep the
-// system's name, and without a namer every file does.
-TEST_F(QtFileChooserTest, TheListingNamesTheProgramsOwnTypes) {
-  for (const char* name : {"survey.qkp", "LINE.QKP"}) {
+// The program names file types in the listing's type column: its own (a project is
+// text, which the system would call "plain text document") and, through the filter
+// the dialog shows, other programs' texts (a .dat under a Res2dInv filter); the name
+// follows the filter the user picks. Files the namer leaves keep the system's name,
+// and without a namer every file does.
+TEST_F(QtFileChooserTest, TheListingNamesTypesByTheFilterShown) {
+  for (const char* name : {"survey.qkp", "LINE.QKP", "line.dat"}) {
     QFile f(dir_.filePath(name));
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("3 0 0\r\n0 0 0 0 0 0 0\r\n");
   }
-  auto typeColumn = [&] {
+  // The type column of every entry listed under `filter` shown first as its item
+  // `index`, then under the item `picked` when the user picks one (0: none).
+  auto typeColumn = [&](const char* filter, int index, int picked) {
     std::map<QString, QString> types;
     WhenOpen<QFileDialog>([&](QFileDialog* d) {
       auto* view = d->findChild<QTreeView*>("treeView");
       ASSERT_NE(view, nullptr);
+      if (picked > 0) {
+        auto* box = d->findChild<QComboBox*>("fileTypeCombo");
+        ASSERT_NE(box, nullptr);
+        box->setCurrentIndex(picked - 1);
+        emit box->activated(picked - 1);
+        emit box->textActivated(box->itemText(picked - 1));
+      }
       QElapsedTimer waited;
       waited.start();
       QAbstractItemModel* shown = view->model();
-      while (shown->rowCount(view->rootIndex()) < 4 && waited.elapsed() < 20000) {
+      while (shown->rowCount(view->rootIndex()) < (picked == 2 || index == 2 ? 1 : 5) && waited.elapsed() < 20000) {
         QEventLoop loaded;
         QTimer::singleShot(100, &loaded, &QEventLoop::quit);
         loaded.exec();
@@ -308,26 +321,35 @@ TEST_F(QtFileChooserTest, TheListingNamesTheProgramsOwnTypes) {
     });
     QtFileChooser chooser;
     FileDialogRequest request = Request();
-    request.Filter = "All|*.*";
+    request.Filter = filter;
+    request.FilterIndex = index;
     chooser.Execute(request);
     return types;
   };
-  const std::map<QString, QString> system = typeColumn();
-  ASSERT_EQ(system.size(), 4u);
-  Strings asked;
-  QtFileChooser::SetTypeNamer([&](const std::string& extension) {
-    asked.push_back(extension);
-    return extension == ".qkp" ? std::string("Файл проекта") : std::string();
+  const char* const filters = "All|*.*|Res2dInv file|*.dat";
+  const std::map<QString, QString> system = typeColumn(filters, 1, 0);
+  ASSERT_EQ(system.size(), 5u);
+  std::vector<std::pair<std::string, std::string>> asked;
+  QtFileChooser::SetTypeNamer([&](const std::string& extension, const FileFilter& filter) {
+    asked.emplace_back(extension, filter.Description);
+    if (extension == ".qkp") return std::string("Файл проекта");
+    return filter.Patterns == Strings{"*.dat"} ? filter.Description : std::string();
   });
-  std::map<QString, QString> named = typeColumn();
-  QtFileChooser::SetTypeNamer(nullptr);
+  std::map<QString, QString> named = typeColumn(filters, 1, 0);
   EXPECT_EQ(named["survey.qkp"].toStdString(), "Файл проекта");
   EXPECT_EQ(named["LINE.QKP"].toStdString(), "Файл проекта");
-  EXPECT_EQ(named["b.txt"], system.at("b.txt"));
+  EXPECT_EQ(named["line.dat"], system.at("line.dat"));
   EXPECT_EQ(named["a.lvl"], system.at("a.lvl"));
   EXPECT_NE(system.at("survey.qkp").toStdString(), "Файл проекта");
-  for (const std::string& e : asked) EXPECT_EQ(QString::fromStdString(e), QString::fromStdString(e).toLower());
-  EXPECT_EQ(typeColumn(), system) << "the namer is gone";
+  for (const auto& [extension, filter] : asked) {
+    EXPECT_EQ(QString::fromStdString(extension), QString::fromStdString(extension).toLower());
+    EXPECT_EQ(filter, "All") << "the filter shown";
+  }
+  // Opened on the Res2dInv filter, and switched to it from the one of every file.
+  EXPECT_EQ(typeColumn(filters, 2, 0)["line.dat"].toStdString(), "Res2dInv file");
+  EXPECT_EQ(typeColumn(filters, 1, 2)["line.dat"].toStdString(), "Res2dInv file") << "the filter picked";
+  QtFileChooser::SetTypeNamer(nullptr);
+  EXPECT_EQ(typeColumn(filters, 1, 0), system) << "the namer is gone";
 }
 
 // At the dialog's first size the detail view shows the size, type and date of each
