@@ -86,6 +86,11 @@ enum class FileText {
   NoRowsOfPage,          // %1: the 1-D page's array; no row of it, nothing written
   NothingMeasuredOfPage, // %1: the 1-D page's array; none of its rows holds a value
   AbsentSwitchElectrode,  // row %1 has no electrode %2, which a switch protocol needs
+  // After GeometryLossQuestion (or the file kind and a colon where no row moves).
+  RowsReadBackOtherwise,  // %1 rows read back with another K and apparent resistivity
+  RowsLeftOut,            // %1 rows left out: K infinite or undefined in the file; first row %2
+  FileWouldHold,          // the file would hold %1 of %2 rows: write it?
+  NoRowHeld,              // %1 not written: keeps places only %2, where K of all %3 rows is unusable
 };
 
 const std::string& FileTextFor(FileText id, int language);
