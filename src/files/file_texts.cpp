@@ -12,7 +12,7 @@
 namespace tarv {
 namespace {
 
-constexpr std::size_t kTextCount = static_cast<std::size_t>(FileText::NoRowHeld) + 1;
+constexpr std::size_t kTextCount = static_cast<std::size_t>(FileText::RecordsKeptInFile) + 1;
 
 using TextPair = std::pair<const char*, const char*>;
 
@@ -161,6 +161,33 @@ constexpr std::array<TextPair, kTextCount> kTexts = {{
      "использовать.",
      "The file %1 was not written: it keeps the electrodes' places only %2, and at those places K of "
      "each of its rows (%3) is infinite or undefined: no inversion could use {%3:it|them}."},
+    {"Ничего не импортировано: в файле %1 нет ни одной записи.",
+     "Nothing was imported: the file %1 holds no record."},
+    {"Из файла %1 ничего не импортировано: ни одна из его записей (%2) не дала значений строкам протокола:",
+     "Nothing was imported from the file %1: none of its %2 {%2:record|records} gave a protocol row its "
+     "values:"},
+    {"Из файла %1 значения строкам протокола дали %2 из %3 {%3:записи|записей|записей}.",
+     "From the file %1, %2 of the %3 {%3:record|records} gave protocol rows their values."},
+    {" Пропущено: %1:", " Passed over: %1:"},
+    {"%1 — метода %2, его импорт не принимает (принимаются методы 3 и 4)",
+     "%1 of method %2, which the import does not take (it takes methods 3 and 4)"},
+    {"%1 — слишком короткие, их нельзя прочитать", "%1 too short to be read"},
+    {"%1 — из других сетов измерений, а не из выбранного (%2)",
+     "%1 of other measurement sets than the one chosen (%2)"},
+    {"%1 — с электродами (A B M N), которых нет ни в одной строке протокола, первая: %2",
+     "%1 with electrodes (A B M N) that no protocol row has, the first %2"},
+    {"%1 — с номером измерения, которого нет среди строк протокола, первая: %2",
+     "%1 with a measurement number that no protocol row has, the first %2"},
+    {"%1 — для строки, которой значения дала и более поздняя запись (в строке она)",
+     "%1 for a row that a later record also gave its values (the later one holds)"},
+    {"%1 — с электродом, который нельзя разместить в новом наборе данных (не число)",
+     "%1 with an electrode the new data set cannot place (no number)"},
+    {"%1 {%1:строка не получила|строки не получили|строк не получили} напряжения: в "
+     "{%1:записи|записях|записях} его нет (OUT OF RANGE).",
+     "%1 {%1:row|rows} got no voltage: the {%1:record holds|records hold} none (OUT OF RANGE)."},
+    {"Выгруженные записи сохранены в файле %1, и в коммутаторе они тоже остались.",
+     "The downloaded records are kept in the file %1, and the switch keeps them too."},
+    {"Записи остаются в файле %1.", "The records stay in the file %1."},
 }};
 
 }  // namespace
