@@ -255,7 +255,7 @@ TEST(RudDataImport, AddModeFillsTheRowsOfTheRecordsElectrodes) {
   // Counts agree and the currents are in the list: the one word is on the record
   // that no row takes and the row left without a voltage.
   EXPECT_EQ(h.prompt.Messages(),
-            std::vector<std::string>{"Из файла data.txt значения строкам протокола дали 3 из 4 записей. Пропущено: 1:\n"
+            std::vector<std::string>{"Файл data.txt: значения строкам протокола дали 3 из 4 записей. Пропущено: 1:\n"
                                      "1 — с электродами (A B M N), которых нет ни в одной строке протокола, первая: "
                                      "1 2 4 3\n"
                                      "1 строка не получила напряжения: в записи его нет (OUT OF RANGE)."});
@@ -400,7 +400,7 @@ TEST(RudDataImport, TheWindowShowsTheFileAndItsSets) {
   EXPECT_EQ(h.model.Measurements[1][col::U], 20);
   // The first set's record and the line of method 1 were passed over, and said so.
   EXPECT_EQ(h.prompt.Messages(),
-            std::vector<std::string>{"Из файла data.txt значения строкам протокола дали 2 из 4 записей. Пропущено: 2:\n"
+            std::vector<std::string>{"Файл data.txt: значения строкам протокола дали 2 из 4 записей. Пропущено: 2:\n"
                                      "1 — метода 1, его импорт не принимает (принимаются методы 3 и 4)\n"
                                      "1 — из других сетов измерений, а не из выбранного (Профиль 1 измерения 2-3 2)"});
 }
@@ -454,15 +454,15 @@ TEST(RudDataImport, FilesWhoseRecordsGiveNoRowAValueSayWhy) {
                 "1 1 4 10 20.0 Method 2 0 1 2 3 4"}),
        false,
        "Nothing was imported from the file data.txt: none of its 4 records gave a protocol row its values:\n"
-       "3 of method 2, 1, which the import does not take (it takes methods 3 and 4)\n1 too short to be read\nKEPT"},
-      {"no record at all", EraFile({}), false, "Nothing was imported: the file data.txt holds no record.\nKEPT"},
+       "3 of method 2, 1, which the import does not take (it takes methods 3 and 4)\n1 line too short to be read\nKEPT"},
+      {"no record at all", EraFile({}), false, "Nothing was imported from the file data.txt: it holds no record.\nKEPT"},
       {"electrodes no row has",
        EraFile({Rec(1, "10", "20.0", 5, 6, 7, 8), Rec(2, "10", "20.0", 1, 2, 3, 5), Rec(3, "1", "2", 4, 3, 2, 1)}), false,
        "Nothing was imported from the file data.txt: none of its 3 records gave a protocol row its values:\n"
-       "3 with electrodes (A B M N) that no protocol row has, the first 5 6 7 8\nKEPT"},
+       "3 records with electrodes (A B M N) that no protocol row has, the first 5 6 7 8\nKEPT"},
       {"a new set of no place", EraFile({"1 1 1 10 20.0 Method 3 4.88 x 2 3 4"}), true,
        "Nothing was imported from the file data.txt: none of its 1 record gave a protocol row its values:\n"
-       "1 with an electrode the new data set cannot place (no number)\nKEPT"},
+       "1 record with an electrode the new data set cannot place (no number)\nKEPT"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -656,7 +656,7 @@ TEST(Meri24, RepeatsKeepTheLaterLineAndOtherProfilesStayOut) {
   EXPECT_EQ(h.model.Measurements[1][col::U], 30);
   // The repeat, the other profile's record and number 5 of two rows are told of.
   EXPECT_EQ(h.prompt.Messages(),
-            std::vector<std::string>{"Из файла meri.txt значения строкам протокола дали 2 из 5 записей. Пропущено: 3:\n"
+            std::vector<std::string>{"Файл meri.txt: значения строкам протокола дали 2 из 5 записей. Пропущено: 3:\n"
                                      "1 — из других сетов измерений, а не из выбранного (Профиль 3 измерения 1-2 2)\n"
                                      "1 — с номером измерения, которого нет среди строк протокола, первая: 5\n"
                                      "1 — для строки, которой значения дала и более поздняя запись (в строке она)"});
@@ -682,7 +682,7 @@ TEST(Meri24, NothingHappensWithoutRowsFileOrConsent) {
     const MeasurementTable before = h.model.Measurements;
     const DataImportResult r = h.Meri();
     EXPECT_EQ(r.status, DataImportStatus::Failed);
-    EXPECT_EQ(r.message, "Ничего не импортировано: в файле meri.txt нет ни одной записи.");
+    EXPECT_EQ(r.message, "Ничего не импортировано из файла meri.txt: в нём нет ни одной записи.");
     EXPECT_TRUE(SameRows(h.model.Measurements, before));
   }
   Harness h(Survey(6, {{1, 2, 3, 4}, {2, 3, 4, 5}}));
