@@ -161,43 +161,32 @@ struct DataLine {
   double resistance = 0;
 };
 
-// The 2-D column text: c1 c2 p1 p2, their depths, res, weight...
-std::vector<DataLine> ReadColumnText(const std::string& text) {
+// The data lines of a column file from line `first` (0-based) up to its relief:
+// C1 C2 P1 P2 along x, their depths when the file has them, then the resistance.
+std::vector<DataLine> ReadColumns(const std::string& text, std::size_t first, bool depths) {
   std::vector<DataLine> out;
   const std::vector<std::string> lines = Lines(text);
-  for (std::size_t i = 1; i < lines.size() && lines[i].rfind("topo", 0) != 0; ++i) {
+  const std::size_t resistance = depths ? 8 : 4;
+  for (std::size_t i = first; i < lines.size() && lines[i].rfind("topo", 0) != 0; ++i) {
     const std::vector<std::string> w = Words(lines[i]);
-    if (w.size() < 9) continue;
+    if (w.size() <= resistance) continue;
     DataLine d;
     for (int k = 0; k < 4; ++k) {
       d.x.push_back(Absent(w[k]) ? 0 : Number(w[k]));
-      d.depth.push_back(Absent(w[4 + k]) ? 0 : Number(w[4 + k]));
+      d.depth.push_back(!depths || Absent(w[4 + k]) ? 0 : Number(w[4 + k]));
       d.roles[k] = Absent(w[k]) ? -1 : k;
     }
-    d.resistance = Number(w[8]);
+    d.resistance = Number(w[resistance]);
     out.push_back(d);
   }
   return out;
 }
 
+// The 2-D column text: a header, then c1 c2 p1 p2, their depths, res, weight...
+std::vector<DataLine> ReadColumnText(const std::string& text) { return ReadColumns(text, 1, true); }
+
 // The 2-D IP file: times, a header, then C1 C2 P1 P2 res ...
-std::vector<DataLine> ReadIP2d(const std::string& text) {
-  std::vector<DataLine> out;
-  const std::vector<std::string> lines = Lines(text);
-  for (std::size_t i = 2; i < lines.size() && lines[i].rfind("topo", 0) != 0; ++i) {
-    const std::vector<std::string> w = Words(lines[i]);
-    if (w.size() < 5) continue;
-    DataLine d;
-    for (int k = 0; k < 4; ++k) {
-      d.x.push_back(Absent(w[k]) ? 0 : Number(w[k]));
-      d.depth.push_back(0);
-      d.roles[k] = Absent(w[k]) ? -1 : k;
-    }
-    d.resistance = Number(w[4]);
-    out.push_back(d);
-  }
-  return out;
-}
+std::vector<DataLine> ReadIP2d(const std::string& text) { return ReadColumns(text, 2, false); }
 
 // The Res2dInv general array: the count of data points on line 7, the IP flag on
 // line 9, then "n x z x z ... R": C1 [C2] P1 [P2] by their count, on the surface.
