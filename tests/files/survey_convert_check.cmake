@@ -330,9 +330,9 @@ endforeach()
 
 # Every question the converter meets is answered as the window's buttons answer it:
 # yes and no in any letter case; a question without an answer takes the window's
-# default button (No where Yes writes a file that does not hold the survey, Yes to
-# the others: to add to a file that is there, to go on with another count of
-# records); any other answer is a usage error (exit status 2) that writes nothing.
+# default button (No to a file that cannot hold the survey's geometry, Yes to the
+# others: to add to a file that is there, to go on with another count of records);
+# any other answer is a usage error (exit status 2) that writes nothing.
 convert(TRUE ${DATA}/survey.qkp ${OUT}/fresh.q2d)
 file(READ ${OUT}/fresh.q2d fresh HEX)
 set(prior_text "c1 c2 p1 p2 c1z c2z p1z p2z  res  weight\r\n")
@@ -417,8 +417,8 @@ endforeach()
 # --help says which default each question takes.
 execute_process(COMMAND ${TOOL} --help OUTPUT_VARIABLE help)
 string(REGEX REPLACE "[ \n]+" " " help "${help}")
-if(NOT help MATCHES "without an answer takes the default button the window gives it: No where Yes would write a file that does not hold the survey"
-   OR NOT help MATCHES "append to an inversion text \\(.q2d, .q3d, .cht\\) that is there already \\(Yes: the rows are appended\\)")
+if(NOT help MATCHES "without an answer takes the default button the window gives it: No to writing a file that cannot hold the survey's geometry; Yes to the others"
+   OR NOT help MATCHES "append to an inversion text \\(.q2d, .q3d, .cht\\) that is there already \\(the rows are appended\\)")
   message(FATAL_ERROR "--help: ${help}")
 endif()
 
