@@ -348,20 +348,20 @@ FileCommandResult ExportRes2dInv(const std::filesystem::path& file, const Survey
     for (const std::size_t i : measured) {
       const MeasurementRow& r = rows[i];
       if (!places.Holds(r)) continue;
-      const elecrec* e[4];
-      int count = 0;
-      for (int k = 0; k < 4; ++k) {
-        e[k] = RowElectrode(model, r, kElectrodeColumns[k]);
-        count += e[k] != nullptr ? 1 : 0;
-      }
+      // The electrodes in the roles its reader gives them by their count; an index
+      // that names no electrode throws, and the writer says so.
+      for (const int c : kElectrodeColumns) RowElectrode(model, r, c);
+      const std::array<int, 4> roles = places.RolesOf(r);
+      const int count = static_cast<int>(std::count_if(roles.begin(), roles.end(), [](int k) { return k >= 0; }));
       const double resistance = places.Resistance(r, r[col::UI]);
       out += std::to_string(count);
-      for (const elecrec* p : e) {
-        if (p == nullptr) continue;
+      for (const int k : roles) {
+        if (k < 0) continue;
+        const elecrec& p = model.Electrodes[static_cast<std::size_t>(k)];
         out += ' ';
-        AppendRes2dInvNumber(out, p->x);
+        AppendRes2dInvNumber(out, p.x);
         out += ' ';
-        AppendRes2dInvNumber(out, p->elevation);
+        AppendRes2dInvNumber(out, p.elevation);
         out += ' ';
       }
       out += ' ';

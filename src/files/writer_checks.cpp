@@ -53,6 +53,9 @@ std::array<int, 4> FilePlaces::RolesOf(const MeasurementRow& row) const {
     case 2:
       return {present[0], -1, present[1], -1};
     case 3:
+      // A current pair with one receiver: by reciprocity the receiver is the pole
+      // and the pair receives, with the same K and U/I.
+      if (e[0] != -1 && e[1] != -1) return {present[2], -1, present[0], present[1]};
       return {present[0], -1, present[1], present[2]};
     default:
       return present;

@@ -31,7 +31,8 @@ class FilePlaces {
   // How a file gives a row's electrodes their roles.
   enum class Roles {
     OfTheRow,  // columns C1 C2 P1 P2, an absent one written as such
-    ByCount,   // the electrodes present, in order, are C1 [C2] P1 [P2] by their count
+    ByCount,   // the electrodes present are C1 [C2] P1 [P2] by their count: a current
+               // pair with one receiver is written receiver first (reciprocity)
   };
   FilePlaces(const SurveyModel& model, KeptGeometry kept, Roles roles = Roles::OfTheRow);
 

@@ -79,7 +79,8 @@ Layout CrossHole(int n, double gap) {
 }
 
 // A surface line bent off x at random, with receivers placed across it at times
-// (M and N at one x) and a reading of one electrode as both M and N.
+// (M and N at one x), a reading of one electrode as both M and N, and pole
+// receivers of a current pair.
 Layout CrookedLine(int n, unsigned seed) {
   Layout l{"crooked line, seed " + std::to_string(seed), {}, {}};
   std::mt19937 random(seed);
@@ -100,6 +101,9 @@ Layout CrookedLine(int n, unsigned seed) {
       }
       case 2:
         l.rows.push_back({k, k + 1, k + 3, k + 3});
+        break;
+      case 3:
+        l.rows.push_back({k, k + 1, k + 3, -1});  // a pole receiver
         break;
       default:
         l.rows.push_back({k, k + 1, k + 2, k + 3});
