@@ -2,6 +2,7 @@
 // writes it with the writer of the output's extension. For tests and benchmarks.
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
@@ -37,25 +38,37 @@ constexpr const char* kUsage =
     "                 as the second data set of --base). Default: 1 for .qkp, else\n"
     "                 the generic filter\n"
     "  --base FILE    open FILE first (project file, or by extension)\n"
-    "  --answer TEXT  answer to the next question: the text of an input box, or\n"
-    "                 yes / no; unanswered input boxes keep their default text and\n"
-    "                 questions are answered yes\n"
+    "  --answer TEXT  answer to the next question, in the order they are asked:\n"
+    "                 the text of an input box, or yes / no (in any letter case)\n"
+    "                 to a question; any other answer to a question is a usage\n"
+    "                 error. A question left without an answer takes the default\n"
+    "                 button the window gives it: No to writing a file that cannot\n"
+    "                 hold the survey's geometry; Yes to the others: to append to\n"
+    "                 an inversion text (.q2d, .q3d, .cht) that is there already\n"
+    "                 (the rows are appended), to go on with another count of\n"
+    "                 records than of rows, to write a switch protocol that reads\n"
+    "                 back otherwise. An input box keeps its default text\n"
     "  --help         this text\n"
     "\n"
     "On failure, or a question answered no, the program's message is printed, no\n"
     "output file is written and the exit status is 1 (2 for a usage error).\n";
 
-// Questions answered from the command line; every message goes to stderr.
+// An answer to a question that is neither yes nor no: a usage error, which ends the
+// run before anything is written (every question comes before its file is written).
+struct BadAnswer {
+  std::string answer;
+  std::string question;
+};
+
+// Questions answered from the command line; every message goes to stderr. A
+// question without an answer takes the window's default button.
 class ConsolePrompt : public tarv::Prompt {
  public:
   explicit ConsolePrompt(std::deque<std::string> answers) : answers_(std::move(answers)) {}
 
   void Message(std::string_view text) override { std::cerr << text << '\n'; }
-  bool YesNo(std::string_view text) override {
-    const std::string a = Next().value_or("yes");
-    std::cerr << text << " -> " << a << '\n';
-    return a != "no";
-  }
+  bool YesNo(std::string_view text) override { return Answer(text, true); }
+  bool YesNoKeepByDefault(std::string_view text) override { return Answer(text, false); }
   std::optional<std::string> InputText(std::string_view caption, std::string_view,
                                        std::string_view initial) override {
     const std::string a = Next().value_or(std::string(initial));
@@ -64,6 +77,18 @@ class ConsolePrompt : public tarv::Prompt {
   }
 
  private:
+  bool Answer(std::string_view question, bool byDefault) {
+    const std::optional<std::string> given = Next();
+    bool yes = byDefault;
+    if (given) {
+      std::string word = *given;
+      for (char& c : word) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+      if (word != "yes" && word != "no") throw BadAnswer{*given, std::string(question)};
+      yes = word == "yes";
+    }
+    std::cerr << question << " -> " << (yes ? "yes" : "no") << (given ? "" : " (the default)") << '\n';
+    return yes;
+  }
   std::optional<std::string> Next() {
     if (answers_.empty()) return std::nullopt;
     std::string a = std::move(answers_.front());
@@ -105,6 +130,40 @@ bool ParseInt(const std::string& s, int& v) {
 
 int DefaultFilter(const std::filesystem::path& file, int mode) {
   return tarv::LowerExtension(file) == ".qkp" ? 1 : tarv::GenericFilterIndex(mode);
+}
+
+// Opens INPUT (after --base) and writes OUTPUT: 0 when written, 1 otherwise.
+int Convert(tarv::FileContext& ctx, const std::filesystem::path& input, const std::filesystem::path& output,
+            const std::string& filter, const std::string& base) {
+  tarv::SurveyModel& model = ctx.model;
+  tarv::FileControls& controls = ctx.controls;
+  tarv::Prompt& prompt = ctx.prompt;
+  const tarv::FileSettings& settings = ctx.settings;
+  if (!base.empty()) {
+    const std::filesystem::path b = base;
+    if (!tarv::OpenCommand(ctx, b, DefaultFilter(b, controls.switchMode.Mode())).done) return 1;
+  }
+  tarv::FileCommandResult opened;
+  if (filter == "add") {
+    opened = tarv::AddProjectFile(input, model, controls, prompt, settings);
+  } else if (filter == "second-set") {
+    opened = tarv::LoadSecondSet(input, model, prompt);
+  } else {
+    int f = DefaultFilter(input, controls.switchMode.Mode());
+    if (!filter.empty() && !ParseInt(filter, f))
+      return Usage("--filter needs a number, add or second-set");
+    opened = tarv::OpenCommand(ctx, input, f);
+  }
+  if (!opened.done) {
+    if (opened.message.empty()) std::cerr << "survey-convert: cancelled\n";
+    return 1;
+  }
+  const tarv::FileCommandResult saved = tarv::SaveByExtension(ctx, output);
+  // A question answered No ends the writer without a message of its own.
+  if (!saved.done && saved.message.empty()) {
+    std::cerr << "survey-convert: nothing written to " << output.string() << '\n';
+  }
+  return saved.done ? 0 : 1;
 }
 
 }  // namespace
@@ -164,29 +223,10 @@ int main(int argc, char** argv) {
   ConsolePrompt prompt(std::move(answers));
   tarv::FileContext ctx{model, controls, prompt, settings};
 
-  if (!base.empty()) {
-    const std::filesystem::path b = base;
-    if (!tarv::OpenCommand(ctx, b, DefaultFilter(b, controls.switchMode.Mode())).done) return 1;
+  try {
+    return Convert(ctx, input, output, filter, base);
+  } catch (const BadAnswer& bad) {
+    std::cerr << bad.question << '\n';
+    return Usage("--answer " + bad.answer + " to a question: yes or no is needed");
   }
-  tarv::FileCommandResult opened;
-  if (filter == "add") {
-    opened = tarv::AddProjectFile(input, model, controls, prompt, settings);
-  } else if (filter == "second-set") {
-    opened = tarv::LoadSecondSet(input, model, prompt);
-  } else {
-    int f = DefaultFilter(input, controls.switchMode.Mode());
-    if (!filter.empty() && !ParseInt(filter, f))
-      return Usage("--filter needs a number, add or second-set");
-    opened = tarv::OpenCommand(ctx, input, f);
-  }
-  if (!opened.done) {
-    if (opened.message.empty()) std::cerr << "survey-convert: cancelled\n";
-    return 1;
-  }
-  const tarv::FileCommandResult saved = tarv::SaveByExtension(ctx, output);
-  // A question answered No ends the writer without a message of its own.
-  if (!saved.done && saved.message.empty()) {
-    std::cerr << "survey-convert: nothing written to " << output.string() << '\n';
-  }
-  return saved.done ? 0 : 1;
 }

@@ -409,12 +409,16 @@ void VivIroPage::RunMeasurements() {
     ProtocolGridLine line;
     line.number = GridNumber(*g, r);
     for (int c = 0; c < 4; ++c) line.cells[static_cast<std::size_t>(c)] = g->GetCell(c + 1, r);
-    form3_->ClearUpperSeries();
-    form3_->setWindowTitle(RunCaption() + U(g->GetCell(0, r)) + QStringLiteral(" 1/1"));
-    form3_->SetStatusPanel(0, "A " + line.cells[0] + ", B " + line.cells[1] + ", M " + line.cells[2] +
-                                  ", N " + line.cells[3]);
-    form3_->show();
-    run_->RunMeasurements(line);
+    const QString caption = RunCaption() + U(g->GetCell(0, r)) + QStringLiteral(" 1/1");
+    // The window opens once the row is to be measured: a row refused, or a measured
+    // row kept, leaves its charts as they were.
+    run_->RunMeasurements(line, [this, &line, &caption] {
+      form3_->ClearUpperSeries();
+      form3_->setWindowTitle(caption);
+      form3_->SetStatusPanel(0, "A " + line.cells[0] + ", B " + line.cells[1] + ", M " + line.cells[2] +
+                                    ", N " + line.cells[3]);
+      form3_->show();
+    });
   }, true);
 }
 

@@ -122,6 +122,7 @@ struct ReaderCall {
   Prompt& prompt;
   const FileSettings& settings;
   bool newDataSet = false;  // RUD data import: build a new data set
+  bool downloaded = false;  // RUD data import: the file a download wrote, whose records the switch keeps
   // The text of `file` once a reader has read it, for the next reader that looks at
   // it (ReadCallFile): the project look of the open, the readers of an extension
   // chain, a reader that hands the file on.

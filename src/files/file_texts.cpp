@@ -12,7 +12,7 @@
 namespace tarv {
 namespace {
 
-constexpr std::size_t kTextCount = static_cast<std::size_t>(FileText::AbsentSwitchElectrode) + 1;
+constexpr std::size_t kTextCount = static_cast<std::size_t>(FileText::RecordsKeptInFile) + 1;
 
 using TextPair = std::pair<const char*, const char*>;
 
@@ -114,12 +114,9 @@ constexpr std::array<TextPair, kTextCount> kTexts = {{
      "Protocol row %1 (A B M N: %2) would read back from the Brelvane protocol file as %3. "
      "Write the file? (No: nothing is written)"},
     {"%1: положения электродов хранятся в нём только %2; у %3 из %4 {%4:записываемой строки|записываемых "
-     "строк|записываемых строк} электроды %5, и {%3:эта строка прочитается|эти строки прочитаются|эти "
-     "строки прочитаются} из файла с другим коэффициентом установки K и другим ρк (первая - строка "
-     "протокола %6). Записать файл? (Нет: файл не записывается)",
+     "строк|записываемых строк} электроды %5; первая - строка протокола %6.",
      "%1: it keeps the electrodes' places only %2; %3 of the %4 {%4:row|rows} to be written {%3:has|have} "
-     "electrodes %5, and {%3:it reads|they read} back from the file with another geometric factor K and "
-     "another apparent resistivity (the first is protocol row %6). Write the file? (No: nothing is written)"},
+     "electrodes %5; the first is protocol row %6."},
     {"вдоль одной линии на поверхности (x)", "along one line on the surface (x)"},
     {"в одной вертикальной плоскости (x и глубина)", "in one vertical plane (x and depth)"},
     {"не на одной линии (у них разные y)", "off one line (their y differ)"},
@@ -148,6 +145,49 @@ constexpr std::array<TextPair, kTextCount> kTexts = {{
      "No row of the array \"%1\" holds a measured apparent resistivity: no TarvIP1d file is written."},
     {"строка протокола %1: нет электрода %2, а в протоколе коммутатора для отсутствующего электрода значения нет",
      "protocol row %1 has no electrode %2, and the switch protocol has no value for an absent one"},
+    {" %1 {%1:строка прочитается|строки прочитаются|строк прочитаются} из файла с другим коэффициентом "
+     "установки K и другим ρк.",
+     " %1 {%1:row reads|rows read} back from the file with another geometric factor K and another apparent "
+     "resistivity."},
+    {" %1 {%1:строка не записывается|строки не записываются|строк не записываются}: при положениях "
+     "{%1:её|их|их} электродов в файле K бесконечен или не определён, и инверсия не может {%1:её|их|их} "
+     "использовать; первая - строка протокола %2.",
+     " %1 {%1:row is|rows are} left out: at the places of {%1:its|their} electrodes in the file K is "
+     "infinite or undefined, and no inversion can use {%1:it|them}; the first is protocol row %2."},
+    {" В файл вошло бы %1 из %2 {%2:строки|строк|строк}. Записать файл? (Нет: файл не записывается)",
+     " The file would hold %1 of the %2 {%2:row|rows}. Write the file? (No: nothing is written)"},
+    {"Файл %1 не записан: положения электродов хранятся в нём только %2, а при этих положениях K "
+     "каждой его строки (%3) бесконечен или не определён: инверсия не смогла бы {%3:её|их|их} "
+     "использовать.",
+     "The file %1 was not written: it keeps the electrodes' places only %2, and at those places K of "
+     "each of its rows (%3) is infinite or undefined: no inversion could use {%3:it|them}."},
+    {"Ничего не импортировано из файла %1: в нём нет ни одной записи.",
+     "Nothing was imported from the file %1: it holds no record."},
+    {"Ничего не импортировано из файла %1: ни одна из его записей (%2) не дала значений строкам протокола:",
+     "Nothing was imported from the file %1: none of its %2 {%2:record|records} gave a protocol row its "
+     "values:"},
+    {"Файл %1: значения строкам протокола дали %2 из %3 {%3:записи|записей|записей}.",
+     "From the file %1, %2 of the %3 {%3:record|records} gave protocol rows their values."},
+    {" Пропущено: %1:", " Passed over: %1:"},
+    {"%1 — метода %2, его импорт не принимает (принимаются методы 3 и 4)",
+     "%1 of method %2, which the import does not take (it takes methods 3 and 4)"},
+    {"%1 — слишком короткие, их нельзя прочитать", "%1 {%1:line|lines} too short to be read"},
+    {"%1 — из других сетов измерений, а не из выбранного (%2)",
+     "%1 of other measurement sets than the one chosen (%2)"},
+    {"%1 — с электродами (A B M N), которых нет ни в одной строке протокола, первая: %2",
+     "%1 {%1:record|records} with electrodes (A B M N) that no protocol row has, the first %2"},
+    {"%1 — с номером измерения, которого нет среди строк протокола, первая: %2",
+     "%1 {%1:record|records} with a measurement number that no protocol row has, the first %2"},
+    {"%1 — для строки, которой значения дала и более поздняя запись (в строке она)",
+     "%1 {%1:record|records} for a row that a later record also gave its values (the later one holds)"},
+    {"%1 — с электродом, который нельзя разместить в новом наборе данных (не число)",
+     "%1 {%1:record|records} with an electrode the new data set cannot place (no number)"},
+    {"%1 {%1:строка не получила|строки не получили|строк не получили} напряжения: в "
+     "{%1:записи|записях|записях} его нет (OUT OF RANGE).",
+     "%1 {%1:row|rows} got no voltage: the {%1:record holds|records hold} none (OUT OF RANGE)."},
+    {"Выгруженные записи сохранены в файле %1, и в коммутаторе они тоже остались.",
+     "The downloaded records are kept in the file %1, and the switch keeps them too."},
+    {"Записи остаются в файле %1.", "The records stay in the file %1."},
 }};
 
 }  // namespace

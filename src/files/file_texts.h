@@ -86,6 +86,26 @@ enum class FileText {
   NoRowsOfPage,          // %1: the 1-D page's array; no row of it, nothing written
   NothingMeasuredOfPage, // %1: the 1-D page's array; none of its rows holds a value
   AbsentSwitchElectrode,  // row %1 has no electrode %2, which a switch protocol needs
+  // After GeometryLossQuestion (or the file kind and a colon where no row moves).
+  RowsReadBackOtherwise,  // %1 rows read back with another K and apparent resistivity
+  RowsLeftOut,            // %1 rows left out: K infinite or undefined in the file; first row %2
+  FileWouldHold,          // the file would hold %1 of %2 rows: write it?
+  NoRowHeld,              // %1 not written: keeps places only %2, where K of all %3 rows is unusable
+  // What a data import did with the records of its file (ImportTallyText).
+  ImportNoRecords,        // %1 holds no record
+  ImportNoneTaken,        // %1: none of its %2 records gave a row its values; the reasons follow
+  ImportTaken,            // %1: %2 of the %3 records gave rows their values
+  ImportPassedOver,       // %1 passed over; the reasons follow
+  TallyOtherMethod,       // %1 records of method %2
+  TallyMalformed,         // %1 lines too short
+  TallyOtherSets,         // %1 of other sets than the one chosen, %2
+  TallyNoRow,             // %1 with electrodes no row has, the first %2
+  TallyNoRowNumber,       // %1 with a number no row has, the first %2
+  TallyReplaced,          // %1 for a row a later record gave its values
+  TallyUnplaced,          // %1 with an electrode that is no number
+  TallyNoVoltage,         // %1 rows got no voltage
+  RecordsKeptDownloaded,  // the downloaded records are in %1 and in the switch
+  RecordsKeptInFile,      // the records stay in %1
 };
 
 const std::string& FileTextFor(FileText id, int language);

@@ -111,24 +111,6 @@ double SpacingAlongTheLine(const elecarray& electrodes) {
   return StrToFloatChecked(std::string_view(buf.data(), static_cast<std::size_t>(end.ptr - buf.data())));
 }
 
-// The resistance written for `v` (U/I, or |1/K| for a planned row) in the order the
-// reading program gives the electrodes (a, b current, m, n potential; -1 absent):
-// v turned by the sign of that order's factor K, so that K times it is U/I times
-// |K|, the apparent resistivity the program shows, and a U/I measured negative (a
-// measuring fault) stays negative there too. The column-text reader turns it back
-// by the same factor. A value without a usable factor is written as it is.
-double ResistanceForOrder(const SurveyModel& model, double v, int a, int b, int m, int n) {
-  if (v == MissingValue) return v;
-  const double k = GeometricFactor(model.Electrodes, a, b, m, n, false);
-  if (!IsUsableFactor(k)) return v;
-  return k < 0 ? -v : v;
-}
-
-// The same for a file whose columns keep the row's roles (C1 C2 P1 P2).
-double ResistanceForRow(const SurveyModel& model, const MeasurementRow& r, double v) {
-  return ResistanceForOrder(model, v, r.Int(col::A), r.Int(col::B), r.Int(col::M), r.Int(col::N));
-}
-
 bool Skipped(const MeasurementRow& row, const InversionExportChoices& choices) {
   return (choices.skipRemeasured && row[col::Remeasure] != 0.0) ||
          (choices.skipSelected && row[col::Selected] != 0.0);
@@ -235,9 +217,10 @@ FileCommandResult ExportInversionFile(const std::filesystem::path& file, const S
   const bool threeD = surveyType == 1 || surveyType == 4;
   // The 2-D and cross-hole texts keep x and the depth; the 3-D text every coordinate.
   const KeptGeometry kept{threeD, true};
-  if (!MayWriteDespiteLoss(prompt, FindGeometryLoss(model, candidates, kept), kept, FileText::KindTarv,
-                           target.extension().string())) {
-    return {};
+  const FilePlaces places(model, kept);
+  if (auto refused = RefuseForGeometry(prompt, FindGeometryLoss(places, candidates), kept, FileText::KindTarv,
+                                       target, target.extension().string())) {
+    return *refused;
   }
   const std::string startText =
       prompt.InputText(Message(msg::StartCoordinate), "", "0").value_or("0");
@@ -277,6 +260,7 @@ FileCommandResult ExportInversionFile(const std::filesystem::path& file, const S
         }
         for (const std::size_t i : candidates) {
           const MeasurementRow& r = rows[i];
+          if (!places.Holds(r)) continue;
           const elecrec* e[4];
           for (int k = 0; k < 4; ++k) e[k] = RowElectrode(model, r, kElectrodeColumns[k]);
           for (const elecrec* p : e) p ? Field(out, p->x + start) : void(out += "* ");
@@ -285,7 +269,7 @@ FileCommandResult ExportInversionFile(const std::filesystem::path& file, const S
           }
           for (const elecrec* p : e) p ? Field(out, p->z) : void(out += "* ");
           const bool ui = choices.shownGraphsOnly ? r[col::UI] != MissingValue : useUI;
-          Field(out, ResistanceForRow(model, r, r[ui ? col::UI : col::InvK]));
+          Field(out, places.Resistance(r, r[ui ? col::UI : col::InvK]));
           WeightField(out, r[col::Weight]);
           if (hasIP) Field(out, r[col::Eta]);
           out += "\r\n";
@@ -338,8 +322,11 @@ FileCommandResult ExportRes2dInv(const std::filesystem::path& file, const Survey
     return RefuseEmptyFile(prompt, rows.empty() ? FileText::NoRowsToWrite : FileText::NothingMeasured,
                            target);
   }
-  if (!MayWriteDespiteLoss(prompt, FindGeometryLoss(model, measured, {}), {}, FileText::KindRes2dInv)) {
-    return {};
+  // The reader of this format takes the electrodes written as C1 [C2] P1 [P2] by their count.
+  const FilePlaces places(model, {}, FilePlaces::Roles::ByCount);
+  if (auto refused = RefuseForGeometry(prompt, FindGeometryLoss(places, measured), {}, FileText::KindRes2dInv,
+                                       target)) {
+    return *refused;
   }
   // A file of resistances alone unless some row written carries a chargeability: a
   // survey without one gets no IP flag and no column of zeros.
@@ -352,34 +339,29 @@ FileCommandResult ExportRes2dInv(const std::filesystem::path& file, const Survey
   }
   return WriteExportFile(target, prompt, [&](std::string& out) {
     std::size_t n = 0;
-    for (const MeasurementRow& r : rows) n += r[col::UI] != MissingValue ? 1 : 0;
+    for (const std::size_t i : measured) n += places.Holds(rows[i]) ? 1 : 0;
     out += "Imported from TarvProtocol\r\n";
     out += FloatToStrDigits(spacing, 2, 1) + "\r\n";
     out += "11\r\n15\r\nType of measurement (0=app. resistivity,1=resistance)\r\n1\r\n";
     out += std::to_string(n) + "\r\n1\r\n";
     out += hasIP ? "1\r\nChargeability\r\nmV/V\r\n0.0,1.0\r\n" : "0\r\n";
-    for (const MeasurementRow& r : rows) {
-      if (r[col::UI] == MissingValue) continue;
-      const elecrec* e[4];
-      int count = 0;
-      // The reader takes the electrodes written as C1 [C2] P1 [P2] by their count.
-      int role[4] = {-1, -1, -1, -1};
-      for (int k = 0; k < 4; ++k) {
-        e[k] = RowElectrode(model, r, kElectrodeColumns[k]);
-        if (e[k] != nullptr) role[count++] = r.Int(kElectrodeColumns[k]);
-      }
-      const double resistance =
-          count == 4   ? ResistanceForOrder(model, r[col::UI], role[0], role[1], role[2], role[3])
-          : count == 3 ? ResistanceForOrder(model, r[col::UI], role[0], -1, role[1], role[2])
-          : count == 2 ? ResistanceForOrder(model, r[col::UI], role[0], -1, role[1], -1)
-                       : r[col::UI];
+    for (const std::size_t i : measured) {
+      const MeasurementRow& r = rows[i];
+      if (!places.Holds(r)) continue;
+      // The electrodes in the roles its reader gives them by their count; an index
+      // that names no electrode throws, and the writer says so.
+      for (const int c : kElectrodeColumns) RowElectrode(model, r, c);
+      const std::array<int, 4> roles = places.RolesOf(r);
+      const int count = static_cast<int>(std::count_if(roles.begin(), roles.end(), [](int k) { return k >= 0; }));
+      const double resistance = places.Resistance(r, r[col::UI]);
       out += std::to_string(count);
-      for (const elecrec* p : e) {
-        if (p == nullptr) continue;
+      for (const int k : roles) {
+        if (k < 0) continue;
+        const elecrec& p = model.Electrodes[static_cast<std::size_t>(k)];
         out += ' ';
-        AppendRes2dInvNumber(out, p->x);
+        AppendRes2dInvNumber(out, p.x);
         out += ' ';
-        AppendRes2dInvNumber(out, p->elevation);
+        AppendRes2dInvNumber(out, p.elevation);
         out += ' ';
       }
       out += ' ';
@@ -411,8 +393,9 @@ FileCommandResult ExportIP2d(const std::filesystem::path& file, const SurveyMode
         prompt, model.Measurements.empty() ? FileText::NoRowsToWrite : FileText::AllRowsPassedOver, file);
   }
   if (!measured) return RefuseEmptyFile(prompt, FileText::NothingMeasured, file);
-  if (!MayWriteDespiteLoss(prompt, FindGeometryLoss(model, written, {}), {}, FileText::KindIP2d)) {
-    return {};
+  const FilePlaces places(model, {});
+  if (auto refused = RefuseForGeometry(prompt, FindGeometryLoss(places, written), {}, FileText::KindIP2d, file)) {
+    return *refused;
   }
   return WriteExportFile(file, prompt, [&](std::string& out) {
     out += "times ";
@@ -420,13 +403,14 @@ FileCommandResult ExportIP2d(const std::filesystem::path& file, const SurveyMode
     out += "\r\nC1  C2  P1  P2  res weight eta_a ";
     for (std::size_t k = 1; k <= windows; ++k) out += "wm" + std::to_string(k) + " ";
     out += "\r\n";
-    for (const MeasurementRow& r : model.Measurements) {
-      if (Skipped(r, choices)) continue;
+    for (const std::size_t i : written) {
+      const MeasurementRow& r = model.Measurements[i];
+      if (!places.Holds(r)) continue;
       for (const int c : kElectrodeColumns) {
         const elecrec* p = RowElectrode(model, r, c);
         p ? Field(out, p->x) : void(out += "* ");
       }
-      const double ui = ResistanceForRow(model, r, r[col::UI]);
+      const double ui = places.Resistance(r, r[col::UI]);
       Field(out, ui);
       WeightField(out, r[col::Weight]);
       Field(out, r[col::Eta]);

@@ -201,7 +201,8 @@ IP1dPage DefaultIP1dPage(const SurveyModel& model) {
   return IP1dPage::Symmetric;
 }
 
-IP1dSoundings BuildIP1dSoundings(const SurveyModel& model, const IP1dExportChoices& choices) {
+IP1dSoundings BuildIP1dSoundings(const SurveyModel& model, const IP1dExportChoices& choices,
+                                 const FilePlaces* places) {
   IP1dSoundings out;
   sndgs& soundings = out.soundings;
   const bool transform = choices.page == IP1dPage::PoleDipole && choices.transform;
@@ -211,6 +212,7 @@ IP1dSoundings BuildIP1dSoundings(const SurveyModel& model, const IP1dExportChoic
   for (const MeasurementRow& row : model.Measurements) {
     Reading r;
     if (!ReadingOf(model, row, choices, r)) continue;
+    if (places != nullptr && !places->Holds(row)) continue;
     auto [it, added] = byPosition.emplace(r.position, soundings.size());
     if (added) {
       soundings.emplace_back();
@@ -405,8 +407,12 @@ FileCommandResult ExportIP1d(const std::filesystem::path& file, const SurveyMode
     // Soundings are built from places along x: rows off that line or below the
     // surface would give other spacings.
     const std::vector<std::size_t> rows = IP1dPageRows(model, choices);
-    if (!MayWriteDespiteLoss(prompt, FindGeometryLoss(model, rows, {}), {}, FileText::KindIP1d)) return {};
-    data = BuildIP1dSoundings(model, choices);
+    const FilePlaces places(model, {});
+    if (auto refused =
+            RefuseForGeometry(prompt, FindGeometryLoss(places, rows), {}, FileText::KindIP1d, IP1dFileName(file))) {
+      return *refused;
+    }
+    data = BuildIP1dSoundings(model, choices, &places);
   } catch (const std::exception&) {
     fault = std::current_exception();
   }

@@ -82,9 +82,13 @@ struct IP1dSoundings {
   arofscomplexM columns;
 };
 
-// Groups the rows of the chosen page into soundings and builds the columns.
-// Throws std::out_of_range for an electrode index that names no electrode.
-IP1dSoundings BuildIP1dSoundings(const SurveyModel& model, const IP1dExportChoices& choices);
+class FilePlaces;
+
+// Groups the rows of the chosen page into soundings and builds the columns; with
+// `places`, only the rows the file can hold (FilePlaces::Holds). Throws
+// std::out_of_range for an electrode index that names no electrode.
+IP1dSoundings BuildIP1dSoundings(const SurveyModel& model, const IP1dExportChoices& choices,
+                                 const FilePlaces* places = nullptr);
 
 // The file's bytes (Windows-1251, CR LF).
 std::string FormatIP1dFile(const IP1dSoundings& data, const IP1dExportChoices& choices,

@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "files/file_texts.h"
 #include "instruments/switch_modes.h"
 #include "model/classify.h"
 #include "model/geometry.h"
@@ -238,8 +239,9 @@ void EraHarmonicValues(EraDataRecord& r) {
   if (u3 != MissingValue && u3 != 0) r.ip = (5 * u3 - u1) / (5 * u3) * 100;
 }
 
-std::optional<EraDataRecord> ReadEraDataLine(std::string_view raw, bool* malformed) {
+std::optional<EraDataRecord> ReadEraDataLine(std::string_view raw, bool* malformed, std::string* otherMethod) {
   if (malformed) *malformed = false;
+  if (otherMethod) otherMethod->clear();
   std::string line = UpperCase1251(Trimmed(raw));
   // OUT OF RANGE becomes one token, which reads as an absent value.
   if (const std::size_t p = line.find("OUT"); p != std::string::npos) {
@@ -258,7 +260,10 @@ std::optional<EraDataRecord> ReadEraDataLine(std::string_view raw, bool* malform
     if (malformed) *malformed = true;
     return std::nullopt;
   }
-  if (t[6] != "3" && t[6] != "4") return std::nullopt;
+  if (t[6] != "3" && t[6] != "4") {
+    if (otherMethod) *otherMethod = t[6];
+    return std::nullopt;
+  }
   if (t.size() < 12) {
     if (malformed) *malformed = true;
     return std::nullopt;
@@ -297,11 +302,20 @@ std::optional<EraDataFile> ReadEraDataFile(std::string_view bytes) {
   }
   EraDataFile f;
   std::unordered_set<double> numbers;
+  std::string method;
   while (reader.Next(line)) {
     bool malformed = false;
-    std::optional<EraDataRecord> r = ReadEraDataLine(line, &malformed);
+    std::optional<EraDataRecord> r = ReadEraDataLine(line, &malformed, &method);
     if (!r) {
       f.skippedLines += malformed ? 1 : 0;
+      if (!method.empty()) {
+        ++f.otherMethodLines;
+        // The file's own text of the method, in the program's text.
+        method = Cp1251ToUtf8(method);
+        if (std::find(f.otherMethods.begin(), f.otherMethods.end(), method) == f.otherMethods.end()) {
+          f.otherMethods.push_back(method);
+        }
+      }
       continue;
     }
     for (double v : {r->A, r->B, r->M, r->N}) {
@@ -345,6 +359,58 @@ std::string RecordSetLine(const RecordSet& set) {
   return s;
 }
 
+std::string ImportTallyText(const ImportTally& t, const std::string& fileName, const std::string& kept) {
+  const auto n = [](std::size_t v) { return std::to_string(v); };
+  std::string text;
+  if (t.lines == 0) {
+    text = FileTextWith(FileText::ImportNoRecords, {fileName});
+  } else if (t.taken == 0) {
+    text = FileTextWith(FileText::ImportNoneTaken, {fileName, n(t.lines)});
+  } else {
+    text = FileTextWith(FileText::ImportTaken, {fileName, n(t.taken), n(t.lines)});
+    if (t.passedOver() > 0) text += FileTextWith(FileText::ImportPassedOver, {n(t.passedOver())});
+  }
+  const auto reason = [&](std::size_t count, FileText id, const std::string& value = {}) {
+    if (count > 0) text += "\n" + FileTextWith(id, {n(count), value});
+  };
+  reason(t.otherMethod, FileText::TallyOtherMethod, t.methods);
+  reason(t.malformed, FileText::TallyMalformed);
+  reason(t.otherSets, FileText::TallyOtherSets, t.chosenSet);
+  reason(t.noRow, t.firstNoRow.find(' ') != std::string::npos ? FileText::TallyNoRow : FileText::TallyNoRowNumber,
+         t.firstNoRow);
+  reason(t.replaced, FileText::TallyReplaced);
+  reason(t.unplaced, FileText::TallyUnplaced);
+  if (t.taken > 0) reason(t.noVoltage, FileText::TallyNoVoltage);
+  if (!kept.empty()) text += "\n" + kept;
+  return text;
+}
+
+namespace {
+
+// The A B M N of a record as the file gives them.
+std::string RecordElectrodes(const EraDataRecord& r) {
+  std::string s;
+  for (const double v : {r.A, r.B, r.M, r.N}) {
+    if (!s.empty()) s += ' ';
+    s += v == MissingValue ? std::string("*") : FloatToStrDigits(v, 0, 1);
+  }
+  return s;
+}
+
+// The import's end: nothing taken fails with the tally (the survey is left as it
+// was); records passed over, or rows left without a voltage, are told of.
+void EndWithTally(DataImportResult& result, const DataImportCall& call) {
+  if (result.tally.taken == 0) {
+    result.status = DataImportStatus::Failed;
+    result.message = ImportTallyText(result.tally, call.fileName, call.kept);
+    result.changes = {};
+    return;
+  }
+  if (result.tally.worthSaying()) call.prompt.Message(ImportTallyText(result.tally, call.fileName, call.kept));
+}
+
+}  // namespace
+
 DataImportResult ImportEraData(DataImportCall& call) {
   SurveyModel& model = call.model;
   MeasurementSetWindow& w = call.window;
@@ -358,8 +424,17 @@ DataImportResult ImportEraData(DataImportCall& call) {
 
   std::optional<EraDataFile> file = ReadEraDataFile(call.bytes);
   if (!file) return {};
+  DataImportResult result;
+  ImportTally& tally = result.tally;
+  tally.otherMethod = file->otherMethodLines;
+  for (const std::string& m : file->otherMethods) tally.methods += (tally.methods.empty() ? "" : ", ") + m;
+  tally.malformed = file->skippedLines;
+  tally.lines = file->records.size() + tally.otherMethod + tally.malformed;
   const std::vector<RecordSet> sets = SplitEraSets(file->records);
-  if (sets.empty()) return {};
+  if (sets.empty()) {
+    EndWithTally(result, call);
+    return result;
+  }
 
   w.Label2Visible = w.Label5Visible = w.Label6Visible = false;
   w.SpinEdit1Visible = w.SpinEdit2Visible = w.CheckBox1Visible = false;
@@ -372,8 +447,9 @@ DataImportResult ImportEraData(DataImportCall& call) {
   if (!ValidChoice(w, sets.size())) return {};
   const RecordSet set = sets[static_cast<std::size_t>(w.ListBox1Index)];
   const std::vector<EraDataRecord>& records = file->records;
+  tally.otherSets = records.size() - set.size();
+  if (tally.otherSets > 0) tally.chosenSet = RecordSetLine(set);
 
-  DataImportResult result;
   arofdoubleM currents = s.tables.CurrentList;
   const double offset = s.tables.mode == kSwitchRudAbmn ? s.firstCurrentElectrode : 0;
   double firstOffAmps = MissingValue;
@@ -385,11 +461,13 @@ DataImportResult ImportEraData(DataImportCall& call) {
     }
     PlaceValues(model, row, v, s, currents);
     ++result.rowsFilled;
+    ++tally.taken;
+    if (r.U == MissingValue) ++tally.noVoltage;
   };
 
   if (!newSet) {
     if (set.size() != model.Measurements.size() && !call.prompt.YesNo(Message(26))) {
-      return {DataImportStatus::Declined, {}, {}, 0, 0};
+      return {DataImportStatus::Declined, {}, {}, 0, 0, {}};
     }
     // The first row in table order for each electrode combination.
     std::unordered_map<ElectrodeKey, std::size_t, ElectrodeKeyHash> rows;
@@ -399,25 +477,41 @@ DataImportResult ImportEraData(DataImportCall& call) {
       if (!RowSwitchNumbers(model, model.Measurements[i], s, n)) continue;
       rows.emplace(MakeKey(n[0], n[1], n[2], n[3]), i);
     }
+    // The record that gave each row its values: a later one for the same row
+    // replaces it.
+    std::unordered_map<std::size_t, bool> filled;
     for (std::size_t k = set.first; k <= set.last; ++k) {
       const EraDataRecord& r = records[k];
       const ElectrodeKey key = MakeKey(r.A, r.B, r.M, r.N);
-      if (HasNaN(key)) continue;
-      if (auto it = rows.find(key); it != rows.end()) place(it->second, r);
+      const auto it = HasNaN(key) ? rows.end() : rows.find(key);
+      if (it == rows.end()) {
+        if (tally.noRow++ == 0) tally.firstNoRow = RecordElectrodes(r);
+        continue;
+      }
+      if (!filled.emplace(it->second, true).second) {
+        ++tally.replaced;
+        --tally.taken;
+        if (model.Measurements[it->second][col::U] == MissingValue) --tally.noVoltage;
+      }
+      place(it->second, r);
     }
     result.changes = Change::RowValues;
   } else {
     const double spacing = StrToFloatChecked(s.spacingText);
     if (spacing == MissingValue) {
       return {DataImportStatus::Failed, "'" + s.spacingText + "' is not a valid floating point value",
-              {}, 0, 0};
+              {}, 0, 0, {}};
     }
     std::string text = "c1 c2 p1 p2 res\r\n";
+    std::unordered_set<std::size_t> written;
     for (std::size_t k = set.first; k <= set.last; ++k) {
       const EraDataRecord& r = records[k];
       const double numbers[4] = {r.A, r.B, r.M, r.N};
       // An electrode that is no number cannot be placed.
-      if (std::find(std::begin(numbers), std::end(numbers), MissingValue) != std::end(numbers)) continue;
+      if (std::find(std::begin(numbers), std::end(numbers), MissingValue) != std::end(numbers)) {
+        ++tally.unplaced;
+        continue;
+      }
       for (int e = 0; e < 4; ++e) {
         const double n = numbers[e];
         if (n == kAbsentSwitch) {
@@ -429,10 +523,15 @@ DataImportResult ImportEraData(DataImportCall& call) {
       }
       text += CountText(k);
       text += "\r\n";
+      written.insert(k);
     }
-    if (!call.loadColumnText) return {DataImportStatus::Failed, "no column text reader", {}, 0, 0};
+    if (tally.unplaced == set.size()) {
+      EndWithTally(result, call);
+      return result;
+    }
+    if (!call.loadColumnText) return {DataImportStatus::Failed, "no column text reader", {}, 0, 0, {}};
     if (Status st = call.loadColumnText(text); !st) {
-      return {DataImportStatus::Failed, st.message(), {}, 0, 0};
+      return {DataImportStatus::Failed, st.message(), {}, 0, 0, {}};
     }
     std::unordered_map<double, std::size_t> byIndex;
     byIndex.reserve(model.Measurements.size());
@@ -441,12 +540,19 @@ DataImportResult ImportEraData(DataImportCall& call) {
       if (v != MissingValue && !std::isnan(v)) byIndex.emplace(v == 0 ? 0.0 : v, i);
     }
     for (std::size_t k = set.first; k <= set.last; ++k) {
-      if (auto it = byIndex.find(static_cast<double>(k)); it != byIndex.end()) place(it->second, records[k]);
+      if (auto it = byIndex.find(static_cast<double>(k)); it != byIndex.end()) {
+        place(it->second, records[k]);
+      } else if (written.count(k) > 0) {
+        ++tally.unplaced;  // a line the column text did not take
+      }
     }
     result.changes = Change::Electrodes | Change::Profiles | Change::RowSet;
   }
   result.status = DataImportStatus::Imported;
-  if (result.currentsOff > 0) call.prompt.Message(CurrentsOffText(result.currentsOff, firstOffAmps));
+  EndWithTally(result, call);
+  if (result.imported() && result.currentsOff > 0) {
+    call.prompt.Message(CurrentsOffText(result.currentsOff, firstOffAmps));
+  }
   return result;
 }
 
@@ -530,9 +636,17 @@ DataImportResult ImportMeri24Data(DataImportCall& call) {
 
   std::optional<Meri24File> file = ReadMeri24File(call.bytes);
   if (!file) return {};
+  DataImportResult result;
+  ImportTally& tally = result.tally;
+  tally.malformed = file->skippedLines;
+  tally.replaced = file->repeats;
+  tally.lines = file->records.size() + tally.malformed + tally.replaced;
   w.Label7 = Message(22) + CountText(file->repeats);
   const std::vector<RecordSet> sets = SplitMeri24Sets(file->records);
-  if (sets.empty()) return {};
+  if (sets.empty()) {
+    EndWithTally(result, call);
+    return result;
+  }
   // This import needs the re-measurement box that the RUD import hides.
   w.CheckBox1Visible = true;
   FillSetList(w, sets);
@@ -546,15 +660,20 @@ DataImportResult ImportMeri24Data(DataImportCall& call) {
     if (!w.CheckBox1 || model.Measurements[i][col::Selected] == 1) targets.push_back(i);
   }
   if (set.size() != targets.size() && !call.prompt.YesNo(Message(26))) {
-    return {DataImportStatus::Declined, {}, {}, 0, 0};
+    return {DataImportStatus::Declined, {}, {}, 0, 0, {}};
   }
 
-  DataImportResult result;
   arofdoubleM currents = s.tables.CurrentList;
   for (const Meri24Record& r : file->records) {
-    if (r.profile != set.number) continue;
+    if (r.profile != set.number) {
+      ++tally.otherSets;
+      continue;
+    }
     const double n = r.number - 1;
-    if (!(n >= 0 && n < static_cast<double>(targets.size())) || n != std::floor(n)) continue;
+    if (!(n >= 0 && n < static_cast<double>(targets.size())) || n != std::floor(n)) {
+      if (tally.noRow++ == 0) tally.firstNoRow = FloatToStrDigits(r.number, 0, 1);
+      continue;
+    }
     RowValues v;
     v.U = r.Ua;
     v.weight = r.quality;
@@ -567,9 +686,12 @@ DataImportResult ImportMeri24Data(DataImportCall& call) {
     PlaceValues(model, row, v, s, currents);
     model.Measurements[row][col::CurrentRead] = keptRead;
     ++result.rowsFilled;
+    ++tally.taken;
   }
+  if (tally.otherSets > 0) tally.chosenSet = RecordSetLine(set);
   result.status = DataImportStatus::Imported;
   result.changes = Change::RowValues;
+  EndWithTally(result, call);
   return result;
 }
 

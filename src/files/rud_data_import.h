@@ -45,6 +45,8 @@ struct EraDataFile {
   std::size_t switchNumbers = 0;  // distinct switch numbers other than 255
   bool absentElectrode = false;   // some record has 255 in A, B, M or N
   std::size_t skippedLines = 0;   // record lines of method 3 or 4 too short to read
+  std::size_t otherMethodLines = 0;  // record lines of a method other than 3 and 4
+  std::vector<std::string> otherMethods;  // those methods, as the file writes them
 };
 
 // Whether the first line of an RUD data file (the switch's identification) is one
@@ -58,8 +60,10 @@ std::optional<EraDataFile> ReadEraDataFile(std::string_view bytes);
 
 // The record of one data line (after the five opening lines), or empty when the
 // line is no record the import takes. `malformed` is set for a line of method 3 or
-// 4 with fewer than the twelve fields of a record.
-std::optional<EraDataRecord> ReadEraDataLine(std::string_view line, bool* malformed = nullptr);
+// 4 with fewer than the twelve fields of a record; `otherMethod` receives the
+// method of a record line of another method (empty otherwise).
+std::optional<EraDataRecord> ReadEraDataLine(std::string_view line, bool* malformed = nullptr,
+                                             std::string* otherMethod = nullptr);
 
 // Quality and IP value from the harmonic amplitudes: quality 1 - |U1 - 3 U2| /
 // max(|U1|, |3 U2|) when U1 and U2 are present and not both zero; IP (5 U3 - U1) /
@@ -97,6 +101,31 @@ enum class DataImportStatus {
   Failed,    // `message` says why; the survey is unchanged
 };
 
+// What became of the records of a data file: each record line is taken or passed
+// over for one reason.
+struct ImportTally {
+  std::size_t lines = 0;        // record lines of the file
+  std::size_t taken = 0;        // records whose values a row got
+  std::size_t otherMethod = 0;  // RUD: of a method the import does not take
+  std::string methods;          // those methods: "1", "1, 2"
+  std::size_t malformed = 0;    // too short to be read
+  std::size_t otherSets = 0;    // of the sets not chosen
+  std::string chosenSet;        // the chosen set's line in the window
+  std::size_t noRow = 0;        // no row of the protocol with their electrodes (or number)
+  std::string firstNoRow;       // the first of them: its A B M N (or number)
+  std::size_t replaced = 0;     // a later record gave the same row its values
+  std::size_t unplaced = 0;     // RUD new set: an electrode that is no number
+  std::size_t noVoltage = 0;    // taken without a voltage: their rows got none
+  std::size_t passedOver() const { return otherMethod + malformed + otherSets + noRow + replaced + unplaced; }
+  // Whether the user is to be told: a record passed over, none taken, a row left
+  // without a voltage.
+  bool worthSaying() const { return passedOver() > 0 || taken == 0 || noVoltage > 0; }
+};
+
+// What the tally says, in the program's language: how many records gave rows their
+// values, how many were passed over and why, and `kept` (where the records are).
+std::string ImportTallyText(const ImportTally& tally, const std::string& fileName, const std::string& kept);
+
 struct DataImportResult {
   DataImportStatus status = DataImportStatus::Nothing;
   std::string message;
@@ -104,6 +133,7 @@ struct DataImportResult {
   std::size_t rowsFilled = 0;
   // Rows whose read current has no entry of the current list within 0.0001 A.
   std::size_t currentsOff = 0;
+  ImportTally tally;
   bool imported() const { return status == DataImportStatus::Imported; }
 };
 
@@ -121,13 +151,17 @@ struct DataImportCall {
   Prompt& prompt;
   bool newDataSet = false;            // RUD: build a new data set (forced when no rows)
   ColumnTextLoader loadColumnText;    // RUD new-set mode
+  // Where the file's records are kept, said after the tally (ImportTallyText).
+  std::string kept = {};
 };
 
 // TForm1.ImportEraData. Records are matched to rows through a hash on their
 // electrodes (the first row in table order wins, as a linear search would find).
 // A read current with no list entry within 0.0001 A gets the nearest entry's
 // index, is kept in the row's read-current column and gives U/I; the user is told
-// once how many rows that concerns.
+// once how many rows that concerns. A file of records of which none gives a row its
+// values fails with the tally's text (nothing changes); one that passes records
+// over, or leaves rows without a voltage, is imported and the tally is shown.
 DataImportResult ImportEraData(DataImportCall& call);
 
 // ---- ZIRE-24 ------------------------------------------------------------------
@@ -154,7 +188,8 @@ double Meri24Quality(double Ua, double Ub);
 // Profile sets: consecutive records with the same profile number.
 std::vector<RecordSet> SplitMeri24Sets(std::span<const Meri24Record> records);
 
-// TForm1.ImportMeri24Data: does nothing when the survey has no rows.
+// TForm1.ImportMeri24Data: does nothing when the survey has no rows. Its records
+// are told of as ImportEraData's are.
 DataImportResult ImportMeri24Data(DataImportCall& call);
 
 }  // namespace tarv

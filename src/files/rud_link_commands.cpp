@@ -36,6 +36,8 @@ ReadResult RunImport(ReaderCall& call, MeasurementSetWindow& window, Measurement
   settings.firstCurrentElectrode = d.controls.firstCurrentElectrode;
   DataImportCall import{bytes,  call.file.filename().string(), d.model, settings, window, chooser,
                         call.prompt, call.newDataSet, {}};
+  import.kept = FileTextWith(call.downloaded ? FileText::RecordsKeptDownloaded : FileText::RecordsKeptInFile,
+                             {call.file.string()});
   if (rud) {
     import.loadColumnText = [&call](std::string_view text) -> Status {
       std::filesystem::path path;
@@ -203,6 +205,7 @@ FileCommandResult FinishDataDownload(FileContext& ctx, const EraDownloadJob& job
   SurveyDraft d = StartDraft(ctx.model, ctx.controls, false);
   ReaderCall call{job.file(), d, ctx.model, ctx.prompt, ctx.settings};
   call.newDataSet = ctx.model.Measurements.empty();
+  call.downloaded = true;
   ReadResult r = ReadResult::Failed({});
   try {
     r = table.rudData ? table.rudData(call) : ReadRudDataFile(call);

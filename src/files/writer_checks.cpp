@@ -16,34 +16,89 @@ bool SameFactor(double a, double b) {
   return std::fabs(std::fabs(a) - std::fabs(b)) <= kSameFactor * std::fabs(a);
 }
 
+// A row's electrode indices, -1 for an absent one; false when one names no electrode.
+bool RowIndices(const MeasurementRow& r, std::size_t electrodes, int (&e)[4]) {
+  const auto n = static_cast<double>(electrodes);
+  for (int c = col::A; c <= col::N; ++c) {
+    const double v = r[c];
+    if (!(v == -1 || (v >= 0 && v < n && v == std::trunc(v)))) return false;
+    e[c - col::A] = static_cast<int>(v);
+  }
+  return true;
+}
+
 }  // namespace
 
-GeometryLoss FindGeometryLoss(const SurveyModel& model, std::span<const std::size_t> rows,
-                              KeptGeometry kept) {
-  GeometryLoss loss;
-  const elecarray& electrodes = model.Electrodes;
-  // The places as the file gives them back.
-  elecarray written = electrodes;
-  for (elecrec& e : written) {
+FilePlaces::FilePlaces(const SurveyModel& model, KeptGeometry kept, Roles roles)
+    : model_(model), kept_(kept), roles_(roles), places_(model.Electrodes) {
+  for (elecrec& e : places_) {
     if (!kept.y) e.y = 0;
     if (!kept.depth) e.SetDepth(0);
   }
-  const auto n = static_cast<double>(electrodes.size());
+}
+
+double FilePlaces::Factor(int a, int b, int m, int n) const {
+  return GeometricFactor(places_, a, b, m, n, false);
+}
+
+std::array<int, 4> FilePlaces::RolesOf(const MeasurementRow& row) const {
+  std::array<int, 4> e{row.Int(col::A), row.Int(col::B), row.Int(col::M), row.Int(col::N)};
+  if (roles_ == Roles::OfTheRow) return e;
+  std::array<int, 4> present{-1, -1, -1, -1};
+  std::size_t count = 0;
+  for (const int k : e) {
+    if (k != -1) present[count++] = k;
+  }
+  switch (count) {
+    case 2:
+      return {present[0], -1, present[1], -1};
+    case 3:
+      // A current pair with one receiver: by reciprocity the receiver is the pole
+      // and the pair receives, with the same K and U/I.
+      if (e[0] != -1 && e[1] != -1) return {present[2], -1, present[0], present[1]};
+      return {present[0], -1, present[1], present[2]};
+    default:
+      return present;
+  }
+}
+
+bool FilePlaces::Holds(const MeasurementRow& row) const {
+  int e[4];
+  if (!RowIndices(row, places_.size(), e)) return true;
+  const std::array<int, 4> r = RolesOf(row);
+  return IsUsableFactor(Factor(r[0], r[1], r[2], r[3]));
+}
+
+double FilePlaces::Resistance(double v, int a, int b, int m, int n) const {
+  if (v == MissingValue) return v;
+  const double k = Factor(a, b, m, n);
+  if (!IsUsableFactor(k)) return v;
+  return k < 0 ? -v : v;
+}
+
+double FilePlaces::Resistance(const MeasurementRow& row, double v) const {
+  const std::array<int, 4> r = RolesOf(row);
+  return Resistance(v, r[0], r[1], r[2], r[3]);
+}
+
+GeometryLoss FindGeometryLoss(const FilePlaces& places, std::span<const std::size_t> rows) {
+  GeometryLoss loss;
+  const SurveyModel& model = places.model();
+  const elecarray& electrodes = model.Electrodes;
+  const KeptGeometry kept = places.kept();
   for (const std::size_t i : rows) {
     const MeasurementRow& r = model.Measurements.at(i);
     int e[4];
-    bool known = true;
-    for (int c = col::A; c <= col::N; ++c) {
-      const double v = r[c];
-      known = known && (v == -1 || (v >= 0 && v < n && v == std::trunc(v)));
-      e[c - col::A] = known ? static_cast<int>(v) : -1;
-    }
-    if (!known) continue;
+    if (!RowIndices(r, electrodes.size(), e)) continue;
     ++loss.of;
     const double before = GeometricFactor(electrodes, e[0], e[1], e[2], e[3], false);
-    const double after = GeometricFactor(written, e[0], e[1], e[2], e[3], false);
+    const std::array<int, 4> roles = places.RolesOf(r);
+    const double after = places.Factor(roles[0], roles[1], roles[2], roles[3]);
+    const bool held = IsUsableFactor(after);
+    if (!held && loss.leftOut++ == 0) loss.firstLeftOut = i;
     if (SameFactor(before, after)) continue;
     if (loss.rows++ == 0) loss.first = i;
+    if (!held) ++loss.leftOutPlaced;
     const elecrec* first = nullptr;
     for (const int k : e) {
       if (k < 0) continue;
@@ -66,17 +121,42 @@ std::string GeometryLossQuestion(const GeometryLoss& loss, KeptGeometry kept, Fi
   }
   // A line laid across x alone: its places along x are not its distances.
   if (reasons.empty()) reasons = FileTextFor(FileText::OffLine);
-  return FileTextWith(FileText::GeometryLossQuestion,
-                      {FileTextWith(kind, {kindValue}),
-                       FileTextFor(kept.depth ? FileText::KeepsPlane : FileText::KeepsLine),
-                       std::to_string(loss.rows), std::to_string(loss.of), reasons,
-                       std::to_string(loss.first + 1)});
+  std::string text;
+  if (loss.rows > 0) {
+    text = FileTextWith(FileText::GeometryLossQuestion,
+                        {FileTextWith(kind, {kindValue}),
+                         FileTextFor(kept.depth ? FileText::KeepsPlane : FileText::KeepsLine),
+                         std::to_string(loss.rows), std::to_string(loss.of), reasons,
+                         std::to_string(loss.first + 1)});
+    if (const std::size_t moved = loss.rows - loss.leftOutPlaced; moved > 0) {
+      text += FileTextWith(FileText::RowsReadBackOtherwise, {std::to_string(moved)});
+    }
+  } else {
+    // Rows whose K is unusable in the survey itself, and so in the file too.
+    text = FileTextWith(kind, {kindValue}) + ":";
+  }
+  if (loss.leftOut > 0) {
+    text += FileTextWith(FileText::RowsLeftOut,
+                         {std::to_string(loss.leftOut), std::to_string(loss.firstLeftOut + 1)});
+  }
+  return text + FileTextWith(FileText::FileWouldHold, {std::to_string(loss.held()), std::to_string(loss.of)});
 }
 
-bool MayWriteDespiteLoss(Prompt& prompt, const GeometryLoss& loss, KeptGeometry kept, FileText kind,
-                         const std::string& kindValue) {
-  if (loss.rows == 0) return true;
-  return prompt.YesNoKeepByDefault(GeometryLossQuestion(loss, kept, kind, kindValue));
+std::optional<FileCommandResult> RefuseForGeometry(Prompt& prompt, const GeometryLoss& loss, KeptGeometry kept,
+                                                   FileText kind, const std::filesystem::path& file,
+                                                   const std::string& kindValue) {
+  if (!loss.any()) return std::nullopt;
+  FileCommandResult result;
+  if (loss.held() == 0) {
+    result.message = FileTextWith(FileText::NoRowHeld,
+                                  {file.filename().string(),
+                                   FileTextFor(kept.depth ? FileText::KeepsPlane : FileText::KeepsLine),
+                                   std::to_string(loss.of)});
+    prompt.Message(result.message);
+    return result;
+  }
+  if (prompt.YesNoKeepByDefault(GeometryLossQuestion(loss, kept, kind, kindValue))) return std::nullopt;
+  return result;
 }
 
 FileCommandResult RefuseEmptyFile(Prompt& prompt, FileText why, const std::filesystem::path& file) {

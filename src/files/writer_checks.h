@@ -5,8 +5,10 @@
 // carry nothing (no row, no measured value, no row ticked) is refused with the
 // reason. Either way nothing is written unless the file holds the survey or the
 // user wants it so.
+#include <array>
 #include <cstddef>
 #include <filesystem>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -22,32 +24,79 @@ struct KeptGeometry {
   bool depth = false;  // the depth below the surface
 };
 
+// The survey's electrodes at the places a file gives them back: x, and what `kept`
+// names; the rest is 0.
+class FilePlaces {
+ public:
+  // How a file gives a row's electrodes their roles.
+  enum class Roles {
+    OfTheRow,  // columns C1 C2 P1 P2, an absent one written as such
+    ByCount,   // the electrodes present are C1 [C2] P1 [P2] by their count: a current
+               // pair with one receiver is written receiver first (reciprocity)
+  };
+  FilePlaces(const SurveyModel& model, KeptGeometry kept, Roles roles = Roles::OfTheRow);
+
+  const SurveyModel& model() const { return model_; }
+  KeptGeometry kept() const { return kept_; }
+  // K of the electrodes a, b, m, n (indices, -1 absent) at their places in the file.
+  double Factor(int a, int b, int m, int n) const;
+  // The row's electrodes (indices, -1 absent) in the roles C1 C2 P1 P2 the file
+  // gives them.
+  std::array<int, 4> RolesOf(const MeasurementRow& row) const;
+  // False for a row that no inversion can use from the file: K of its electrodes
+  // there is infinite or undefined. The file never holds such a row. A row with an
+  // electrode index that names no electrode is held: its writer refuses it.
+  bool Holds(const MeasurementRow& row) const;
+  // `v` (U/I, or |1/K| of a plan) as the resistance of the electrodes a, b, m, n in
+  // the order the file gives them: turned by the sign of their K there, so that the
+  // reading program's K times it is |K| U/I, positive for a U/I measured positive,
+  // and the column-text reader turns it back by the same K. A value without a
+  // usable K is left as it is.
+  double Resistance(double v, int a, int b, int m, int n) const;
+  // The same in the roles the file gives the row's electrodes.
+  double Resistance(const MeasurementRow& row, double v) const;
+
+ private:
+  const SurveyModel& model_;
+  KeptGeometry kept_;
+  Roles roles_;
+  elecarray places_;
+};
+
 // The rows a file would give back with another geometry. The file keeps x and what
 // `kept` names; a row whose geometric factor from those places differs from its own
-// reads back with another K and so another apparent resistivity.
+// reads back with another K and so another apparent resistivity; a row whose K
+// there is infinite or undefined is left out.
 struct GeometryLoss {
-  std::size_t rows = 0;       // rows placed otherwise
+  std::size_t rows = 0;       // rows placed otherwise (the left out among them)
   std::size_t of = 0;         // rows looked at
   std::size_t first = 0;      // the first of them, 0-based in the table
+  std::size_t leftOut = 0;    // rows the file cannot hold (FilePlaces::Holds)
+  std::size_t firstLeftOut = 0;
+  std::size_t leftOutPlaced = 0;  // the left out among `rows`
   bool offLine = false;       // some of them have electrodes apart in y
   bool belowSurface = false;  // some of them have an electrode below the surface
+  std::size_t held() const { return of - leftOut; }
+  bool any() const { return rows > 0 || leftOut > 0; }
 };
 
 // The loss over the table's rows `rows` (indices; a row named twice counts twice).
 // A row with an electrode index outside the electrodes is passed over: the writer
 // refuses it with its own message.
-GeometryLoss FindGeometryLoss(const SurveyModel& model, std::span<const std::size_t> rows,
-                              KeptGeometry kept);
+GeometryLoss FindGeometryLoss(const FilePlaces& places, std::span<const std::size_t> rows);
 
 // The question before writing a file of kind `kind` (KindRes2dInv ...) that loses
-// `loss`; `kindValue` fills the kind's "%1".
+// `loss`: how many rows move and why, how many are left out, how many it would
+// hold. `kindValue` fills the kind's "%1".
 std::string GeometryLossQuestion(const GeometryLoss& loss, KeptGeometry kept, FileText kind,
                                  const std::string& kindValue = {});
 
-// True when the file may be written: nothing is lost, or the user answered Yes (No
-// is the default button).
-bool MayWriteDespiteLoss(Prompt& prompt, const GeometryLoss& loss, KeptGeometry kept, FileText kind,
-                         const std::string& kindValue = {});
+// Empty when `file` may be written: nothing is lost, or the user answered Yes to
+// the question (No is the default button). Otherwise what the command returns: a
+// No, or a refusal, shown, when the file would hold no row at all.
+std::optional<FileCommandResult> RefuseForGeometry(Prompt& prompt, const GeometryLoss& loss, KeptGeometry kept,
+                                                   FileText kind, const std::filesystem::path& file,
+                                                   const std::string& kindValue = {});
 
 // Shows the refusal `why` (NothingMeasured, NothingSelected, NoRowsToWrite,
 // AllRowsPassedOver) for `file` and returns it as a command that wrote nothing.

@@ -327,7 +327,6 @@ std::string VivIroRowProblem(const SurveyModel& model, std::size_t row, int elec
                              int currentCount) {
   if (row >= model.Measurements.size()) return {};
   const MeasurementRow& r = model.Measurements[row];
-  if (r[col::Selected] == 0.0) return {};
   const std::string reason = RowProblemReason(model, r, electrodeCount, currentCount);
   if (reason.empty()) return {};
   const std::string what = std::to_string(row + 1) + " (" + RowElectrodesText(model, r) + ")";
@@ -405,9 +404,9 @@ std::string ReplayOverMeasuredRowsQuestion(std::size_t rows) {
          ". Заменить " + (rows == 1 ? "её" : "их") + " измеренные значения (U, I, ρк, ηк, окна ВП) значениями файла?";
 }
 
-bool VivIroTab::MeasureRow(std::size_t row) {
+bool VivIroTab::MeasureRow(std::size_t row, bool chosen) {
   const MeasurementRow& r = model_.Measurements.at(row);
-  if (r[col::Selected] == 0.0) return false;
+  if (!chosen && r[col::Selected] == 0.0) return false;
 
   const int count = deviceElectrodeCount_;
   // A current electrode that the lists cannot show is not measured at all, rather
@@ -438,7 +437,7 @@ bool VivIroTab::MeasureRow(std::size_t row) {
   const bool measurable = !((a == 0 && b == 0) || m == 0 || n == 0);
   // Asked before anything is switched: a stray click must not replace a
   // measurement, and a stray Enter keeps it too.
-  if (measurable && HasMeasuredValues(r) && !prompt_.YesNoKeepByDefault(MeasuredRowMeasureQuestion(row))) {
+  if (!chosen && measurable && HasMeasuredValues(r) && !prompt_.YesNoKeepByDefault(MeasuredRowMeasureQuestion(row))) {
     run_.stopFlag = true;
     return false;
   }
@@ -563,24 +562,32 @@ bool MeasurementRun::OpenRawFile() {
   return true;
 }
 
-void MeasurementRun::RunMeasurements(const ProtocolGridLine& line) {
-  if (tab_.controls().CheckBox19 && !OpenRawFile()) return;
+void MeasurementRun::RunMeasurements(const ProtocolGridLine& line, const std::function<void()>& starting) {
   run_.stopFlag = false;
   run_.statusPanel0 = "A " + line.cells[0] + ", B " + line.cells[1] + ", M " + line.cells[2] +
                       ", N " + line.cells[3];
-  bool measured = false;
-  if (!run_.stopFlag && line.number >= 1) {
-    // A row the instrument cannot take is said before anything is switched, rather
-    // than left unmeasured with no word.
-    const std::string problem = VivIroRowProblem(model_, static_cast<std::size_t>(line.number - 1),
-                                                 tab_.DeviceElectrodeCount(), tab_.tables().CurrentCount());
-    if (!problem.empty()) {
-      prompt_.Message(problem);
-      run_.stopFlag = true;
-    } else {
-      measured = tab_.MeasureRow(static_cast<std::size_t>(line.number - 1));
-    }
+  if (line.number < 1) {
+    run_.statusPanel1.clear();
+    return;
   }
+  const auto row = static_cast<std::size_t>(line.number - 1);
+  // The double click names its row, ticked or not. A row the instrument cannot
+  // take is said, and a measured row asks once, before anything is switched or
+  // shown, rather than nothing being measured without a word.
+  const std::string problem =
+      VivIroRowProblem(model_, row, tab_.DeviceElectrodeCount(), tab_.tables().CurrentCount());
+  const bool refused = !problem.empty();
+  if (refused) prompt_.Message(problem);
+  if (refused || (HasMeasuredValues(model_.Measurements.at(row)) &&
+                  !prompt_.YesNoKeepByDefault(MeasuredRowMeasureQuestion(row)))) {
+    run_.stopFlag = true;
+    // The results of an earlier row would read as this row's.
+    run_.statusPanel1.clear();
+    return;
+  }
+  if (starting) starting();
+  if (tab_.controls().CheckBox19 && !OpenRawFile()) return;
+  const bool measured = tab_.MeasureRow(row, true);
   if (!measured) {
     // The results of an earlier row would read as this row's.
     run_.statusPanel1.clear();

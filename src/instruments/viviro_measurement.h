@@ -113,8 +113,8 @@ std::vector<GroundingBar> GroundingBars(const arofdoubleM& logs, const ararofdou
 // Why row `row` of `model` cannot be measured by an instrument whose electrode
 // lists hold 1..`electrodeCount` (0: not connected yet, every number from 1 on) and
 // whose current list has `currentCount` entries, in the program's language, after
-// the row's number and electrodes; empty when it can, and for a row not marked for
-// measuring (no run takes it).
+// the row's number and electrodes; empty when it can. Whether the row is ticked for
+// measuring does not matter: a double click names the row it measures.
 std::string VivIroRowProblem(const SurveyModel& model, std::size_t row, int electrodeCount,
                              int currentCount);
 // The rows marked for measuring that cannot be measured, each with its reason (the
@@ -169,10 +169,12 @@ class VivIroTab {
   // MissingValue, never an older value).
   bool MeasureLoadResistance(double& resistance);
   // Measures row `row` of the model (a range error outside the table); true when
-  // the row got a new measurement. A row that holds measured values is measured
-  // again only after `MeasuredRowMeasureQuestion`, No by default: No stops the run
-  // and leaves the row. The new values replace all of the last measurement.
-  bool MeasureRow(std::size_t row);
+  // the row got a new measurement. A row not ticked for measuring is passed over,
+  // and a row that holds measured values is measured again only after
+  // `MeasuredRowMeasureQuestion`, No by default: No stops the run and leaves the
+  // row. `chosen`: the user named this row and has answered for its values, so
+  // neither holds. The new values replace all of the last measurement.
+  bool MeasureRow(std::size_t row, bool chosen = false);
 
   // Grounding resistances: only in switch mode 3 of the VIV-IRO variant (empty
   // otherwise); the live test when connected, else from the measured rows.
@@ -222,8 +224,12 @@ class MeasurementRun {
   MeasurementRun(VivIroTab& tab, RunWindowState& run, SurveyModel& model, Prompt& prompt,
                  SgdMessageSink& messages, std::filesystem::path folder, VivIroHooks hooks = {});
 
-  // Measures the grid's current row.
-  void RunMeasurements(const ProtocolGridLine& line);
+  // Measures the grid's current row, ticked for measuring or not: the double click
+  // names it. A row the instrument cannot take says why, and a row that holds
+  // measured values asks `MeasuredRowMeasureQuestion` once, No by default; either
+  // ends the run before anything is switched, shown or written. `starting` is
+  // called once the row is to be measured (the window clears its charts and shows).
+  void RunMeasurements(const ProtocolGridLine& line, const std::function<void()>& starting = {});
   void abcToolbarButton1Click();  // new (empty) raw file
   void abcToolbarButton2Click();  // stop
   // Replays a raw file into the measurement table: each record's values replace

@@ -11,7 +11,7 @@ namespace tarv {
 namespace {
 
 TEST(FileTexts, EveryTextInBothLanguages) {
-  for (int id = 0; id <= static_cast<int>(FileText::SwiReadsBackOtherwise); ++id) {
+  for (int id = 0; id <= static_cast<int>(FileText::RecordsKeptInFile); ++id) {
     SCOPED_TRACE(id);
     const std::string& ru = FileTextFor(static_cast<FileText>(id), kLanguageRussian);
     const std::string& en = FileTextFor(static_cast<FileText>(id), kLanguageEnglish);

@@ -102,15 +102,17 @@ TEST_F(InversionExport, DataLinesWithStartCoordinateAbsentElectrodesAndWeights) 
       << prompt.asked().front().text;
   const std::string expected2d =
       "c1 c2 p1 p2 c1z c2z p1z p2z  res  weight eta_a\r\n" +
-      L(100) + L(105) + L(110) + L(115) + L(0) + L(0) + L(2) + L(0) + L(12.5) + "1 " + L(2.5) +
+      L(100) + L(105) + L(110) + L(115) + L(0) + L(0) + L(2) + L(0) + L(-12.5) + "1 " + L(2.5) +
       "\r\n" +
       "* " + L(105) + L(110) + L(115) + "* " + L(0) + L(2) + L(0) + L(MissingValue) + L(0.5) +
       L(MissingValue) + "\r\n" +
       "* " + L(105) + "* " + L(115) + "* " + L(0) + "* " + L(0) + L(1.5) + L(0.5) + L(1) + "\r\n";
   EXPECT_EQ(ReadFile(dir / "s.q2d"), expected2d);
   // One literal line pins the number form and the single blank before the line end.
-  // (B off the line and M buried make this row's K positive.)
-  EXPECT_NE(ReadFile(dir / "s.q2d").find(" 1.25000000000000E+0001 1  2.50000000000000E+0000 \r\n"),
+  // B off the line and M buried make this row's own K positive; the file puts B on
+  // the line, where the dipole-dipole's K is negative: so is the resistance, and the
+  // inversion reads a positive apparent resistivity.
+  EXPECT_NE(ReadFile(dir / "s.q2d").find("-1.25000000000000E+0001 1  2.50000000000000E+0000 \r\n"),
             std::string::npos);
 
   ASSERT_TRUE(Export("s.q3d", 1, "100").done);
@@ -221,7 +223,7 @@ TEST_F(InversionExport, ReliefSectionAndAppending) {
   // Two electrodes within 0.01 of each other are one relief point.
   model.Electrodes = testing::Line(2, 0.005);
   model.Electrodes[1].elevation = 0.001;
-  AddRow(0, 1, -1, -1, 1, 1, MissingValue);
+  AddRow(0, -1, 1, -1, 1, 1, MissingValue);
   ASSERT_TRUE(Export("r.q2d", 0).done);
   EXPECT_EQ(ReadFile(dir / "r.q2d").find("topo"), std::string::npos);
 
@@ -372,7 +374,7 @@ TEST_F(Res2dInvExport, NumbersSpacingAndEmptySurvey) {
   model.Electrodes[0].x = 2.5;
   model.Electrodes[0].elevation = 101.25;
   model.Electrodes[1].x = 0.05;
-  AddRow(0, 1, -1, -1, 3, 1, MissingValue);
+  AddRow(0, -1, 1, -1, 3, 1, MissingValue);
   const std::string text = [&] {
     EXPECT_TRUE(ExportRes2dInv(dir / "n.dat", model, "2,5", prompt).done);
     return ReadFile(dir / "n.dat");
@@ -381,10 +383,12 @@ TEST_F(Res2dInvExport, NumbersSpacingAndEmptySurvey) {
       << "the median step along the line (2.45, 7.5, 5), not the box";
   EXPECT_NE(text.find("\r\n2 2.500 101.250  0.0500 0  3\r\n"), std::string::npos) << text;
 
-  // The box gives the spacing only where the electrodes give none.
-  model.Electrodes.resize(1);
+  // The box gives the spacing only where the electrodes give none: the step to a
+  // remote electrode is none.
+  model.Electrodes.resize(2);
+  model.Electrodes[1].remote = 1;
   model.Measurements.clear();
-  AddRow(0, -1, -1, -1, 3, 1, MissingValue);
+  AddRow(0, -1, 1, -1, 3, 1, MissingValue);
   struct Case {
     const char* typed;
     const char* line;  // the spacing line; null: refused

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -565,6 +566,7 @@ const Refusal kRefusals[] = {
     {'T', "no row is selected for measuring"},           // no row ticked
     {'P', "the switch protocol has no value for an absent one"},  // a pole the switch cannot take
     {'O', "would read back from the file on other electrodes"},   // the switch's numbering
+    {'H', "no inversion could use them"},  // every row's K infinite or undefined in the file
 };
 const char* RefusalReason(char letter) {
   for (const Refusal& r : kRefusals) {
@@ -601,12 +603,13 @@ struct WriterCase {
 
 // The line and the grid hold pole-pole rows (no M), which no switch protocol
 // carries; the ZUDe64 file holds no pole as B either. The switch protocols carry
-// electrode numbers, not places: the geometry asks nothing of them.
+// electrode numbers, not places: the geometry asks nothing of them. Every row of the
+// cross-hole survey has two electrodes in one hole: at one place along x.
 const WriterCase kWriterCases[] = {
     {"Tarv inversion text", 2, "out", kSwitchUniversal, {"WWWAW", "WWWAW", "WWWAW"}, true},
-    {"Res2dInv", 5, "out.dat", kSwitchUniversal, {"WWAAA", "MMMMM", "WWAAA"}, true},
-    {"2-D IP", 0, "out.ip2", kSwitchUniversal, {"WWAAA", "MMMMM", "WWAAA"}, true},
-    {"1-D IP", 0, "out.qlf", kSwitchUniversal, {"WWAAA", "MMMMM", "WWAAA"}, false},
+    {"Res2dInv", 5, "out.dat", kSwitchUniversal, {"WWAAH", "MMMMM", "WWAAH"}, true},
+    {"2-D IP", 0, "out.ip2", kSwitchUniversal, {"WWAAH", "MMMMM", "WWAAH"}, true},
+    {"1-D IP", 0, "out.qlf", kSwitchUniversal, {"WWAAH", "MMMMM", "WWAAH"}, false},
     {"Brelvane protocol", 4, "out.txt", kSwitchRudMn, {"PPPPW", "PPPPW", "TTTTT"}, false},
     {"COM64 protocol", 3, "out.swi", kSwitchZude64, {"PPPPW", "PPPPW", "PPPPW"}, false},
 };
@@ -660,6 +663,7 @@ TEST_F(RoundTrip, EveryWriterWritesTheSurveyOrSaysWhatItCannotCarry) {
           std::filesystem::path old = target;
           WriteFile(old.filename().string(), kOld);
           if (expected == Outcome::Asked) yes ? prompt.AnswerYes() : prompt.AnswerNo();
+          std::size_t held = 0;  // the rows the question says the file holds
           if (w.filter == 2 && (expected != Outcome::Asked || yes)) {
             prompt.AnswerInput("0");
             prompt.AnswerNo();  // the file exists: replace it
@@ -693,7 +697,16 @@ TEST_F(RoundTrip, EveryWriterWritesTheSurveyOrSaysWhatItCannotCarry) {
             EXPECT_TRUE(q.noByDefault) << "a stray Enter writes nothing";
             EXPECT_NE(q.text.find(s.surveyType == 2 ? "below the surface" : "off one line"), std::string::npos)
                 << q.text;
-            EXPECT_NE(q.text.find("another geometric factor K"), std::string::npos) << q.text;
+            // Each row the file would hold otherwise is said, and how many it holds.
+            EXPECT_TRUE(q.text.find("another geometric factor K") != std::string::npos ||
+                        q.text.find("left out") != std::string::npos)
+                << q.text;
+            std::smatch holds;
+            if (!std::regex_search(q.text, holds, std::regex("The file would hold ([0-9]+) of the ([0-9]+) rows"))) {
+              ADD_FAILURE() << "no count of the rows held: " << q.text;
+              continue;
+            }
+            held = std::stoul(holds[1]);
             if (!yes) {
               EXPECT_TRUE(r.message.empty()) << r.message;
               continue;
@@ -706,7 +719,22 @@ TEST_F(RoundTrip, EveryWriterWritesTheSurveyOrSaysWhatItCannotCarry) {
             continue;
           }
           EXPECT_EQ(model.Measurements, before.Measurements) << "the survey is left as it was";
-          if (!w.readsBack || expected == Outcome::Asked) continue;
+          if (!w.readsBack) continue;
+          if (expected == Outcome::Asked) {
+            // A Yes writes the rows the question counted, each of a K that an
+            // inversion can use.
+            SurveyModel back;
+            FileControls backControls;
+            if (!OpenInto(target, back, backControls)) {
+              ADD_FAILURE() << "not read back: " << Messages();
+              continue;
+            }
+            EXPECT_EQ(back.Measurements.size(), held);
+            for (const MeasurementRow& row : back.Measurements) {
+              EXPECT_TRUE(IsUsableFactor(row[col::K])) << "K " << Num(row[col::K]);
+            }
+            continue;
+          }
 
           // A file written without a word reads back as the survey: its rows, and
           // the electrodes' relief.

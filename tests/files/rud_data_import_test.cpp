@@ -9,6 +9,7 @@
 #include "instruments/switch_modes.h"
 #include "model/messages.h"
 #include "platform/cp1251.h"
+#include "support/language_guard.h"
 #include "support/survey_fixtures.h"
 
 namespace tarv {
@@ -251,7 +252,14 @@ TEST(RudDataImport, AddModeFillsTheRowsOfTheRecordsElectrodes) {
   ASSERT_EQ(r.status, DataImportStatus::Imported);
   EXPECT_TRUE(r.changes.Has(Change::RowValues));
   EXPECT_EQ(r.rowsFilled, 3u);
-  EXPECT_TRUE(h.prompt.asked().empty());  // counts agree, currents are in the list
+  // Counts agree and the currents are in the list: the one word is on the record
+  // that no row takes and the row left without a voltage.
+  EXPECT_EQ(h.prompt.Messages(),
+            std::vector<std::string>{"Файл data.txt: значения строкам протокола дали 3 из 4 записей. Пропущено: 1:\n"
+                                     "1 — с электродами (A B M N), которых нет ни в одной строке протокола, первая: "
+                                     "1 2 4 3\n"
+                                     "1 строка не получила напряжения: в записи его нет (OUT OF RANGE)."});
+  EXPECT_EQ(h.prompt.asked().size(), 1u);
   const MeasurementTable& rows = h.model.Measurements;
 
   // A = 7, B = 5 is the first row with the pair 5, 7; the later one is untouched.
@@ -283,10 +291,19 @@ TEST(RudDataImport, RecordsForTheSameRowKeepTheLastAndUnmatchedRecordsArePassedO
   h.bytes = EraFile({Rec(1, "10", "20.0", 1, 2, 3, 4), Rec(2, "30", "20.0", 2, 1, 3, 4),
                      Rec(3, "40", "20.0", 5, 6, 1, 2)});
   h.prompt.AnswerYes();  // 3 records, 2 rows
-  ASSERT_EQ(h.Era().status, DataImportStatus::Imported);
+  const DataImportResult r = h.Era();
+  ASSERT_EQ(r.status, DataImportStatus::Imported);
   EXPECT_EQ(h.model.Measurements[0][col::U], 30);
   EXPECT_EQ(h.model.Measurements[1][col::U], M_);
   EXPECT_EQ(h.prompt.asked().at(0).text, Message(26));
+  // Each record is taken or passed over once, and the user is told.
+  EXPECT_EQ(r.tally.lines, 3u);
+  EXPECT_EQ(r.tally.taken, 1u);
+  EXPECT_EQ(r.tally.replaced, 1u);
+  EXPECT_EQ(r.tally.noRow, 1u);
+  EXPECT_EQ(r.tally.firstNoRow, "5 6 1 2");
+  ASSERT_EQ(h.prompt.Messages().size(), 1u);
+  EXPECT_EQ(h.prompt.Messages()[0], ImportTallyText(r.tally, "data.txt", ""));
 }
 
 TEST(RudDataImport, RefusingADifferentCountChangesNothing) {
@@ -381,17 +398,20 @@ TEST(RudDataImport, TheWindowShowsTheFileAndItsSets) {
   // The second set was chosen: its records alone are imported.
   EXPECT_EQ(h.model.Measurements[0][col::U], 30);
   EXPECT_EQ(h.model.Measurements[1][col::U], 20);
+  // The first set's record and the line of method 1 were passed over, and said so.
+  EXPECT_EQ(h.prompt.Messages(),
+            std::vector<std::string>{"Файл data.txt: значения строкам протокола дали 2 из 4 записей. Пропущено: 2:\n"
+                                     "1 — метода 1, его импорт не принимает (принимаются методы 3 и 4)\n"
+                                     "1 — из других сетов измерений, а не из выбранного (Профиль 1 измерения 2-3 2)"});
 }
 
-TEST(RudDataImport, FilesWithoutRecordsOrChoiceChangeNothingSilently) {
+TEST(RudDataImport, FilesOfAnotherSwitchOrNoChoiceChangeNothingSilently) {
   struct Case {
     std::string bytes;
     int pick;
   };
   const Case cases[] = {
       {EraFile({Rec(1, "10", "20.0", 1, 2, 3, 4)}, "RUD-VER"), 0},
-      {EraFile({"1 1 1 10 20.0 Method 2 4.88 1 2 3 4", "1 1 2 10 20.0 Method 3"}), 0},
-      {EraFile({}), 0},
       {EraFile({Rec(1, "10", "20.0", 1, 2, 3, 4)}), 5},
   };
   for (const Case& c : cases) {
@@ -401,6 +421,70 @@ TEST(RudDataImport, FilesWithoutRecordsOrChoiceChangeNothingSilently) {
     EXPECT_EQ(h.Era().status, DataImportStatus::Nothing);
     EXPECT_TRUE(SameRows(h.model.Measurements, before));
     EXPECT_TRUE(h.prompt.asked().empty());
+  }
+}
+
+// A file whose records give no row a value imports nothing and says why, how many
+// records it passed over and where they are kept: the caller shows it.
+TEST(RudDataImport, FilesWhoseRecordsGiveNoRowAValueSayWhy) {
+  testing::MessageLanguageScope english(kLanguageEnglish);
+  // What a download in switch mode 1 brings: 54 records of method 1.
+  std::vector<std::string> method1;
+  for (int k = 0; k < 54; ++k) {
+    method1.push_back("1 1 " + std::to_string(k + 1) + " 12.3 20.0 Method 1 4.88 1 2 " + std::to_string(3 + k % 8) +
+                      " " + std::to_string(4 + k % 8));
+  }
+  const auto file = [](const std::vector<std::string>& lines) {
+    std::string s = EraFile({});
+    for (const std::string& l : lines) s += l + "\r\n";
+    return s;
+  };
+  struct Case {
+    const char* name;
+    std::string bytes;
+    bool newSet;
+    const char* said;
+  };
+  const Case cases[] = {
+      {"records of method 1", file(method1), false,
+       "Nothing was imported from the file data.txt: none of its 54 records gave a protocol row its values:\n"
+       "54 of method 1, which the import does not take (it takes methods 3 and 4)\nKEPT"},
+      {"other methods and a line cut short",
+       EraFile({"1 1 1 10 20.0 Method 2 4.88 1 2 3 4", "1 1 2 10 20.0 Method 3", "1 1 3 10 20.0 Method 1 0 1 2 3 4",
+                "1 1 4 10 20.0 Method 2 0 1 2 3 4"}),
+       false,
+       "Nothing was imported from the file data.txt: none of its 4 records gave a protocol row its values:\n"
+       "3 of method 2, 1, which the import does not take (it takes methods 3 and 4)\n1 line too short to be read\nKEPT"},
+      {"no record at all", EraFile({}), false, "Nothing was imported from the file data.txt: it holds no record.\nKEPT"},
+      {"electrodes no row has",
+       EraFile({Rec(1, "10", "20.0", 5, 6, 7, 8), Rec(2, "10", "20.0", 1, 2, 3, 5), Rec(3, "1", "2", 4, 3, 2, 1)}), false,
+       "Nothing was imported from the file data.txt: none of its 3 records gave a protocol row its values:\n"
+       "3 records with electrodes (A B M N) that no protocol row has, the first 5 6 7 8\nKEPT"},
+      {"a new set of no place", EraFile({"1 1 1 10 20.0 Method 3 4.88 x 2 3 4"}), true,
+       "Nothing was imported from the file data.txt: none of its 1 record gave a protocol row its values:\n"
+       "1 record with an electrode the new data set cannot place (no number)\nKEPT"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Harness h(Survey(6, {{1, 2, 3, 4}}), kSwitchRudAbmn);
+    h.bytes = c.bytes;
+    h.newDataSet = c.newSet;
+    bool loaded = false;
+    h.loader = [&](std::string_view) {
+      loaded = true;
+      return Status::Ok();
+    };
+    const MeasurementTable before = h.model.Measurements;
+    h.prompt.AnswerYes();  // another count of records than rows
+    DataImportCall call{h.bytes, "data.txt", h.model, h.settings, h.window, h.chooser, h.prompt, c.newSet, h.loader};
+    call.kept = "KEPT";
+    const DataImportResult r = ImportEraData(call);
+    EXPECT_EQ(r.status, DataImportStatus::Failed);
+    EXPECT_EQ(r.message, c.said);
+    EXPECT_EQ(r.rowsFilled, 0u);
+    EXPECT_TRUE(SameRows(h.model.Measurements, before));
+    EXPECT_TRUE(h.prompt.Messages().empty()) << "the caller shows it";
+    EXPECT_FALSE(loaded) << "no data set of nothing";
   }
 }
 
@@ -570,6 +654,12 @@ TEST(Meri24, RepeatsKeepTheLaterLineAndOtherProfilesStayOut) {
   EXPECT_EQ(h.model.Measurements[0][col::U], 10);
   // Record 2 of profile 3 comes after profile 4's set but belongs to the chosen profile.
   EXPECT_EQ(h.model.Measurements[1][col::U], 30);
+  // The repeat, the other profile's record and number 5 of two rows are told of.
+  EXPECT_EQ(h.prompt.Messages(),
+            std::vector<std::string>{"Файл meri.txt: значения строкам протокола дали 2 из 5 записей. Пропущено: 3:\n"
+                                     "1 — из других сетов измерений, а не из выбранного (Профиль 3 измерения 1-2 2)\n"
+                                     "1 — с номером измерения, которого нет среди строк протокола, первая: 5\n"
+                                     "1 — для строки, которой значения дала и более поздняя запись (в строке она)"});
 }
 
 TEST(Meri24, NothingHappensWithoutRowsFileOrConsent) {
@@ -579,13 +669,20 @@ TEST(Meri24, NothingHappensWithoutRowsFileOrConsent) {
     EXPECT_EQ(h.Meri().status, DataImportStatus::Nothing);
     EXPECT_EQ(h.chooser.shown, 0);
   }
-  for (const std::string& bytes : {std::string("no title\r\n\r\n") + MeriLine(1, 3, "10", "9"),
-                                   MeriFile({MeriLine(1, 3, "10", "9", "выключено!") + ";x"}),
-                                   MeriFile({})}) {
+  {
+    // Not a ZIRE-24 export: not a word.
+    Harness h(Survey(6, {{1, 2, 3, 4}}));
+    h.bytes = std::string("no title\r\n\r\n") + MeriLine(1, 3, "10", "9");
+    EXPECT_EQ(h.Meri().status, DataImportStatus::Nothing);
+  }
+  // An export without a record says so.
+  for (const std::string& bytes : {MeriFile({MeriLine(1, 3, "10", "9", "выключено!") + ";x"}), MeriFile({})}) {
     Harness h(Survey(6, {{1, 2, 3, 4}}));
     h.bytes = bytes;
     const MeasurementTable before = h.model.Measurements;
-    EXPECT_EQ(h.Meri().status, DataImportStatus::Nothing);
+    const DataImportResult r = h.Meri();
+    EXPECT_EQ(r.status, DataImportStatus::Failed);
+    EXPECT_EQ(r.message, "Ничего не импортировано из файла meri.txt: в нём нет ни одной записи.");
     EXPECT_TRUE(SameRows(h.model.Measurements, before));
   }
   Harness h(Survey(6, {{1, 2, 3, 4}, {2, 3, 4, 5}}));

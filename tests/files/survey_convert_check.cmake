@@ -263,33 +263,165 @@ endif()
 
 # A file that cannot hold the survey is written only on a yes, and a file that would
 # carry nothing is not written: the reason, exit status 1, no file. A 3-D grid's rows
-# along y and a cross-hole survey's depths are no Res2dInv or 2-D IP file's.
+# along y and a cross-hole survey's depths are no Res2dInv or 2-D IP file's; rows
+# whose electrodes fall at one place in the file (K infinite or undefined there) are
+# left out, and the question counts them and the rows the file would hold.
 file(WRITE ${OUT}/grid.q3d "c1x c2x p1x p2x c1y c2y p1y p2y c1z c2z p1z p2z ro_a\n"
      "0 5 10 15 0 0 0 0 0 0 0 0 50\n0 5 10 15 5 5 5 5 0 0 0 0 60\n"
-     "0 0 0 0 0 5 10 15 0 0 0 0 70\n5 5 5 5 0 5 10 15 0 0 0 0 80\n")
+     "0 0 0 0 0 5 10 15 0 0 0 0 70\n5 5 5 5 0 5 10 15 0 0 0 0 80\n"
+     "0 5 10 15 0 5 10 15 0 0 0 0 90\n")
 file(WRITE ${OUT}/holes.cht "c1x c2x p1x p2x c1z c2z p1z p2z ro_a\n"
-     "0 0 10 10 1 2 1 2 80\n10 10 0 0 2 3 2 3 90\n")
-foreach(case "grid.q3d;grid.dat;2 of the 4 rows;off one line"
-             "grid.q3d;grid.ip2;2 of the 4 rows;off one line"
-             "holes.cht;holes.dat;2 of the 2 rows;below the surface"
-             "holes.cht;holes.qlf;2 of the 2 rows;below the surface")
+     "0 0 10 10 1 2 1 2 80\n10 10 0 0 2 3 2 3 90\n* 0 * 10 * 2 * 3 100\n")
+# Pole-dipole soundings of a 1-D file: one receiver off the line, one across it.
+file(WRITE ${OUT}/sounding.q3d "c1x c2x p1x p2x c1y c2y p1y p2y c1z c2z p1z p2z ro_a\n"
+     "* 0 10 15 * 0 0 0 * 0 0 0 100\n* 0 15 20 * 0 0 0 * 0 0 0 110\n"
+     "* 0 10 10 * 0 0 5 * 0 0 0 120\n* 0 10 15 * 0 3 3 * 0 0 0 130\n")
+# input;output;placed otherwise;why;read back otherwise;left out (-: none);held
+foreach(case "grid.q3d;grid.dat;3 of the 5 rows;off one line;1 row reads;2 rows are;3 of the 5"
+             "grid.q3d;grid.ip2;3 of the 5 rows;off one line;1 row reads;2 rows are;3 of the 5"
+             "holes.cht;holes.dat;3 of the 3 rows;below the surface;1 row reads;2 rows are;1 of the 3"
+             "sounding.q3d;sounding.qlf;2 of the 4 rows;off one line;1 row reads;1 row is;3 of the 4")
   list(GET case 0 input)
   list(GET case 1 output)
   list(GET case 2 count)
   list(GET case 3 reason)
+  list(GET case 4 moved)
+  list(GET case 5 left)
+  list(GET case 6 held)
   convert(FALSE ${OUT}/${input} ${OUT}/no-${output} --answer no)
   if(EXISTS ${OUT}/no-${output})
     message(FATAL_ERROR "${input} written to ${output} on a no: ${last_error}")
   endif()
-  if(NOT last_error MATCHES "; ${count} to be written have electrodes ${reason}.*-> no"
+  if(NOT last_error MATCHES "; ${count} to be written ha(s|ve) electrodes ${reason}[^;]*; the first is protocol row"
+     OR NOT last_error MATCHES " ${moved} back from the file with another geometric factor K"
+     OR NOT last_error MATCHES "The file would hold ${held} rows?\\. Write the file\\?.*-> no"
      OR NOT last_error MATCHES "nothing written to ")
+    message(FATAL_ERROR "${input} to ${output}: ${last_error}")
+  endif()
+  if(left STREQUAL "-" AND last_error MATCHES "left out")
+    message(FATAL_ERROR "${input} to ${output}: no row is left out: ${last_error}")
+  elseif(NOT left STREQUAL "-" AND NOT last_error MATCHES " ${left} left out: at the places of (its|their) electrodes in the file K is infinite or undefined")
     message(FATAL_ERROR "${input} to ${output}: ${last_error}")
   endif()
   convert(TRUE ${OUT}/${input} ${OUT}/yes-${output} --answer yes)
   if(NOT EXISTS ${OUT}/yes-${output})
     message(FATAL_ERROR "${input} not written to ${output} on a yes: ${last_error}")
   endif()
+  # The Res2dInv file counts its data lines: the rows held.
+  string(REGEX MATCH "^[0-9]+" heldRows "${held}")
+  if(output MATCHES "\\.dat$")
+    file(STRINGS ${OUT}/yes-${output} dat)
+    list(GET dat 6 points)
+    if(NOT points EQUAL heldRows)
+      message(FATAL_ERROR "${output}: ${points} data points, not the ${heldRows} held")
+    endif()
+  endif()
 endforeach()
+# Every file left out: nothing is asked, nothing written.
+file(WRITE ${OUT}/pairs.cht "c1x c2x p1x p2x c1z c2z p1z p2z ro_a\n"
+     "0 0 10 10 1 2 1 2 80\n10 10 0 0 2 3 2 3 90\n")
+foreach(output pairs.dat pairs.ip2 pairs.qlf)
+  convert(FALSE ${OUT}/pairs.cht ${OUT}/${output} --answer yes)
+  if(EXISTS ${OUT}/${output} OR last_error MATCHES "-> yes"
+     OR NOT last_error MATCHES "${output} was not written: .* K of each of its rows .2. is infinite or undefined")
+    message(FATAL_ERROR "pairs.cht to ${output}: ${last_error}")
+  endif()
+endforeach()
+
+# Every question the converter meets is answered as the window's buttons answer it:
+# yes and no in any letter case; a question without an answer takes the window's
+# default button (No to a file that cannot hold the survey's geometry, Yes to the
+# others: to add to a file that is there, to go on with another count of records);
+# any other answer is a usage error (exit status 2) that writes nothing.
+convert(TRUE ${DATA}/survey.qkp ${OUT}/fresh.q2d)
+file(READ ${OUT}/fresh.q2d fresh HEX)
+set(prior_text "c1 c2 p1 p2 c1z c2z p1z p2z  res  weight\r\n")
+foreach(answer "" yes YES Yes no NO No nein)
+  if(answer STREQUAL "")
+    set(given "")
+    set(tag default)
+  else()
+    set(given --answer ${answer})
+    set(tag ${answer})
+  endif()
+  foreach(question geometry exists count)
+    string(TOLOWER "${answer}" word)
+    set(target ${OUT}/answer-${question}-${tag})
+    if(question STREQUAL "geometry")
+      set(target ${target}.dat)
+      set(args ${OUT}/grid.q3d ${target} ${given})
+      set(by_default no)
+    elseif(question STREQUAL "exists")
+      set(target ${target}.q2d)
+      file(WRITE ${target} "${prior_text}")
+      file(READ ${target} prior_hex HEX)
+      set(args ${DATA}/survey.qkp ${target} --answer 0 ${given})
+      set(by_default yes)
+    else()
+      set(target ${target}.qkp)
+      set(args ${DATA}/rud_data.txt ${target} --mode 0 --base ${DATA}/survey.q2d --filter 2 ${given})
+      set(by_default yes)
+    endif()
+    if(word STREQUAL "")
+      set(word ${by_default})
+      set(taken "-> ${by_default} \\(the default\\)")
+    else()
+      set(taken "-> ${word}")
+    endif()
+    execute_process(COMMAND ${TOOL} ${args} RESULT_VARIABLE rc OUTPUT_QUIET ERROR_VARIABLE err)
+    set(what "${question} question, answer '${answer}'")
+    if(NOT word MATCHES "^(yes|no)$")
+      if(NOT rc EQUAL 2 OR NOT err MATCHES "--answer ${answer} to a question: yes or no is needed")
+        message(FATAL_ERROR "${what}: exit ${rc}, not a usage error: ${err}")
+      endif()
+      if(question STREQUAL "exists")
+        file(READ ${target} kept HEX)
+        if(NOT kept STREQUAL prior_hex)
+          message(FATAL_ERROR "${what}: the file there was changed")
+        endif()
+      elseif(EXISTS ${target})
+        message(FATAL_ERROR "${what}: written")
+      endif()
+      continue()
+    endif()
+    if(NOT err MATCHES "${taken}")
+      message(FATAL_ERROR "${what}: not taken as '${taken}': ${err}")
+    endif()
+    if(question STREQUAL "exists")
+      # Yes adds the rows to the file; No replaces it with the file written afresh.
+      file(READ ${target} written HEX)
+      file(READ ${target} text)
+      if(NOT rc EQUAL 0)
+        message(FATAL_ERROR "${what}: exit ${rc}: ${err}")
+      elseif(word STREQUAL "yes")
+        # The header there, once, and rows after it.
+        string(FIND "${written}" "${prior_hex}" first)
+        string(FIND "${written}" "${prior_hex}" last REVERSE)
+        string(LENGTH "${written}" size)
+        string(LENGTH "${prior_hex}" prior_size)
+        if(NOT first EQUAL 0 OR NOT last EQUAL 0 OR NOT size GREATER prior_size)
+          message(FATAL_ERROR "${what}: the rows were not added to the file there: ${text}")
+        endif()
+      elseif(NOT written STREQUAL fresh)
+        message(FATAL_ERROR "${what}: the file there was not replaced")
+      endif()
+    elseif(word STREQUAL "yes")
+      if(NOT rc EQUAL 0 OR NOT EXISTS ${target})
+        message(FATAL_ERROR "${what}: not written (exit ${rc}): ${err}")
+      endif()
+    elseif(rc EQUAL 0 OR EXISTS ${target})
+      message(FATAL_ERROR "${what}: written (exit ${rc}): ${err}")
+    endif()
+  endforeach()
+endforeach()
+# --help says which default each question takes.
+execute_process(COMMAND ${TOOL} --help OUTPUT_VARIABLE help)
+string(REGEX REPLACE "[ \n]+" " " help "${help}")
+if(NOT help MATCHES "without an answer takes the default button the window gives it: No to writing a file that cannot hold the survey's geometry; Yes to the others"
+   OR NOT help MATCHES "append to an inversion text \\(.q2d, .q3d, .cht\\) that is there already \\(the rows are appended\\)")
+  message(FATAL_ERROR "--help: ${help}")
+endif()
+
 # A plan with no measured row, and a measured survey with no row ticked for
 # measuring as a Brelvane protocol; the file already there stays as it was.
 file(WRITE ${OUT}/plan.q2d "c1 c2 p1 p2\n0 5 10 15\n5 10 15 20\n")

@@ -600,6 +600,61 @@ TEST_F(VivIroTest, AMeasuredRowIsMeasuredAgainOnlyAfterTheQuestionAndThenWhole) 
   EXPECT_TRUE(Shown().empty());
 }
 
+// The double click names its row, ticked for measuring or not: the row just
+// measured (its tick gone) asks once, No by default, and Yes measures it again; a
+// row not ticked and not measured is measured; one the instrument cannot take says
+// why. The run window opens only for a row that is measured.
+TEST_F(VivIroTest, ARowNotTickedIsMeasuredAfterTheQuestionOrSaysWhyItCannotBe) {
+  model.Electrodes[47].remote = 1;
+  const std::size_t row = AddRow(4, 5, 6, 7, 1);
+  const std::size_t fresh = AddRow(8, 9, 10, 11, 1);
+  const std::size_t remote = AddRow(1, 2, 3, 47, 1);
+  model.Measurements[fresh][col::Selected] = 0;
+  model.Measurements[remote][col::Selected] = 0;
+  ConnectTab();
+  int shown = 0;
+  const auto run_row = [&](std::size_t r) {
+    sim->ClearLog();
+    shown = 0;
+    run->RunMeasurements({static_cast<int>(r) + 1, {"", "", "", ""}}, [&] { ++shown; });
+  };
+  run_row(row);
+  EXPECT_TRUE(prompt.asked().empty());
+  EXPECT_EQ(shown, 1);
+  ASSERT_NE(model.Measurements[row][col::UI], MissingValue);
+  EXPECT_EQ(model.Measurements[row][col::Selected], 0.0);
+  for (const bool yes : {false, true}) {
+    SCOPED_TRACE(yes ? "yes" : "no");
+    prompt = ScriptedPrompt();
+    yes ? prompt.AnswerYes() : prompt.AnswerNo();
+    const MeasurementRow before = model.Measurements[row];
+    refreshed.clear();
+    run_row(row);
+    ASSERT_EQ(prompt.asked().size(), 1u) << "asked once";
+    EXPECT_EQ(prompt.asked()[0].text, MeasuredRowMeasureQuestion(row));
+    EXPECT_TRUE(prompt.asked()[0].noByDefault);
+    EXPECT_EQ(shown, yes ? 1 : 0);
+    EXPECT_EQ(sim->Commands().empty(), !yes) << "switched";
+    EXPECT_EQ(refreshed, yes ? std::vector<std::size_t>{row} : std::vector<std::size_t>{});
+    if (!yes) EXPECT_TRUE(model.Measurements[row] == before);
+  }
+  prompt = ScriptedPrompt();
+  run_row(fresh);
+  EXPECT_TRUE(prompt.asked().empty());
+  EXPECT_EQ(shown, 1);
+  EXPECT_NE(model.Measurements[fresh][col::UI], MissingValue);
+
+  prompt = ScriptedPrompt();
+  const MeasurementRow kept = model.Measurements[remote];
+  run_row(remote);
+  EXPECT_EQ(prompt.Messages(), std::vector<std::string>{VivIroRowProblem(model, remote, 48, tab->tables().CurrentCount())});
+  EXPECT_NE(prompt.Messages().at(0).find("удалённый"), std::string::npos) << prompt.Messages().at(0);
+  EXPECT_EQ(shown, 0);
+  EXPECT_TRUE(sim->Commands().empty());
+  EXPECT_TRUE(model.Measurements[remote] == kept);
+  EXPECT_TRUE(runState.stopFlag);
+}
+
 // A double click on the chargeability of a measured row looks at its decay; on any
 // other cell, or on a row without values, it measures (asking first for a measured
 // row).
@@ -994,8 +1049,8 @@ TEST_F(VivIroTest, GroundingButtonActsOnlyForTheInstrument) {
   EXPECT_TRUE(sim->Commands().empty());
 }
 
-// Every reason a marked row cannot be measured, said for the row before a run, in
-// both languages; rows the instrument takes, and rows not marked, say nothing.
+// Every reason a row cannot be measured, said for the row before a run, in both
+// languages; rows the instrument takes say nothing.
 TEST(VivIroRowProblem, SaysWhyARowCannotBeMeasured) {
   testing::MessageLanguageScope restore;
   SurveyModel m;
@@ -1037,8 +1092,9 @@ TEST(VivIroRowProblem, SaysWhyARowCannotBeMeasured) {
       EXPECT_EQ(VivIroRowProblem(m, 0, c.count, 17), language == kLanguageEnglish ? c.english : c.russian);
     }
     SetMessageLanguage(kLanguageRussian);
+    // A double click names a row not marked for measuring too: the same reason.
     m.Measurements[0][col::Selected] = 0;
-    EXPECT_EQ(VivIroRowProblem(m, 0, c.count, 17), "") << "a row not marked for measuring";
+    EXPECT_EQ(VivIroRowProblem(m, 0, c.count, 17), c.russian) << "a row not marked for measuring";
   }
   // Before a run: the marked rows that cannot be measured, ten of them and how many more.
   m.Measurements.clear();

@@ -248,14 +248,17 @@ def grid_q3d():
 
 def crosshole_cht():
     """Two boreholes 10 m apart, six electrodes each from 1 m deep, as a cross-hole
-    column text: a current pair in one hole, the receiver pair in the other; (text,
-    rows)."""
+    column text: a current pair in one hole, the receiver pair in the other (at one
+    place each in a file of the line), and two pole-pole readings from hole to hole;
+    (text, rows, pole-pole rows)."""
     lines = ["c1x c2x p1x p2x c1z c2z p1z p2z ro_a"]
     for k in range(5):
         for h in (0, 10):
             o = 10 - h
             lines.append("%d %d %d %d %d %d %d %d %g" % (h, h, o, o, k + 1, k + 2, k + 1, k + 2, 80 + k))
-    return ("\r\n".join(lines) + "\r\n").encode("ascii"), 10
+    for k in (1, 3):
+        lines.append("* 0 * 10 * %d * %d %g" % (k, k + 1, 90 + k))
+    return ("\r\n".join(lines) + "\r\n").encode("ascii"), 12, 2
 
 
 def no_message(test, p):
@@ -296,20 +299,24 @@ class SurveyTheFileCannotHold(unittest.TestCase):
             p.opened(grid)
             no_message(self, p)
             target = os.path.join(p.work, "grid.dat")
+            # The rows along y have their four electrodes at one x in the file: left out.
             self.ask_and_answer(
                 p, lambda: p.through_file_dialog(SAVE_BUTTON, r"^Сохранить как$", target, RES2DINV_STEPS), target,
                 ("Файл программы Res2dInv: положения электродов хранятся в нём только вдоль одной линии на "
                  "поверхности (x); у %d из %d записываемых строк электроды не на одной линии (у них разные y)"
                  % (along_y, rows),
-                 "с другим коэффициентом установки K", "Записать файл? (Нет: файл не записывается)"),
+                 "%d строк не записываются: при положениях их электродов в файле K бесконечен или не определён"
+                 % along_y,
+                 "В файл вошло бы %d из %d строк. Записать файл? (Нет: файл не записывается)"
+                 % (rows - along_y, rows)),
                 QUESTION_ANSWERS["ru"])
             with open(target, "rb") as f:
                 written = f.read().decode("ascii").splitlines()
             self.assertEqual(written[0], "Imported from TarvProtocol")
-            self.assertEqual(int(written[6]), rows, "every measured row, as the user chose")
+            self.assertEqual(int(written[6]), rows - along_y, "every row an inversion can use, as the user chose")
 
     def test_a_crosshole_survey_as_res2dinv_and_2d_ip_files_in_english(self):
-        text, rows = crosshole_cht()
+        text, rows, across = crosshole_cht()
         with realprog.Display((1024, 700), accessible=True) as d, realprog.Program(d, language="en") as p:
             holes = os.path.join(p.work, "holes.cht")
             with open(holes, "wb") as f:
@@ -320,9 +327,13 @@ class SurveyTheFileCannotHold(unittest.TestCase):
             p.through_file_dialog(OPEN_BUTTON, r"^Open$", holes, RUD_DATA_FILTER_STEPS)
             p.opened(holes)
             no_message(self, p)
+            # The pairs in one hole are at one place in a file of the line: left out.
             below = (": it keeps the electrodes' places only along one line on the surface (x); %d of the %d rows "
                      "to be written have electrodes below the surface (a depth other than 0)" % (rows, rows),
-                     "another geometric factor K", "Write the file? (No: nothing is written)")
+                     " %d rows read back from the file with another geometric factor K" % across,
+                     " %d rows are left out: at the places of their electrodes in the file K is infinite or "
+                     "undefined" % (rows - across),
+                     "The file would hold %d of the %d rows. Write the file? (No: nothing is written)" % (across, rows))
             target = os.path.join(p.work, "holes.dat")
             self.ask_and_answer(
                 p, lambda: p.through_file_dialog(SAVE_BUTTON, r"^Save As$", target, RES2DINV_STEPS), target,
@@ -336,6 +347,9 @@ class SurveyTheFileCannotHold(unittest.TestCase):
             ip2 = os.path.join(p.work, "holes.ip2")
             self.ask_and_answer(p, export, ip2, ("The 2-D IP file (.ip2)" + below[0],) + below[1:],
                                 QUESTION_ANSWERS["en"])
+            with open(ip2, "rb") as f:
+                data = [x for x in f.read().decode("ascii").splitlines()[2:] if x and not x.startswith("topo")]
+            self.assertEqual(len(data), across, "the rows an inversion can use: %r" % data)
 
 
 def without_values(text):

@@ -4,6 +4,7 @@ its survey and minimises alone; the VIV-IRO run window opens readable, on the sc
 and off the main window's bars, minimises alone, follows the survey opened next and
 goes with switch mode 3."""
 import os
+import re
 import tempfile
 import unittest
 
@@ -249,19 +250,30 @@ class RunWindowOnTheScreen(unittest.TestCase):
             self.assertGreaterEqual(y, bars, "%s: the frame's top over the main window's tool bar" % step)
 
     def test_the_run_window_opens_on_the_screen_below_the_bars_and_minimises_alone(self):
+        # At the generator frequency 7 (4.88 Hz), which the instrument's recording takes.
+        project = re.sub(r"(?m)^3 \d+ ", "3 7 ", universal().decode("cp1251"), count=1).encode("cp1251")
         with realprog.Display((1024, 700), accessible=True) as d, \
-                realprog.program_on(d, "universal.qkp", universal(), variant=True) as (p, w):
+                realprog.program_on(d, "universal.qkp", project, variant=True) as (p, w):
             upload = p.control("push button", description="Начать измерения")
             bars = upload.y + upload.height  # the tool bar's bottom on the screen
             p.click_control(w, "VIV-IRO", "page tab")
             p.click_control(w, "Подключение", "push button")
             p.control("push button", "Отключение")  # connected
             p.click_control(w, "Протокол", "page tab")
-            # A double click measures row 2 and opens the window the first time.
+            # A double click measures row 4 (1 2 3 4: electrodes the instrument has)
+            # and opens the window the first time: the row holds a file's U/I, so
+            # it asks first.
             with realprog.GridReader(p) as reader:
                 grid = reader.grid("A")
-                w.double_click(*grid.cell(2, grid.column("A")).point(w, view=grid.view()))
-            run = p.window(r"^Измерение - 2 ")
+                rho = grid.column("ρκ")
+                read = grid.cell(4, rho).text
+                w.double_click(*grid.cell(4, grid.column("A")).point(w, view=grid.view()))
+                question = p.box()
+                p.wait_idle()
+                p.click_control(question, "Да", "push button", idle=False)
+                run = p.window(r"^Измерение - 4 ")
+                # The measurement ends: the row gets the instrument's value.
+                realprog.wait_until(lambda: grid.cell(4, rho).text != read, 60, "row 4 measured")
             p.wait_idle()
             self.assert_placed(d, run, bars, "opened by a measurement")
             close_by_its_frame(d, run)

@@ -2,7 +2,8 @@
 one quantity under its header when a row is measured beside rows read with U/I
 only, and the status line shows the measured row's new values at once; a download
 that stalls or is cut says what it read and dropped and that the switch keeps its
-records; the lock has one name in its menu item, its hint and its message; the open
+records; a download whose records the import does not take says so, why and
+where they are kept; the lock has one name in its menu item, its hint and its message; the open
 dialog lists the 2-D IP files it reads and names the program's file types itself;
 the opposing sections of a large survey are told over their node limit in one box;
 the file dialogs name other programs' data files by the filter that lists them; the
@@ -155,6 +156,70 @@ class DownloadCutShort(unittest.TestCase):
                         self.assertEqual(switch.ends, 0, "the switch was told the download ended")
                     finally:
                         switch.stop()
+
+
+class DownloadOfAnotherMethod(unittest.TestCase):
+    """The RUD switch mode 1 (ABMN) on the survey's protocol: the switch on the
+    system's serial line returns 54 records of method 1, which the import does not
+    take. The download says it brought them; then the import says it took none, why,
+    and where they are kept, and the protocol is as it was."""
+    RECORDS = 54
+    TEXTS = {
+        "ru": {"hint": "ВЫГРУЗИТЬ измерения из прибора", "downloaded": "Успешно выгружено 54 измерения",
+               "none": "Ничего не импортировано из файла %s: ни одна из его записей (54) не дала значений строкам "
+                       "протокола:",
+               "why": "54 — метода 1, его импорт не принимает (принимаются методы 3 и 4)",
+               "kept": "Выгруженные записи сохранены в файле %s, и в коммутаторе они тоже остались."},
+        "en": {"hint": "Load data from receiver", "downloaded": "54 measurements downloaded successfully",
+               "none": "Nothing was imported from the file %s: none of its 54 records gave a protocol row its values:",
+               "why": "54 of method 1, which the import does not take (it takes methods 3 and 4)",
+               "kept": "The downloaded records are kept in the file %s, and the switch keeps them too."},
+    }
+
+    def test_the_import_says_it_took_none_why_and_where_they_are(self):
+        if not realprog.serial_line_possible():
+            self.skipTest("no namespace of the program's own, or no %s" % realprog.SERIAL_DEVICE)
+        # Method code 10: method 1; electrodes and the current (20 mA) of the survey.
+        records = [realprog.rud_record(k + 1, 1, 2, 3 + k % 8, 4 + k % 8, method_code=10)
+                   for k in range(self.RECORDS)]
+        for language in LANGUAGES:
+            t = self.TEXTS[language]
+            with self.subTest(language=language), realprog.Display((1024, 700), accessible=True) as d, \
+                    realprog.program_on(d, "abmn.qkp", realprog.project_with_rows(realprog.survey(), 1),
+                                        language=language, serial_line=True, settings=PORT_1) as (p, w), \
+                    realprog.GridReader(p) as reader:
+                switch = realprog.RudSwitch(p.serial_line, records)
+                try:
+                    p.click_control(w, ("Протокол", "Protocol"), "page tab")
+                    before = reader.grid("A").table_texts()
+                    self.assertEqual(len(before), 32, "the header and the protocol's 31 rows")
+                    download = p.control("push button", description=t["hint"])
+                    w.click(*download.centre(w))
+                    text, box = p.message(timeout=30)
+                    self.assertEqual(switch.requests, 1, "the download asked for; the program said %r" % text)
+                    self.assertEqual(text, t["downloaded"])
+                    box.key("Return")
+                    realprog.wait_until(lambda: box.id not in [x.id for x in p.windows()], 10, "the box closed")
+                    realprog.wait_until(lambda: switch.ends == 1, 10, "the switch told the download ended")
+                    # The file the download wrote keeps all 54 records.
+                    written = [f for f in os.listdir(p.folder) if re.match(r"^\d+_\d+_\d+_\d+_\d+_\d+\.txt$", f)]
+                    self.assertEqual(len(written), 1, "the download's file among %r" % os.listdir(p.folder))
+                    path = os.path.join(p.folder, written[0])
+                    with open(path, "rb") as f:
+                        lines = [x for x in f.read().decode("cp1251").splitlines() if " Method 1 " in x]
+                    self.assertEqual(len(lines), self.RECORDS, "the records in %s" % path)
+                    # Then the import: not a word before the mend.
+                    try:
+                        said, box = p.message(timeout=10)
+                    except AssertionError as e:
+                        self.fail("no word after the download's success: the import took nothing silently (%s)" % e)
+                    self.assertEqual(said.split("\n"), [t["none"] % written[0], t["why"], t["kept"] % path])
+                    box.key("Return")
+                    p.wait_no_box()
+                    p.wait_idle()
+                    self.assertEqual(reader.grid("A").table_texts(), before, "the protocol after the download")
+                finally:
+                    switch.stop()
 
 
 class LockNamedOnce(unittest.TestCase):

@@ -1,6 +1,8 @@
 """Measured rows in the VIV-IRO variant: a double click on a row's chargeability
 looks at its IP decay and measures nothing; a measured row is measured again only
-after a question whose default is No, and then all its values are replaced."""
+after a question whose default is No, and then all its values are replaced; a
+double click names its row whether it is ticked for measuring or not."""
+import os
 import re
 import unittest
 
@@ -103,6 +105,146 @@ class MeasuredRowLookAndQuestion(unittest.TestCase):
             self.assertEqual(after[ETA], "*", "the old chargeability is gone")
             self.assertNotEqual(after[WEIGHT], before[WEIGHT], "the new quality")
 
+
+def plan_project():
+    """The survey in switch mode 3 at the instrument's frequency, its rows a plan: no
+    value measured, none ticked for measuring."""
+    out = []
+    for line in ip_project().decode("cp1251").splitlines():
+        w = line.split()
+        if len(w) > 69 and w[0] == "*":
+            for c in [9, 10, 23, 25, 39] + list(range(40, 70)):
+                w[c] = "*"
+            w[18] = "0"
+            line = " ".join(w) + " "
+        out.append(line)
+    return ("\r\n".join(out) + "\r\n").encode("cp1251")
+
+
+class DoubleClickOnARowNotTicked(unittest.TestCase):
+    """A double click names the row it measures, ticked for measuring or not. Row 4
+    (1 2 3 4), ticked, is measured; double-clicked again (measured, its tick gone) it
+    asks once: No keeps it, Yes measures it again. Row 5, neither ticked nor
+    measured, is measured at once; row 1 (A 0, an electrode the instrument lacks)
+    says why it cannot be. Each run writes its raw file ("В файл"): a run that
+    measures nothing writes none. Each step is a subtest: a step that fails lets the
+    next one show what it does."""
+    ROW, FRESH, BAD = 4, 5, 1
+    TEXTS = {
+        "ru": {"tabs": ("VIV-IRO", "Протокол"), "connect": "Подключение", "disconnect": "Отключение",
+               "to_file": "В файл", "yes": "Да", "rho": "ρκ", "tick": "изм", "run": "Измерение",
+               "question": "Строка 4 уже измерена. Измерить её заново и заменить все измеренные значения "
+                           "(U, I, ρк, ηк, окна ВП)?",
+               "cannot": r"^Строку 1 \(A 0, B 1, M 2, N 3\) нельзя измерить: у прибора нет электрода 0 "
+                         r"\(его электроды 1…\d+\)\.$"},
+        "en": {"tabs": ("VIV-IRO", "Protocol"), "connect": "Connection", "disconnect": "Disconnect",
+               "to_file": "In file", "yes": "Yes", "rho": "ρa", "tick": "ID", "run": "Measurement",
+               "question": "Row 4 is measured. Measure it again and replace all its measured values "
+                           "(U, I, rho, eta, IP windows)?",
+               "cannot": r"^Row 1 \(A 0, B 1, M 2, N 3\) cannot be measured: the instrument has no electrode 0 "
+                         r"\(its electrodes are 1…\d+\)\.$"},
+    }
+
+    @staticmethod
+    def raw_files(p):
+        return sorted(f for f in os.listdir(p.folder) if f.endswith(".bin"))
+
+    def rho(self, reader, t, row):
+        return protocol_row(reader, row)[0][t["rho"]].text
+
+    def close_boxes(self, p):
+        """A box a failed step left open goes, so that the next step starts clean."""
+        for box in p.boxes():
+            box.key("Escape")
+        p.wait_no_box()
+        p.wait_idle(1.0, timeout=60)
+
+    def test_a_measured_row_asks_once_and_a_row_that_cannot_be_says_why(self):
+        for language in ("ru", "en"):
+            t = self.TEXTS[language]
+            with self.subTest(language=language), realprog.Display((1600, 1000), accessible=True) as d, \
+                    realprog.program_on(d, "plan.qkp", plan_project(), variant=True, language=language) as (p, w), \
+                    realprog.GridReader(p) as reader:
+                w.resize(1500, 900)
+                p.wait_idle()
+                p.click_control(w, t["tabs"][0], "page tab")
+                p.click_control(w, t["connect"], "push button")
+                p.control("push button", t["disconnect"])  # the instrument connected
+                p.click_control(w, t["to_file"], "check box")
+                p.click_control(w, t["tabs"][1], "page tab")
+                row, view = protocol_row(reader, self.ROW)
+                self.assertEqual(texts(row, ELECTRODES), ELECTRODES, "row %d" % self.ROW)
+                planned = row[t["rho"]].text
+                self.assertEqual(self.raw_files(p), [])
+
+                # Ticked, then measured by a double click.
+                w.click(*row[t["tick"]].point(w, view=view))
+                p.wait_idle()
+                w.double_click(*row[t["rho"]].point(w, view=view))
+                p.window(r"^%s - %d 1/1$" % (t["run"], self.ROW))
+                realprog.wait_until(lambda: self.rho(reader, t, self.ROW) != planned, 60,
+                                    "row %d measured (its %s was %r)" % (self.ROW, t["rho"], planned))
+                p.wait_idle(1.0, timeout=60)
+                measured = self.rho(reader, t, self.ROW)
+                self.assertEqual(len(self.raw_files(p)), 1, "the run's raw file: %r" % self.raw_files(p))
+
+                with self.subTest(step="measured, its tick gone: one question, Enter answers No"):
+                    w.double_click(*row[t["rho"]].point(w, view=view))
+                    try:
+                        text, question = p.copied_message(timeout=10)
+                    except AssertionError as e:
+                        self.fail("a double click on the measured row %d asked nothing (%s)" % (self.ROW, e))
+                    self.assertEqual(text.split("\n", 1)[1].strip(), t["question"])
+                    question.key("Return")
+                    p.wait_no_box()
+                    p.wait_idle(1.0, timeout=60)
+                    self.assertEqual(p.boxes(), [], "asked once")
+                    self.assertEqual(self.rho(reader, t, self.ROW), measured, "row %d after No" % self.ROW)
+                    self.assertEqual(len(self.raw_files(p)), 1, "no run after No: %r" % self.raw_files(p))
+                self.close_boxes(p)
+
+                with self.subTest(step="Yes: measured again"):
+                    w.double_click(*row[t["rho"]].point(w, view=view))
+                    try:
+                        question = p.box(timeout=10)
+                    except AssertionError as e:
+                        self.fail("a double click on the measured row %d asked nothing (%s)" % (self.ROW, e))
+                    p.wait_idle()
+                    runs = len(self.raw_files(p))
+                    p.click_control(question, t["yes"], "push button")
+                    realprog.wait_until(lambda: len(self.raw_files(p)) == runs + 1, 60,
+                                        "row %d measured again: raw files %r" % (self.ROW, self.raw_files(p)))
+                    p.wait_idle(1.0, timeout=60)
+                    self.assertEqual(p.boxes(), [], "asked once")
+                    last = os.path.join(p.folder, self.raw_files(p)[-1])
+                    self.assertGreater(os.path.getsize(last), 0, "the run's record")
+                self.close_boxes(p)
+
+                with self.subTest(step="neither ticked nor measured: measured at once"):
+                    fresh = self.rho(reader, t, self.FRESH)
+                    self.assertEqual(fresh, planned)
+                    w.double_click(*protocol_row(reader, self.FRESH)[0][t["rho"]].point(w, view=view))
+                    realprog.wait_until(lambda: self.rho(reader, t, self.FRESH) != fresh or p.boxes(), 60,
+                                        "row %d measured" % self.FRESH)
+                    self.assertEqual(p.boxes(), [], "no question for a row without values")
+                self.close_boxes(p)
+
+                with self.subTest(step="a row the instrument cannot take says why"):
+                    runs = self.raw_files(p)
+                    before = self.rho(reader, t, self.BAD)
+                    w.double_click(*protocol_row(reader, self.BAD)[0][t["rho"]].point(w, view=view))
+                    try:
+                        text, box = p.message(timeout=10)
+                    except AssertionError as e:
+                        self.fail("a double click on row %d, which cannot be measured, said nothing (%s)"
+                                  % (self.BAD, e))
+                    self.assertRegex(text, t["cannot"])
+                    box.key("Return")
+                    p.wait_no_box()
+                    p.wait_idle()
+                    self.assertEqual(self.rho(reader, t, self.BAD), before)
+                    self.assertEqual(self.raw_files(p), runs, "no run for row %d" % self.BAD)
+                self.close_boxes(p)
 
 if __name__ == "__main__":
     unittest.main()
