@@ -51,7 +51,9 @@ constexpr const char* kUsage =
     "  --help         this text\n"
     "\n"
     "On failure, or a question answered no, the program's message is printed, no\n"
-    "output file is written and the exit status is 1 (2 for a usage error).\n";
+    "output file is written and the exit status is 1 (2 for a usage error); but no\n"
+    "to appending to an inversion text that is there already writes the file anew\n"
+    "in its place, as the window does, and exits with 0.\n";
 
 // An answer to a question that is neither yes nor no: a usage error, which ends the
 // run before anything is written (every question comes before its file is written).

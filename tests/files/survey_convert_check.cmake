@@ -418,7 +418,8 @@ endforeach()
 execute_process(COMMAND ${TOOL} --help OUTPUT_VARIABLE help)
 string(REGEX REPLACE "[ \n]+" " " help "${help}")
 if(NOT help MATCHES "without an answer takes the default button the window gives it: No to writing a file that cannot hold the survey's geometry; Yes to the others"
-   OR NOT help MATCHES "append to an inversion text \\(.q2d, .q3d, .cht\\) that is there already \\(the rows are appended\\)")
+   OR NOT help MATCHES "append to an inversion text \\(.q2d, .q3d, .cht\\) that is there already \\(the rows are appended\\)"
+   OR NOT help MATCHES "no to appending to an inversion text that is there already writes the file anew in its place, as the window does, and exits with 0")
   message(FATAL_ERROR "--help: ${help}")
 endif()
 
