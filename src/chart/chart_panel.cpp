@@ -12,6 +12,7 @@
 #include <QTimer>
 
 #include "chart/chart_cursors.h"
+#include "chart/clipped_svg.h"
 #include "platform/file_io.h"
 #include "platform/qt/qt_color.h"
 #include "platform/qt/qt_prompt.h"
@@ -340,24 +341,31 @@ Status TCustomVuzPanel::WriteMetafile(const std::filesystem::path& path) {
   return WriteMetafileRect(false, path, PanelRect());
 }
 
-Status TCustomVuzPanel::WriteMetafileRect(bool, const std::filesystem::path& path,
-                                          const TRect& rect) {
+Status TCustomVuzPanel::MakeSvg(const TRect& rect, QByteArray& svg) {
   QBuffer bytes;
   bytes.open(QIODevice::WriteOnly);
   {
     const QSize size(std::max(1, rect.Width()), std::max(1, rect.Height()));
-    QSvgGenerator svg;
-    svg.setOutputDevice(&bytes);
-    svg.setSize(size);
-    svg.setViewBox(QRect(QPoint(rect.Left, rect.Top), size));
-    svg.setResolution(96);
+    QSvgGenerator generator;
+    generator.setOutputDevice(&bytes);
+    generator.setSize(size);
+    generator.setViewBox(QRect(QPoint(rect.Left, rect.Top), size));
+    generator.setResolution(96);
+    ClippedSvgDevice clipped(generator);
     try {
-      DrawAsMetafile(&svg, rect);
+      DrawAsMetafile(&clipped, rect);
     } catch (const std::exception& e) {
       return Status::Error(e.what());
     }
   }
-  const QByteArray& data = bytes.data();
+  svg = bytes.data();
+  return Status::Ok();
+}
+
+Status TCustomVuzPanel::WriteMetafileRect(bool, const std::filesystem::path& path,
+                                          const TRect& rect) {
+  QByteArray data;
+  if (Status st = MakeSvg(rect, data); !st.ok()) return st;
   return WriteFileAtomic(path,
                          std::string_view(data.constData(), static_cast<std::size_t>(data.size())));
 }

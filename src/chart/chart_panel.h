@@ -151,6 +151,9 @@ class TCustomVuzPanel : public TCustomPanelNoCaption, public TChartPanelLink {
   void DrawAsMetafile(QPaintDevice* dest, const TRect& rect);
   // A picture at least 1 x 1.
   QPicture MakeMetafile(bool enhanced, const TRect& rect);
+  // The chart drawn into `rect` as an SVG document whose view box is `rect`, clipped
+  // as the screen clips it.
+  Status MakeSvg(const TRect& rect, QByteArray& svg);
   // The picture as an SVG file (callers name it ".svg"), replaced whole or not at all.
   Status WriteMetafile(const std::filesystem::path& path);
   Status WriteMetafileRect(bool enhanced, const std::filesystem::path& path, const TRect& rect);

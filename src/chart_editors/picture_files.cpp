@@ -1,12 +1,10 @@
 #include "chart_editors/picture_files.h"
 
-#include <QBuffer>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QMimeData>
-#include <QSvgGenerator>
 
 #include "chart/chart_controls.h"
 #include "chart/chart_panel.h"
@@ -72,22 +70,9 @@ Status TVuzExportFormat::SavePictureFile(const std::filesystem::path& path) {
 Status TEMFExportFormat::WritePicture(std::string& bytes) {
   if (!SourcePanel) return Status::Error(Text(EngineText::PanelPropertyIsNotSetIn));
   FillDefaultSize();
-  QBuffer buffer;
-  buffer.open(QIODevice::WriteOnly);
-  {
-    const QSize size(std::max(1, PictureWidth), std::max(1, PictureHeight));
-    QSvgGenerator svg;
-    svg.setOutputDevice(&buffer);
-    svg.setSize(size);
-    svg.setViewBox(QRect(QPoint(0, 0), size));
-    svg.setResolution(96);
-    try {
-      SourcePanel->DrawAsMetafile(&svg, {0, 0, PictureWidth, PictureHeight});
-    } catch (const std::exception& e) {
-      return Status::Error(e.what());
-    }
-  }
-  bytes = buffer.data().toStdString();
+  QByteArray svg;
+  if (Status st = SourcePanel->MakeSvg({0, 0, PictureWidth, PictureHeight}, svg); !st.ok()) return st;
+  bytes = svg.toStdString();
   return Status::Ok();
 }
 

@@ -4,7 +4,8 @@ rendered back at the preview paper's size (pdftoppm) and compared with the paper
 preview shows: the same isolines crossed along rows of the fill, the plot's frame on
 every side the preview frames, no light seams between the triangles; landscape and
 portrait, in both languages. The section's picture saved from its own menu as an SVG
-file carries what the screen shows, rendered as a viewer renders it (rsvg-convert)."""
+file carries what the screen shows, rendered as a viewer renders it (rsvg-convert),
+zoomed in as well: the section stays within the plot's frame."""
 import os
 import re
 import subprocess
@@ -269,17 +270,62 @@ def section_chart(program, display):
     return chart, realprog.screenshot(display, chart.x, chart.y, chart.width, chart.height)
 
 
+def frame_lines(img, fill):
+    """The plot frame's dark lines nearest the fill's sides, as Ink finds them: (left
+    column, top row, right column, bottom row), None for a side without one."""
+    x0, y0, w, h = fill
+    dark = lambda x, y: max(img.pixel(x, y)) < 100
+    row = lambda y: sum(1 for x in range(x0, x0 + w) if dark(x, y)) >= w * 9 // 10
+    column = lambda x: sum(1 for y in range(y0, y0 + h) if dark(x, y)) >= h * 9 // 10
+    bx, by = max(6, w // 4), max(6, h // 4)
+    return (next((x for x in range(x0 + 2, max(0, x0 - bx), -1) if column(x)), None),
+            next((y for y in range(y0 + 2, max(0, y0 - by), -1) if row(y)), None),
+            next((x for x in range(x0 + w - 3, min(img.width, x0 + w + bx)) if column(x)), None),
+            next((y for y in range(y0 + h - 3, min(img.height, y0 + h + by)) if row(y)), None))
+
+
+def dark_along(img, line, at, span):
+    """The share of dark pixels along a row (line "row") or column at `at` over `span`."""
+    a, b = span
+    px = (lambda i: img.pixel(i, at)) if line == "row" else (lambda i: img.pixel(at, i))
+    return sum(1 for i in range(a, b) if max(px(i)) < 100) / max(1, b - a)
+
+
 class SavedSectionPicture(unittest.TestCase):
     """Double click beside the protocol page's section, Сохранить рисунок, a name
     typed into the save dialog: the SVG file it writes, rendered at the chart's size,
     shows the isolines the screen shows across the fill and no light seams between
-    the triangles."""
+    the triangles. Zoomed in by a drag, the section saved again keeps within the plot's
+    frame as on the screen: the frame, the axes and the colour bar stay uncovered."""
+
+    def save_picture(self, p, w, chart, seen, svg):
+        # Beside the picture: left of the plot's frame (the first dark column left of
+        # the fill), level with the fill's middle.
+        x0, y0, fw, fh = Ink(seen).fill
+        y = y0 + fh // 2
+        frame = next((x for x in range(x0, 0, -1)
+                      if all(max(seen.pixel(x, y + dy)) < 60 for dy in (-fh // 3, 0, fh // 3))), None)
+        self.assertIsNotNone(frame, "the plot's frame left of the fill")
+        w.refresh()
+        w.double_click(chart.x - w.x + frame - 8, chart.y - w.y + y)
+        menu = p.popup()
+        # Its sixth item, Сохранить рисунок.
+        menu.key(*(["Down"] * 6 + ["Return"]))
+        dialog = p.window(r"^Сохранить рисунок$")
+        dialog.wait_active()
+        p.wait_idle()
+        dialog.key("ctrl+a")
+        dialog.type(svg)
+        dialog.key("Return")
+        realprog.wait_until(lambda: os.path.exists(svg), 30, "the SVG file")
+        p.wait_idle()
 
     def test_the_svg_picture_shows_what_the_screen_shows(self):
         with realprog.Display((1600, 1000), accessible=True) as d, tempfile.TemporaryDirectory() as tmp:
             path = os.path.join(tmp, "line.qkp")
             with open(path, "wb") as f:
                 f.write(project())
+            svg, zoomed_svg = os.path.join(tmp, "pseudo.svg"), os.path.join(tmp, "zoomed.svg")
             with realprog.Program(d, args=[path]) as p:
                 w = p.window(r"line\.qkp", timeout=60)
                 p.wait_idle()
@@ -289,27 +335,26 @@ class SavedSectionPicture(unittest.TestCase):
                 chart, seen = section_chart(p, d)
                 a = Ink(seen)
                 self.assertGreater(a.fill[2], chart.width // 4, "no section shown: fill %r" % (a.fill,))
-                # Beside the picture: left of the plot's frame (the first dark column
-                # left of the fill), level with the fill's middle.
+                self.save_picture(p, w, chart, seen, svg)
+                # A drag from the fill's top left corner to its middle zooms in on it:
+                # the fill then runs on to the frame's right side, short of which it
+                # ended before.
                 x0, y0, fw, fh = a.fill
-                y = y0 + fh // 2
-                frame = next((x for x in range(x0, 0, -1)
-                              if all(max(seen.pixel(x, y + dy)) < 60 for dy in (-fh // 3, 0, fh // 3))), None)
-                self.assertIsNotNone(frame, "the plot's frame left of the fill")
-                w.refresh()
-                w.double_click(chart.x - w.x + frame - 8, chart.y - w.y + y)
-                menu = p.popup()
-                # Its sixth item, Сохранить рисунок.
-                menu.key(*(["Down"] * 6 + ["Return"]))
-                dialog = p.window(r"^Сохранить рисунок$")
-                dialog.wait_active()
+                right = frame_lines(seen, a.fill)[2]
+                self.assertIsNotNone(right, "the plot's right frame line")
+                self.assertGreater(right - (x0 + fw), 10, "the room right of the unzoomed fill")
+                start, end = (chart.x + x0 - 2, chart.y + y0 - 2), (chart.x + x0 + fw // 2, chart.y + y0 + fh // 2)
+                d.send_input([("move",) + start, ("down", 1)] +
+                             [("move", start[0] + (end[0] - start[0]) * k // 8, start[1] + (end[1] - start[1]) * k // 8)
+                              for k in range(1, 9)] + [("up", 1)])
                 p.wait_idle()
-                svg = os.path.join(tmp, "pseudo.svg")
-                dialog.key("ctrl+a")
-                dialog.type(svg)
-                dialog.key("Return")
-                realprog.wait_until(lambda: os.path.exists(svg), 30, "the SVG file")
-                p.wait_idle()
+                chart, zoomed = section_chart(p, d)
+                z = Ink(zoomed)
+                lines = frame_lines(zoomed, z.fill)
+                self.assertTrue(all(v is not None for v in lines), "the zoomed plot's frame: %r" % (lines,))
+                self.assertLessEqual(lines[2] - (z.fill[0] + z.fill[2]), 2,
+                                     "the drag zoomed in: fill %r, frame %r" % (z.fill, lines))
+                self.save_picture(p, w, chart, zoomed, zoomed_svg)
             with open(svg, encoding="utf-8") as f:
                 box = re.search(r'viewBox="0 0 (\d+) (\d+)"', f.read())
             self.assertIsNotNone(box, "the SVG's size")
@@ -319,19 +364,35 @@ class SavedSectionPicture(unittest.TestCase):
             b = Ink(saved)
             report = "screen fill %r crossings %d seams %d; picture fill %r crossings %d seams %d" % (
                 a.fill, a.crossings, a.seams, b.fill, b.crossings, b.seams)
+            zoomed_saved = rendered_svg(zoomed_svg, chart.width, chart.height, tmp)
+            c = Ink(zoomed_saved)
+            left, top, right, bottom = lines
+            x0, y0, fw, fh = z.fill
+            kept = {side: dark_along(zoomed_saved, line, at, span) for side, line, at, span in (
+                ("left", "column", left, (y0, y0 + fh)), ("top", "row", top, (x0, x0 + fw)),
+                ("right", "column", right, (y0, y0 + fh)), ("bottom", "row", bottom, (x0, x0 + fw)))}
+            zoomed_report = "zoomed screen fill %r frame %r; picture fill %r, its share of dark pixels along " \
+                            "the screen's frame lines %r" % (z.fill, lines, c.fill,
+                                                             {k: round(v, 2) for k, v in kept.items()})
             try:
                 self.assertLessEqual(abs(a.fill[2] - b.fill[2]), a.fill[2] // 20 + 2, report)
                 self.assertGreater(a.crossings, 40, "the screen shows isolines: " + report)
                 self.assertGreaterEqual(b.crossings * 10, a.crossings * 7, "isolines lost: " + report)
                 self.assertLessEqual(b.seams, a.seams + a.fill[2] * a.fill[3] // 200, "seams: " + report)
+                for i in range(4):
+                    self.assertLessEqual(abs(c.fill[i] - z.fill[i]), 3, "the section left its plot: " + zoomed_report)
+                for side, share in kept.items():
+                    self.assertGreaterEqual(share, 0.9, "the %s frame line covered: %s" % (side, zoomed_report))
             except AssertionError:
                 keep = os.environ.get("TARV_SCREENSHOTS")
                 if keep:
                     os.makedirs(keep, exist_ok=True)
-                    seen.save_ppm(os.path.join(keep, "section-screen.ppm"))
-                    saved.save_ppm(os.path.join(keep, "section-svg.ppm"))
+                    for name, img in (("screen", seen), ("svg", saved), ("zoomed-screen", zoomed),
+                                      ("zoomed-svg", zoomed_saved)):
+                        img.save_ppm(os.path.join(keep, "section-%s.ppm" % name))
                 raise
             print(report)
+            print(zoomed_report)
 
 
 if __name__ == "__main__":

@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QApplication>
 #include <QSettings>
+#include <QSvgRenderer>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cmath>
@@ -537,6 +538,65 @@ TEST_F(Section, IsolinesAreDrawnInTheirColourOverTheBands) {
   for (int y = 0; y < on.height(); ++y)
     for (int x = 0; x < on.width(); ++x) changed += on.pixel(x, y) != off.pixel(x, y);
   EXPECT_GT(changed, 300);
+}
+
+// Zoomed in, the section's saved picture keeps within the plot as the screen does:
+// nothing of the picture or of the grid points beyond the plot's frame, the frame's
+// four sides drawn, the axis labels and the colour bar uncovered.
+TEST_F(Section, AZoomedSectionSavedAsAPictureStaysWithinItsPlot) {
+  testing::TempDir dir;
+  FillGrid(section);
+  section.FGridSeries->SetActive(true);
+  section.RefreshImage();
+  section.BottomAxis().SetMinMax(8, 22);
+  section.LeftAxis().SetMinMax(2.5, 5.5);
+  section.RefreshImage();
+  const QImage screen = Paint();
+  ASSERT_TRUE(section.SavePicture(dir.path() / "zoomed.svg"));
+  QSvgRenderer svg(QString::fromStdString((dir.path() / "zoomed.svg").string()));
+  ASSERT_TRUE(svg.isValid());
+  QImage saved(section.size(), QImage::Format_RGB32);
+  saved.fill(Qt::white);
+  {
+    QPainter p(&saved);
+    svg.render(&p);
+  }
+  testing::SaveScreenshot(screen, "section_zoomed_screen");
+  testing::SaveScreenshot(saved, "section_zoomed_svg");
+  const SectionRect plot = section.PlotRect();
+  const auto coloured = [](QRgb c) {
+    return std::max({qRed(c), qGreen(c), qBlue(c)}) - std::min({qRed(c), qGreen(c), qBlue(c)}) > 80;
+  };
+  // Outside the frame, up to the colour bar: the section's colours nowhere.
+  const auto spilled = [&](const QImage& img) {
+    int n = 0;
+    for (int y = 0; y < img.height(); ++y)
+      for (int x = 0; x < plot.right + kColorBarGap; ++x) {
+        const bool outside = x < plot.left - 1 || x > plot.right + 1 || y < plot.top - 1 || y > plot.bottom + 1;
+        if (outside && coloured(img.pixel(x, y))) ++n;
+      }
+    return n;
+  };
+  EXPECT_EQ(spilled(screen), 0);
+  EXPECT_EQ(spilled(saved), 0) << "the picture beyond the plot";
+  // The frame: its sides dark along the plot.
+  const auto dark = [](QRgb c) { return std::max({qRed(c), qGreen(c), qBlue(c)}) < 100; };
+  for (const QImage* img : std::initializer_list<const QImage*>{&screen, &saved}) {
+    int left = 0, right = 0, top = 0, bottom = 0;
+    for (int y = plot.top; y <= plot.bottom; ++y) {
+      left += dark(img->pixel(plot.left, y));
+      right += dark(img->pixel(plot.right, y));
+    }
+    for (int x = plot.left; x <= plot.right; ++x) {
+      top += dark(img->pixel(x, plot.top));
+      bottom += dark(img->pixel(x, plot.bottom));
+    }
+    const int h = plot.bottom - plot.top + 1, w = plot.right - plot.left + 1;
+    EXPECT_GE(left * 10, h * 9) << (img == &saved ? "saved" : "screen");
+    EXPECT_GE(right * 10, h * 9) << (img == &saved ? "saved" : "screen");
+    EXPECT_GE(top * 10, w * 9) << (img == &saved ? "saved" : "screen");
+    EXPECT_GE(bottom * 10, w * 9) << (img == &saved ? "saved" : "screen");
+  }
 }
 
 // The printed page: the chart's own drawing pass at the printer's resolution, the
