@@ -15,6 +15,7 @@
 #include "files/open_save.h"
 #include "files/project_file.h"
 #include "model/messages.h"
+#include "platform/big_block_allocator.h"
 
 namespace {
 
@@ -110,6 +111,9 @@ int DefaultFilter(const std::filesystem::path& file, int mode) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The heap as the program keeps it: a survey's tables reuse the memory the steps
+  // before them gave back, instead of pages the kernel must map and clear afresh.
+  tarv::big_block::KeepHeapReserve();
   std::vector<std::string> positional;
   int mode = tarv::kSwitchUniversal;
   std::string filter;

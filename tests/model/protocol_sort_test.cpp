@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -592,6 +593,120 @@ TEST(SortProtocol, AgreesOnLongOscillatingRuns) {
       SortProtocol(t, Numbered(50));
       ASSERT_EQ(t, slow) << "variant " << variant << " seed " << seed;
     }
+  }
+}
+
+}  // namespace
+}  // namespace tarv
+
+namespace tarv {
+namespace {
+
+// The rows of a field line as the program generates them, in any order: dipole-
+// dipole, Wenner, pole-dipole on both sides and gradient-like rows of one source,
+// with the geometric factor and array code a computation gives (K of the indices;
+// only its size and sign matter to the order).
+MeasurementTable FieldRows(std::mt19937& rng, int electrodes) {
+  MeasurementTable t;
+  auto add = [&](double a, double b, double m, double n, double code) {
+    const double k = 1.0 / (1.0 + std::fabs(m - a)) + 1.0 / (1.0 + std::fabs(n - b)) - 1.0 / (1.0 + std::fabs(m - b));
+    t.push_back(Row(a, b, m, n, 100 * k, code));
+  };
+  for (int a = 1; a <= 3; ++a) {
+    for (int n = 1; n <= 4; ++n) {
+      for (int s = 0; s + a * (n + 2) < electrodes; ++s) {
+        add(s, s + a, s + a * (n + 1), s + a * (n + 2), 3);
+        add(-1, s, s + a * n, s + a * (n + 1), 2);
+        add(-1, s + a * (n + 2), s + a, s + 2 * a, 4);
+      }
+    }
+    for (int s = 0; s + 3 * a < electrodes; ++s) add(s, s + 3 * a, s + a, s + 2 * a, 1);
+  }
+  for (int m = 1; m + 1 < electrodes - 1; ++m) add(0, electrodes - 1, m, m + 1, 0);
+  std::shuffle(t.begin(), t.end(), rng);
+  Tag(t);
+  return t;
+}
+
+// A table the sort finds in order is recognised as such, and SortProtocol then
+// gives bit for bit what the full sort gives; so do tables one step away from
+// order (two neighbours exchanged, a dipole turned, another |K| or array code).
+TEST(SortProtocol, ATableInOrderIsLeftAsTheFullSortLeavesIt) {
+  const RandomShape shapes[] = {
+      {"tiny range", 4, 0.15, 0.0, 0.0, false}, {"one source, pole receivers", 9, 0.25, 0.0, 0.0, true},
+      {"fractional", 6, 0.1, 0.3, 0.0, false},  {"nan", 6, 0.1, 0.0, 0.05, false},
+      {"no absent", 8, 0.0, 0.0, 0.0, true},
+  };
+  int recognised = 0, inOrder = 0;
+  for (int shape = -1; shape < static_cast<int>(std::size(shapes)); ++shape) {
+    for (unsigned seed = 1; seed <= 120; ++seed) {
+      std::mt19937 rng(seed);
+      const bool field = shape < 0;
+      MeasurementTable sorted =
+          field ? FieldRows(rng, 12 + static_cast<int>(rng() % 30))
+                : RandomTable(rng, shapes[shape], static_cast<int>(rng() % 40));
+      const elecarray e = Numbered(50);
+      try {
+        detail::SortProtocolInFull(sorted, e);
+      } catch (const std::out_of_range&) {
+        continue;
+      }
+      std::vector<MeasurementTable> tables{sorted};
+      if (sorted.size() >= 2) {
+        std::uniform_int_distribution<std::size_t> at(0, sorted.size() - 2);
+        MeasurementTable swapped = sorted;
+        const std::size_t i = at(rng);
+        std::swap(swapped[i], swapped[i + 1]);
+        MeasurementTable turned = sorted;
+        std::swap(turned[i][col::M], turned[i][col::N]);
+        MeasurementTable otherK = sorted;
+        otherK[i][col::K] = -otherK[i][col::K] * 3;
+        MeasurementTable otherCode = sorted;
+        otherCode[i + 1][col::ArrayCode] = otherCode[i][col::ArrayCode] == 2 ? 4 : 2;
+        tables.insert(tables.end(), {swapped, turned, otherK, otherCode});
+      }
+      for (std::size_t v = 0; v < tables.size(); ++v) {
+        SCOPED_TRACE(std::string(field ? "field rows" : shapes[shape].name) + " seed " + std::to_string(seed) +
+                     " variant " + std::to_string(v));
+        MeasurementTable full = tables[v];
+        MeasurementTable fast = tables[v];
+        std::optional<SortOutcome> fullOutcome;
+        try {
+          fullOutcome = detail::SortProtocolInFull(full, e);
+        } catch (const std::out_of_range&) {
+        }
+        if (!fullOutcome) {
+          EXPECT_THROW(SortProtocol(fast, e), std::out_of_range);
+          EXPECT_EQ(fast, tables[v]);
+          continue;
+        }
+        const SortOutcome fastOutcome = SortProtocol(fast, e);
+        ASSERT_EQ(fast, full);
+        EXPECT_EQ(fastOutcome.reordered, fullOutcome->reordered);
+        EXPECT_EQ(fastOutcome.normalised, fullOutcome->normalised);
+        const bool unchanged = full == tables[v] && !fullOutcome->reordered && !fullOutcome->normalised;
+        if (InProtocolOrder(tables[v], e)) {
+          ++recognised;
+          EXPECT_TRUE(unchanged) << "taken for a table in order";
+        }
+        inOrder += unchanged ? 1 : 0;
+      }
+    }
+  }
+  // The look is no formality: it finds every table the sort leaves alone.
+  EXPECT_GT(recognised, 1000);
+  EXPECT_EQ(recognised, inOrder);
+}
+
+// A field line's protocol sorted once is in order: read back, it is not sorted again.
+TEST(SortProtocol, AFieldLineSortedOnceIsInOrder) {
+  for (unsigned seed = 1; seed <= 20; ++seed) {
+    std::mt19937 rng(seed);
+    MeasurementTable t = FieldRows(rng, 40);
+    const elecarray e = Numbered(40);
+    EXPECT_FALSE(InProtocolOrder(t, e));
+    SortProtocol(t, e);
+    EXPECT_TRUE(InProtocolOrder(t, e)) << seed;
   }
 }
 
