@@ -732,6 +732,7 @@ ReadResult ReadColumnTextFile(ReaderCall& call) {
   if (Status s = ParseColumnText(bytes, call.file, records); !s) {
     return ReadResult::Failed(s.message());
   }
+  ReleaseCallText(call);
   // The program's own inversion texts, and those of other programs, carry signed
   // resistances.
   ColumnTextOptions options;

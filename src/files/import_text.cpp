@@ -190,6 +190,7 @@ ReadResult ImportConverted(ReaderCall& call, TextConverter convert) {
   imported.workFile = &workFile;
   ReadResult r = convert(bytes, call.file, imported);
   if (!r.loaded()) return r;
+  ReleaseCallText(call);
   return LoadImportedText(call, imported);
 }
 

@@ -314,6 +314,21 @@ class SyscalLineValues {
       for (std::string_view f : fields_) values_.push_back(StrToFloatChecked(f));
       return values_;
     }
+    // Under a delimited header a line of tab-separated fields four of which are
+    // numbers is no comma-separated export: its fields are its values, each read
+    // once.
+    if (delimited_ && line.find('\t') != std::string_view::npos) {
+      SplitFields(line, "\t", fields_);
+      values_.clear();
+      std::size_t numberFields = 0;
+      for (std::string_view f : fields_) {
+        double v = 0;
+        const bool number = ParseNumber(f, v);
+        numberFields += number ? 1 : 0;
+        values_.push_back(number ? v : MissingValue);
+      }
+      if (numberFields >= 4) return values_;
+    }
     // Its blank- and tab-separated words once: how many are numbers, and the values
     // with neighbouring words that are no numbers joined.
     SplitWordViews(line, 0, words_);
