@@ -127,9 +127,11 @@ void ColumnTextWriter::Position(double v) {
   EndWord(v == MissingValue || !std::isfinite(v) ? MissingValue : v + 0.0);
 }
 
-void ColumnTextWriter::Text(std::string_view word) {
+void ColumnTextWriter::Text(std::string_view word) { Text(word, StrToFloatChecked(word)); }
+
+void ColumnTextWriter::Text(std::string_view word, double value) {
   text_ += word;
-  EndWord(StrToFloatChecked(word));
+  EndWord(value);
 }
 
 void ColumnTextWriter::EndLine() {
