@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
-#include <optional>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -341,8 +340,13 @@ void LengthStep(Perm& p, std::span<const Key> keys, const std::vector<LengthKey>
       finite = finite && std::isfinite(lengths[p[k]].length) && std::isfinite(lengths[p[k]].centre);
     }
     if (finite) {
-      std::stable_sort(p.begin() + lo, p.begin() + hi,
-                       [&](std::uint32_t x, std::uint32_t y) { return exchange(y, x); });
+      // In order already, the segment stays as the stable sort would leave it.
+      bool ordered = true;
+      for (std::size_t k = lo + 1; k < hi && ordered; ++k) ordered = !exchange(p[k - 1], p[k]);
+      if (!ordered) {
+        std::stable_sort(p.begin() + lo, p.begin() + hi,
+                         [&](std::uint32_t x, std::uint32_t y) { return exchange(y, x); });
+      }
       return;
     }
     // Electrode numbers that are no numbers: the passes themselves.
@@ -408,135 +412,7 @@ void ApplyPermutation(MeasurementTable& rows, const Perm& p) {
 
 }  // namespace
 
-namespace {
-
-using ByNumber = std::vector<std::pair<double, std::uint32_t>>;
-
-// A stable sort of the segment [lo, hi) of `p` by one number of its keys (never NaN
-// there): the numbers are sorted beside their rows, so that the comparisons read
-// one array in order instead of keys all over memory. A segment in order already
-// is left as it is.
-template <typename Number>
-void SortBy(Perm& p, std::span<const Key> keys, std::size_t lo, std::size_t hi, Number number, ByNumber& byNumber) {
-  if (hi - lo < 2) return;
-  byNumber.clear();
-  bool ordered = true;
-  for (std::size_t i = lo; i < hi; ++i) {
-    byNumber.emplace_back(number(keys[p[i]]), p[i]);
-    ordered = ordered && (i == lo || !(byNumber.back().first < byNumber[byNumber.size() - 2].first));
-  }
-  if (ordered) return;
-  std::stable_sort(byNumber.begin(), byNumber.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
-  for (std::size_t i = lo; i < hi; ++i) p[i] = byNumber[i - lo].second;
-}
-
-// The steps by source: start, then end among neighbours with the same A. Rows
-// without A (and rows whose A is no number) stay in place.
-void SourceSteps(Perm& p, std::span<const Key> keys, ByNumber& byNumber) {
-  ForEachSegment(
-      p, keys, [](const Key& k) { return k.a != -1.0 && !std::isnan(k.a); },
-      [](const Key&, const Key&) { return true; },
-      [&](std::size_t lo, std::size_t hi) { SortBy(p, keys, lo, hi, [](const Key& k) { return k.a; }, byNumber); });
-  ForEachSegment(
-      p, keys, [](const Key& k) { return k.b != -1.0 && !std::isnan(k.b); },
-      [](const Key& x, const Key& y) { return x.a == y.a; },
-      [&](std::size_t lo, std::size_t hi) { SortBy(p, keys, lo, hi, [](const Key& k) { return k.b; }, byNumber); });
-}
-
-// The steps by receiver, each within runs of one source: the centre with the |K|
-// tie-break (capped at `cap` passes), the centre again, then the receiver lengths
-// of arrays 2 and 4, and of 1 and 3. The electrode numbers of the rows the length
-// steps can move are looked up first, so that a bad index throws before `p`
-// changes further.
-void ReceiverSteps(Perm& p, std::span<const Key> keys, std::span<const elecrec> electrodes, std::int64_t cap,
-                   ByNumber& byNumber) {
-  ForEachSegment(p, keys, [](const Key&) { return true; }, SameSource, [&](std::size_t lo, std::size_t hi) {
-    CentreStepOnRun(std::span<std::uint32_t>(p.data() + lo, hi - lo), keys, cap);
-  });
-  ForEachSegment(
-      p, keys, [](const Key& k) { return !std::isnan(k.centre); }, SameSource,
-      [&](std::size_t lo, std::size_t hi) {
-        SortBy(p, keys, lo, hi, [](const Key& k) { return k.centre; }, byNumber);
-      });
-  std::vector<LengthKey> lengths(keys.size(), LengthKey{0.0, 0.0});
-  ForEachSegment(
-      p, keys, [](const Key& k) { return k.code >= 1.0 && k.code <= 4.0 && k.code == std::floor(k.code); },
-      [](const Key& x, const Key& y) { return SameSource(x, y) && x.code == y.code; },
-      [&](std::size_t lo, std::size_t hi) {
-        for (std::size_t i = lo; i < hi; ++i) {
-          const Key& k = keys[p[i]];
-          const double nm = SortElectrodeLabel(k.m, electrodes);
-          const double nn = SortElectrodeLabel(k.n, electrodes);
-          lengths[p[i]] = LengthKey{std::fabs(nm - nn), (nm + nn) / 2};
-        }
-      });
-  LengthStep(p, keys, lengths, 2.0, 4.0, true);
-  LengthStep(p, keys, lengths, 1.0, 3.0, false);
-}
-
-Key RowKey(const MeasurementRow& row) {
-  Key k{row[col::A], row[col::B], row[col::M], row[col::N], std::fabs(row[col::K]), row[col::ArrayCode], 0};
-  if (k.a > k.b) std::swap(k.a, k.b);  // as NormalizeRow does
-  if (k.m > k.n) std::swap(k.m, k.n);
-  k.centre = (k.m + k.n) / 2;
-  return k;
-}
-
-}  // namespace
-
-bool InProtocolOrder(const MeasurementTable& rows, std::span<const elecrec> electrodes) {
-  // The source steps are stable sorts within ranges of neighbours: they leave the
-  // rows where they are exactly when no two neighbours in such a range stand in the
-  // wrong order. The receiver steps then work within runs of one source, which are
-  // short: each run is put through them on its own, as the sort would.
-  const std::int64_t cap = 2 * static_cast<std::int64_t>(rows.size()) - 1;
-  const auto validSource = [](double v) { return v != -1.0 && !std::isnan(v); };
-  std::vector<Key> run;
-  Perm p;
-  ByNumber byNumber;
-  const auto runInOrder = [&] {
-    if (run.size() < 2) return true;
-    p.resize(run.size());
-    for (std::size_t i = 0; i < p.size(); ++i) p[i] = static_cast<std::uint32_t>(i);
-    try {
-      ReceiverSteps(p, run, electrodes, cap, byNumber);
-    } catch (const std::out_of_range&) {
-      return false;  // for the sort itself to report
-    }
-    for (std::size_t i = 0; i < p.size(); ++i) {
-      if (p[i] != i) return false;
-    }
-    return true;
-  };
-  for (std::size_t r = 0; r < rows.size(); ++r) {
-    if (!IsCanonical(rows[r])) return false;
-    const Key y = RowKey(rows[r]);
-    if (!run.empty()) {
-      const Key& x = run.back();
-      if (validSource(x.a) && validSource(y.a) && y.a < x.a) return false;
-      if (validSource(x.b) && validSource(y.b) && x.a == y.a && y.b < x.b) return false;
-      if (!SameSource(x, y)) {
-        if (!runInOrder()) return false;
-        run.clear();
-      }
-    }
-    run.push_back(y);
-  }
-  return runInOrder();
-}
-
 SortOutcome SortProtocol(MeasurementTable& rows, std::span<const elecrec> electrodes) {
-  const std::size_t count = rows.size();
-  if (count > UINT32_MAX) throw std::length_error("Protocol too long to sort");
-  // A table in order already (one the program wrote) is left as it is without the
-  // keys and the permutation of a sort.
-  if (InProtocolOrder(rows, electrodes)) return SortOutcome{};
-  return detail::SortProtocolInFull(rows, electrodes);
-}
-
-namespace detail {
-
-SortOutcome SortProtocolInFull(MeasurementTable& rows, std::span<const elecrec> electrodes) {
   const std::size_t count = rows.size();
   if (count > UINT32_MAX) throw std::length_error("Protocol too long to sort");
   // Megabytes for a large table: mapped as huge pages, each key written once.
@@ -557,10 +433,70 @@ SortOutcome SortProtocolInFull(MeasurementTable& rows, std::span<const elecrec> 
   for (std::size_t r = 0; r < count; ++r) p[r] = static_cast<std::uint32_t>(r);
 
   if (count >= 2) {
+    // A stable sort of a segment by one number of its keys (never NaN there): the
+    // numbers are sorted beside their rows, so that the comparisons read one array
+    // in order instead of keys all over memory.
     std::vector<std::pair<double, std::uint32_t>> byNumber;
     byNumber.reserve(count);
-    SourceSteps(p, keys, byNumber);
-    ReceiverSteps(p, keys, electrodes, 2 * static_cast<std::int64_t>(count) - 1, byNumber);
+    auto sortBy = [&](std::size_t lo, std::size_t hi, auto number) {
+      if (hi - lo < 2) return;
+      byNumber.clear();
+      // A segment in order already (rows the program wrote in order) stays as it is,
+      // as the stable sort would leave it.
+      bool ordered = true;
+      for (std::size_t i = lo; i < hi; ++i) {
+        byNumber.emplace_back(number(keys[p[i]]), p[i]);
+        ordered = ordered && (i == lo || !(byNumber.back().first < byNumber[byNumber.size() - 2].first));
+      }
+      if (ordered) return;
+      std::stable_sort(byNumber.begin(), byNumber.end(),
+                       [](const auto& x, const auto& y) { return x.first < y.first; });
+      for (std::size_t i = lo; i < hi; ++i) p[i] = byNumber[i - lo].second;
+    };
+    // By source start; rows without A (and rows whose A is no number) stay in place.
+    ForEachSegment(
+        p, keys, [](const Key& k) { return k.a != -1.0 && !std::isnan(k.a); },
+        [](const Key&, const Key&) { return true; },
+        [&](std::size_t lo, std::size_t hi) {
+          sortBy(lo, hi, [](const Key& k) { return k.a; });
+        });
+    // By source end among neighbours with the same A.
+    ForEachSegment(
+        p, keys, [](const Key& k) { return k.b != -1.0 && !std::isnan(k.b); },
+        [](const Key& x, const Key& y) { return x.a == y.a; },
+        [&](std::size_t lo, std::size_t hi) {
+          sortBy(lo, hi, [](const Key& k) { return k.b; });
+        });
+    // By receiver centre with the |K| tie-break, capped at 2n - 1 passes.
+    const std::int64_t cap = 2 * static_cast<std::int64_t>(count) - 1;
+    ForEachSegment(
+        p, keys, [](const Key&) { return true; }, SameSource,
+        [&](std::size_t lo, std::size_t hi) {
+          CentreStepOnRun(std::span<std::uint32_t>(p.data() + lo, hi - lo), keys, cap);
+        });
+    // By receiver centre again, equal centres keeping their order.
+    ForEachSegment(
+        p, keys, [](const Key& k) { return !std::isnan(k.centre); }, SameSource,
+        [&](std::size_t lo, std::size_t hi) {
+          sortBy(lo, hi, [](const Key& k) { return k.centre; });
+        });
+    // Receiver lengths of arrays 2 and 4, then 1 and 3. The electrode numbers of the
+    // rows those steps can move are looked up first, so that a bad index throws
+    // before the table changes.
+    std::vector<LengthKey> lengths(count, LengthKey{0.0, 0.0});
+    ForEachSegment(
+        p, keys, [](const Key& k) { return k.code >= 1.0 && k.code <= 4.0 && k.code == std::floor(k.code); },
+        [](const Key& x, const Key& y) { return SameSource(x, y) && x.code == y.code; },
+        [&](std::size_t lo, std::size_t hi) {
+          for (std::size_t i = lo; i < hi; ++i) {
+            const Key& k = keys[p[i]];
+            const double nm = SortElectrodeLabel(k.m, electrodes);
+            const double nn = SortElectrodeLabel(k.n, electrodes);
+            lengths[p[i]] = LengthKey{std::fabs(nm - nn), (nm + nn) / 2};
+          }
+        });
+    LengthStep(p, keys, lengths, 2.0, 4.0, true);
+    LengthStep(p, keys, lengths, 1.0, 3.0, false);
   }
 
   SortOutcome outcome;
@@ -580,5 +516,4 @@ SortOutcome SortProtocolInFull(MeasurementTable& rows, std::span<const elecrec> 
   return outcome;
 }
 
-}  // namespace detail
 }  // namespace tarv

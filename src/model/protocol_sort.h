@@ -43,15 +43,4 @@ struct SortOutcome {
 // `electrodes` throws std::out_of_range; the table is then unchanged.
 SortOutcome SortProtocol(MeasurementTable& rows, std::span<const elecrec> electrodes);
 
-// Whether SortProtocol would leave `rows` as they are: every row canonical and no
-// two neighbours that a step of the order would exchange (a table the program
-// wrote in order, read back). False also where a receiver-length step would have to
-// look up an electrode index that is no electrode.
-bool InProtocolOrder(const MeasurementTable& rows, std::span<const elecrec> electrodes);
-
-namespace detail {
-// SortProtocol without the look for a table in order first; for tests.
-SortOutcome SortProtocolInFull(MeasurementTable& rows, std::span<const elecrec> electrodes);
-}  // namespace detail
-
 }  // namespace tarv

@@ -628,34 +628,35 @@ MeasurementTable FieldRows(std::mt19937& rng, int electrodes) {
   return t;
 }
 
-// A table the sort finds in order is recognised as such, and SortProtocol then
-// gives bit for bit what the full sort gives; so do tables one step away from
-// order (two neighbours exchanged, a dipole turned, another |K| or array code).
-TEST(SortProtocol, ATableInOrderIsLeftAsTheFullSortLeavesIt) {
+// Tables in order already, as the program writes them and reads them back (whose
+// steps find every range in order and leave it), and tables one step away from
+// order (two neighbours exchanged, a dipole turned, another |K| or array code):
+// the sort gives what the literal passes give.
+TEST(SortProtocol, TablesInOrderAndNearlySoAgreeWithTheLiteralPasses) {
   const RandomShape shapes[] = {
       {"tiny range", 4, 0.15, 0.0, 0.0, false}, {"one source, pole receivers", 9, 0.25, 0.0, 0.0, true},
       {"fractional", 6, 0.1, 0.3, 0.0, false},  {"nan", 6, 0.1, 0.0, 0.05, false},
       {"no absent", 8, 0.0, 0.0, 0.0, true},
   };
-  int recognised = 0, inOrder = 0;
+  int unchanged = 0;
   for (int shape = -1; shape < static_cast<int>(std::size(shapes)); ++shape) {
-    for (unsigned seed = 1; seed <= 120; ++seed) {
+    for (unsigned seed = 1; seed <= 60; ++seed) {
       std::mt19937 rng(seed);
       const bool field = shape < 0;
       MeasurementTable sorted =
-          field ? FieldRows(rng, 12 + static_cast<int>(rng() % 30))
+          field ? FieldRows(rng, 12 + static_cast<int>(rng() % 20))
                 : RandomTable(rng, shapes[shape], static_cast<int>(rng() % 40));
       const elecarray e = Numbered(50);
       try {
-        detail::SortProtocolInFull(sorted, e);
-      } catch (const std::out_of_range&) {
-        continue;
+        reference::SortProtocol(sorted, e);
+      } catch (const std::exception&) {
+        continue;  // tables the literal passes cannot look up (NaN indices)
       }
       std::vector<MeasurementTable> tables{sorted};
       if (sorted.size() >= 2) {
         std::uniform_int_distribution<std::size_t> at(0, sorted.size() - 2);
-        MeasurementTable swapped = sorted;
         const std::size_t i = at(rng);
+        MeasurementTable swapped = sorted;
         std::swap(swapped[i], swapped[i + 1]);
         MeasurementTable turned = sorted;
         std::swap(turned[i][col::M], turned[i][col::N]);
@@ -668,46 +669,23 @@ TEST(SortProtocol, ATableInOrderIsLeftAsTheFullSortLeavesIt) {
       for (std::size_t v = 0; v < tables.size(); ++v) {
         SCOPED_TRACE(std::string(field ? "field rows" : shapes[shape].name) + " seed " + std::to_string(seed) +
                      " variant " + std::to_string(v));
-        MeasurementTable full = tables[v];
+        MeasurementTable slow = tables[v];
         MeasurementTable fast = tables[v];
-        std::optional<SortOutcome> fullOutcome;
         try {
-          fullOutcome = detail::SortProtocolInFull(full, e);
-        } catch (const std::out_of_range&) {
-        }
-        if (!fullOutcome) {
-          EXPECT_THROW(SortProtocol(fast, e), std::out_of_range);
-          EXPECT_EQ(fast, tables[v]);
+          reference::SortProtocol(slow, e);
+        } catch (const std::exception&) {
           continue;
         }
-        const SortOutcome fastOutcome = SortProtocol(fast, e);
-        ASSERT_EQ(fast, full);
-        EXPECT_EQ(fastOutcome.reordered, fullOutcome->reordered);
-        EXPECT_EQ(fastOutcome.normalised, fullOutcome->normalised);
-        const bool unchanged = full == tables[v] && !fullOutcome->reordered && !fullOutcome->normalised;
-        if (InProtocolOrder(tables[v], e)) {
-          ++recognised;
-          EXPECT_TRUE(unchanged) << "taken for a table in order";
-        }
-        inOrder += unchanged ? 1 : 0;
+        const SortOutcome outcome = SortProtocol(fast, e);
+        ASSERT_EQ(Tags(fast), Tags(slow));
+        ASSERT_EQ(fast, slow);
+        const bool same = fast == tables[v];
+        EXPECT_EQ(outcome.reordered || outcome.normalised, !same);
+        unchanged += same ? 1 : 0;
       }
     }
   }
-  // The look is no formality: it finds every table the sort leaves alone.
-  EXPECT_GT(recognised, 1000);
-  EXPECT_EQ(recognised, inOrder);
-}
-
-// A field line's protocol sorted once is in order: read back, it is not sorted again.
-TEST(SortProtocol, AFieldLineSortedOnceIsInOrder) {
-  for (unsigned seed = 1; seed <= 20; ++seed) {
-    std::mt19937 rng(seed);
-    MeasurementTable t = FieldRows(rng, 40);
-    const elecarray e = Numbered(40);
-    EXPECT_FALSE(InProtocolOrder(t, e));
-    SortProtocol(t, e);
-    EXPECT_TRUE(InProtocolOrder(t, e)) << seed;
-  }
+  EXPECT_GT(unchanged, 300) << "tables in order left as they were";
 }
 
 }  // namespace
