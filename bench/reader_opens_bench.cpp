@@ -20,6 +20,7 @@ namespace tarv {
 namespace {
 
 using bench::Format;
+using bench::Session;
 using bench::SurveyFiles;
 
 struct Reader {
@@ -27,21 +28,6 @@ struct Reader {
   int mode;    // switch mode before the open
   int filter;  // the open dialog's filter; 0: the mode's generic one
   std::optional<Format> base = std::nullopt;  // opened first, as a project
-};
-
-class Session {
- public:
-  explicit Session(int mode) : ctx{model, controls, prompt, settings} {
-    controls.switchMode.Apply(mode, false);
-    model.DefaultCurrentIndex = controls.switchMode.Tables().DefaultCurrentIndex;
-    controls.frequencyIndex = controls.switchMode.Tables().DefaultFrequencyIndex;
-    settings.workFolder = SurveyFiles::Get().Folder() / "work";
-  }
-  SurveyModel model;
-  FileControls controls;
-  ScriptedPrompt prompt;
-  FileSettings settings;
-  FileContext ctx;
 };
 
 bool OpenAsTheConverter(Session& s, const Reader& r, int rows, std::string& message) {

@@ -427,4 +427,22 @@ class SurveyFiles {
   std::map<std::pair<Format, int>, std::filesystem::path> made_;
 };
 
+// A session of the program started in switch mode `mode` (its default current and
+// frequency), opening and saving with a scripted prompt and a work folder beside
+// the files.
+class Session {
+ public:
+  explicit Session(int mode = kSwitchUniversal) : ctx{model, controls, prompt, settings} {
+    controls.switchMode.Apply(mode, false);
+    model.DefaultCurrentIndex = controls.switchMode.Tables().DefaultCurrentIndex;
+    controls.frequencyIndex = controls.switchMode.Tables().DefaultFrequencyIndex;
+    settings.workFolder = SurveyFiles::Get().Folder() / "work";
+  }
+  SurveyModel model;
+  FileControls controls;
+  ScriptedPrompt prompt;
+  FileSettings settings;
+  FileContext ctx;
+};
+
 }  // namespace tarv::bench
