@@ -15,18 +15,7 @@ namespace {
 using bench::Format;
 using bench::SurveyFiles;
 
-class Session {
- public:
-  Session() : ctx{model, controls, prompt, settings} {
-    controls.switchMode.Apply(kSwitchUniversal, false);
-    settings.workFolder = SurveyFiles::Get().Folder() / "work";
-  }
-  SurveyModel model;
-  FileControls controls;
-  ScriptedPrompt prompt;
-  FileSettings settings;
-  FileContext ctx;
-};
+using bench::Session;
 
 void Report(benchmark::State& state, const std::filesystem::path& file, std::size_t rows) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *

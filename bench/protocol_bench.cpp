@@ -107,6 +107,27 @@ BENCHMARK(BM_SortProtocol)
     ->ArgNames({"rows", "shape"})
     ->Unit(benchmark::kMillisecond);
 
+// A protocol in order already, as the program writes it and reads it back: every
+// step finds its ranges in order and leaves them (compare BM_SortProtocol, the same
+// rows out of order).
+void BM_SortProtocolInOrder(benchmark::State& state) {
+  MeasurementTable base = Table(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  const elecarray e = Cable();
+  SortProtocol(base, e);
+  for (auto _ : state) {
+    state.PauseTiming();
+    MeasurementTable t = base;
+    state.ResumeTiming();
+    const SortOutcome outcome = SortProtocol(t, e);
+    if (outcome.reordered || outcome.normalised) state.SkipWithError("the sorted table moved");
+    benchmark::DoNotOptimize(t.data());
+  }
+}
+BENCHMARK(BM_SortProtocolInOrder)
+    ->ArgsProduct({{100000}, {kShuffled, kOneSource, kMixedSides, kPoleMix, kPoleAmong}})
+    ->ArgNames({"rows", "shape"})
+    ->Unit(benchmark::kMillisecond);
+
 void BM_SortProtocolLiteral(benchmark::State& state) {
   const MeasurementTable base = Table(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
   const elecarray e = Cable();

@@ -6,6 +6,7 @@
 #include <stdlib.h>
 
 #include <array>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -153,7 +154,151 @@ inline std::string FieldSyscalText(int count) {
   return text;
 }
 
-enum class Format { Syscal, Res2dInv, ColumnText, Project, FieldSyscal, FieldProject };
+// The field survey in the other readers' formats, as tools/compare_with_pandas.py
+// writes them (the same rows and columns; the values drawn by another generator).
+inline std::string Fixed(double v, int decimals) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
+  return buf;
+}
+
+inline std::string FieldSyscalTabText(int count) {
+  std::mt19937 rng(3);
+  std::uniform_real_distribution<double> v(10, 500), m(1, 30);
+  std::string text = "Spa.1\tSpa.2\tSpa.3\tSpa.4\tVp\tIn\tM\tM1\tM2\tM3\tDev.\tSp\r\n";
+  FieldQuadrupoles(count, [&](int a, int b, int mm, int n) {
+    for (int e : {a, b, mm, n}) text += Fixed(e * 2.0, 1) + "\t";
+    text += Fixed(v(rng), 3) + "\t100.000";
+    for (int k = 0; k < 4; ++k) text += "\t" + Fixed(m(rng), 3);
+    text += "\t0.500\t-2.000\r\n";
+  });
+  return text;
+}
+
+inline std::string FieldAbemText(int count) {
+  std::mt19937 rng(5);
+  std::uniform_real_distribution<double> r(0.1, 20), ip(1, 30), var(0, 3), u(0.01, 2);
+  std::string text =
+      "Project\tline 1\r\nIP_WindowSecList\t0.01\t0.02\t0.04\t0.08\r\n"
+      "A(x)\tB(x)\tM(x)\tN(x)\tR(Ohm)\tI(mA)\tIP(1)\tIP(2)\tIP(3)\tVar(%)\tTime\tU(V)\tStack\r\n";
+  int k = 0;
+  FieldQuadrupoles(count, [&](int a, int b, int mm, int n) {
+    for (int e : {a, b, mm, n}) text += Fixed(e * 2.0, 1) + "\t";
+    text += Fixed(r(rng), 4) + "\t100";
+    for (int w = 0; w < 3; ++w) text += "\t" + Fixed(ip(rng), 2);
+    char time[16];
+    std::snprintf(time, sizeof time, "%02d:%02d:%02d", k / 3600 % 24, k / 60 % 60, k % 60);
+    ++k;
+    text += "\t" + Fixed(var(rng), 1) + "\t" + time + "\t" + Fixed(u(rng), 4) + "\t4\r\n";
+  });
+  return text;
+}
+
+inline std::string FieldCsvText(int count) {
+  std::mt19937 rng(6);
+  std::uniform_real_distribution<double> u(10, 500), q(0, 0.2);
+  std::string text = "A,B,M,N,I,U,Q,Remark\r\n";
+  FieldQuadrupoles(count, [&](int a, int b, int mm, int n) {
+    for (int e : {a, b, mm, n}) text += Fixed(e * 2.0, 1) + ",";
+    text += "0.05," + Fixed(u(rng), 3) + "," + Fixed(q(rng), 3) + ",line one\r\n";
+  });
+  return text;
+}
+
+inline std::string FieldTimeWindowText(int count) {
+  std::mt19937 rng(7);
+  std::uniform_real_distribution<double> v(10, 500), sd(0, 5), sp(-5, 5), mx(1, 30);
+  std::uniform_int_distribution<int> ip(10, 40);
+  std::string text =
+      "TQIP data set\r\nWindows t=20, 40, 80, 160 ms\r\nc1 c2 p1 p2 res vp i sd sp mx ip1 ip2 ip3\r\n";
+  FieldQuadrupoles(count, [&](int a, int b, int mm, int n) {
+    for (int e : {a, b, mm, n}) text += Fixed(e * 2.0, 1) + " ";
+    text += Fixed(v(rng), 2) + " " + Fixed(v(rng), 2) + " 0.25 " + Fixed(sd(rng), 1) + " " + Fixed(sp(rng), 1) + " " +
+            Fixed(mx(rng), 1);
+    for (int w = 0; w < 3; ++w) text += " " + std::to_string(ip(rng));
+    text += "\r\n";
+  });
+  return text;
+}
+
+inline std::string FieldRes2dInvText(int count) {
+  std::mt19937 rng(4);
+  std::uniform_real_distribution<double> v(10, 500);
+  std::string data;
+  int made = 0;
+  FieldQuadrupoles(count, [&](int a, int b, int m, int n) {
+    data += "4";
+    for (int e : {a, b, m, n}) data += " " + Fixed(e * 2.0, 1) + " 0";
+    data += " " + Fixed(v(rng), 3) + "\r\n";
+    ++made;
+  });
+  return "general\r\n2\r\n11\r\n0\r\nType of measurement\r\n0\r\n" + std::to_string(made) +
+         "\r\n0\r\n0\r\n" + data + "0\r\n0\r\n0\r\n0\r\n";
+}
+
+inline std::string FieldColumnText(int count) {
+  std::mt19937 rng(8);
+  std::uniform_real_distribution<double> res(0.01, 20), eta(0.5, 5), w(0.5, 1), ip(0.5, 4);
+  std::string text = "c1 c2 p1 p2 res eta_a weight ipi1 ipi2 ipi3 pr\r\n";
+  FieldQuadrupoles(count, [&](int a, int b, int mm, int n) {
+    for (int e : {a, b, mm, n}) text += Fixed(e * 2.0, 1) + " ";
+    text += Fixed(res(rng), 4) + " " + Fixed(eta(rng), 3) + " " + Fixed(w(rng), 2);
+    for (int k = 0; k < 3; ++k) text += " " + Fixed(ip(rng), 3);
+    text += " 1\r\n";
+  });
+  return text;
+}
+
+inline std::string FieldRudDataText(int count) {
+  std::mt19937 rng(9);
+  std::uniform_real_distribution<double> u(1, 500);
+  std::string text =
+      "ERA-VER-2.10 rud\r\n\r\n10.12.2026 14:05:33\r\n"
+      "File  Line   Station   U[mV]     I      Metka     Frequency[Hz]  A  B  M  N\r\n \r\n";
+  int k = 0;
+  FieldQuadrupoles(count, [&](int a, int b, int mm, int n) {
+    text += "1 1 " + std::to_string(++k) + " " + Fixed(u(rng), 2) + " 20.0 Method 3 4.88";
+    for (int e : {a, b, mm, n}) text += " " + std::to_string(e + 1);
+    text += "\r\n";
+  });
+  return text;
+}
+
+// In Windows-1251, as the instrument writes it.
+inline std::string FieldZire24Text(int count) {
+  std::mt19937 rng(10);
+  std::uniform_real_distribution<double> u(1, 500), spread(0.95, 1.05);
+  const std::string on = "\xC2\xCA\xCB";  // "ВКЛ"
+  std::string text = "\xCC\xDD\xD0\xC8-24 export\r\nN;\xC8\xEC\xFF;\xCF\xF0\xEE\xF4\xE8\xEB\xFC;A;B;M;Ua;Ub;"
+                     "\xD1\xEE\xF1\xF2\r\n";
+  int k = 0;
+  FieldQuadrupoles(count, [&](int a, int b, int mm, int) {
+    ++k;
+    const double ua = u(rng);
+    text += std::to_string(k) + ";" + std::to_string(k) + ";1;" + std::to_string(a + 1) + ";" + std::to_string(b + 1) +
+            ";" + std::to_string(mm + 1) + ";" + Fixed(ua, 2) + ";" + Fixed(ua * spread(rng), 2) + ";" + on + "\r\n";
+  });
+  return text;
+}
+
+enum class Format {
+  Syscal,
+  Res2dInv,
+  ColumnText,
+  Project,
+  FieldSyscal,
+  FieldProject,
+  FieldSyscalTabs,
+  FieldAbem,
+  FieldCsv,
+  FieldTimeWindow,
+  FieldRes2dInv,
+  FieldColumnText,
+  FieldIp2,
+  FieldRudData,
+  FieldZire24,
+  FieldZire24Base,
+};
 
 // The files of each format and size, written once; their folder goes with the program.
 class SurveyFiles {
@@ -193,6 +338,36 @@ class SurveyFiles {
       case Format::FieldProject:
         file = Project(Format::FieldSyscal, rows, "field");
         break;
+      case Format::FieldSyscalTabs:
+        file = Write("field-tabs" + n + ".txt", FieldSyscalTabText(rows));
+        break;
+      case Format::FieldAbem:
+        file = Write("field-abem" + n + ".txt", FieldAbemText(rows));
+        break;
+      case Format::FieldCsv:
+        file = Write("field" + n + ".csv", FieldCsvText(rows));
+        break;
+      case Format::FieldTimeWindow:
+        file = Write("field-tqip" + n + ".dat", FieldTimeWindowText(rows));
+        break;
+      case Format::FieldRes2dInv:
+        file = Write("field-general" + n + ".dat", FieldRes2dInvText(rows));
+        break;
+      case Format::FieldColumnText:
+        file = Write("field" + n + ".q2d", FieldColumnText(rows));
+        break;
+      case Format::FieldIp2:
+        file = Saved(Format::FieldSyscal, rows, kSwitchUniversal, "field" + n + ".ip2");
+        break;
+      case Format::FieldRudData:
+        file = Write("field-rud" + n + ".txt", FieldRudDataText(rows));
+        break;
+      case Format::FieldZire24:
+        file = Write("field-zire" + n + ".txt", FieldZire24Text(rows));
+        break;
+      case Format::FieldZire24Base:
+        file = Saved(Format::FieldColumnText, rows, kSwitchZude64, "field-base" + n + ".qkp");
+        break;
     }
     return made_.emplace(std::pair{f, rows}, file).first->second;
   }
@@ -216,6 +391,22 @@ class SurveyFiles {
     return file;
   }
 
+  // A file of `from` opened in switch mode `mode` and saved by the program as `name`
+  // (the writer of its extension).
+  std::filesystem::path Saved(Format from, int rows, int mode, const std::string& name) {
+    SurveyModel model;
+    FileControls controls;
+    controls.switchMode.Apply(mode, false);
+    ScriptedPrompt prompt;
+    FileSettings settings;
+    settings.workFolder = dir_ / "work";
+    FileContext ctx{model, controls, prompt, settings};
+    if (!OpenCommand(ctx, File(from, rows), GenericFilterIndex(mode)).done) std::abort();
+    const std::filesystem::path file = dir_ / name;
+    if (!SaveByExtension(ctx, file).done) std::abort();
+    return file;
+  }
+
   // A file of `from` opened and saved by the program as a project.
   std::filesystem::path Project(int rows) { return Project(Format::ColumnText, rows, "survey"); }
   std::filesystem::path Project(Format from, int rows, const std::string& name) {
@@ -234,6 +425,24 @@ class SurveyFiles {
 
   std::filesystem::path dir_;
   std::map<std::pair<Format, int>, std::filesystem::path> made_;
+};
+
+// A session of the program started in switch mode `mode` (its default current and
+// frequency), opening and saving with a scripted prompt and a work folder beside
+// the files.
+class Session {
+ public:
+  explicit Session(int mode = kSwitchUniversal) : ctx{model, controls, prompt, settings} {
+    controls.switchMode.Apply(mode, false);
+    model.DefaultCurrentIndex = controls.switchMode.Tables().DefaultCurrentIndex;
+    controls.frequencyIndex = controls.switchMode.Tables().DefaultFrequencyIndex;
+    settings.workFolder = SurveyFiles::Get().Folder() / "work";
+  }
+  SurveyModel model;
+  FileControls controls;
+  ScriptedPrompt prompt;
+  FileSettings settings;
+  FileContext ctx;
 };
 
 }  // namespace tarv::bench

@@ -16,6 +16,7 @@
 #include "files/open_save.h"
 #include "files/project_file.h"
 #include "model/messages.h"
+#include "platform/big_block_allocator.h"
 
 namespace {
 
@@ -171,6 +172,9 @@ int Convert(tarv::FileContext& ctx, const std::filesystem::path& input, const st
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The heap as the program keeps it: a survey's tables reuse the memory the steps
+  // before them gave back, instead of pages the kernel must map and clear afresh.
+  tarv::big_block::KeepHeapReserve();
   std::vector<std::string> positional;
   int mode = tarv::kSwitchUniversal;
   std::string filter;

@@ -4,6 +4,7 @@
 #include <array>
 #include <bit>
 #include <cmath>
+#include <optional>
 #include <set>
 #include <stdexcept>
 
@@ -17,6 +18,7 @@
 #include "model/protocol_sort.h"
 #include "model/relief.h"
 #include "model/value_lists.h"
+#include "platform/big_block_allocator.h"
 #include "platform/cp1251.h"
 #include "platform/first_seen_index.h"
 #include "platform/rounding.h"
@@ -247,7 +249,8 @@ struct ColumnRecords::Data {
   std::optional<HeaderProblem> problem;
   std::array<int, field::Count> slot{};  // of each field, -1 when not named
   std::size_t stride = 0;
-  std::vector<double> values;
+  // Tens of megabytes for a large file: mapped as huge pages.
+  std::vector<double, BigBlockAllocator<double>> values;
   bool topo = false;
   std::string topoLine;  // lower-cased, Windows-1251
   std::optional<std::string> extraLine;
@@ -540,6 +543,8 @@ void Build(ReaderCall& call, const ColumnData& data, const ColumnTextOptions& op
   MeasurementTable& rows = m.Measurements;
   rows.clear();
   rows.reserve(n);
+  // The table's pages are mapped aside while the rows are written into them.
+  std::optional<big_block::Prefault> mapAhead(std::in_place, rows.data(), n * sizeof(MeasurementRow));
   for (std::size_t i = 0; i < n; ++i) {
     const double* r = data[i];
     auto at = [&](int f) { return data.Field(r, f); };
@@ -574,6 +579,8 @@ void Build(ReaderCall& call, const ColumnData& data, const ColumnTextOptions& op
       switched(col::B);
     }
   }
+
+  mapAhead.reset();
 
   if (data.relief.size() >= 2) {
     for (elecrec& e : m.Electrodes) e.elevation = InterpolatePoints(data.relief, e.x);
@@ -727,6 +734,7 @@ ReadResult ReadColumnTextFile(ReaderCall& call) {
   if (Status s = ParseColumnText(bytes, call.file, records); !s) {
     return ReadResult::Failed(s.message());
   }
+  ReleaseCallText(call);
   // The program's own inversion texts, and those of other programs, carry signed
   // resistances.
   ColumnTextOptions options;

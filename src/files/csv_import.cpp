@@ -171,6 +171,7 @@ ReadResult ImportCsv(ReaderCall& call) {
     return ReadResult::Failed(FileProblem(FileText::CannotRead, call.file, 1,
                                           FileText::NoPositionColumns, ListHeaderNames(header)));
   }
+  ReleaseCallText(call);
   return LoadImportedText(call, text);
 }
 

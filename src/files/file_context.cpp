@@ -109,6 +109,8 @@ Status ReadCallFile(ReaderCall& call, std::string_view& text) {
   return Status::Ok();
 }
 
+void ReleaseCallText(ReaderCall& call) { call.text.reset(); }
+
 Status TakeTextBytes(std::string_view& bytes, const std::filesystem::path& file) {
   if (!TakeTextStart(bytes)) {
     return Status::Error(FileProblem(FileText::CannotRead, file, 0, FileText::Utf16Text));

@@ -136,6 +136,9 @@ struct ReaderCall {
 // call: a file is read once however many readers look at it, and a file that cannot
 // be read is tried once.
 Status ReadCallFile(ReaderCall& call, std::string_view& text);
+// Lets the text go once a reader has taken from it all it needs and takes the file:
+// the steps after the read reuse its memory instead of pages mapped afresh.
+void ReleaseCallText(ReaderCall& call);
 
 using ReaderFunction = std::function<ReadResult(ReaderCall&)>;
 

@@ -127,9 +127,11 @@ void ColumnTextWriter::Position(double v) {
   EndWord(v == MissingValue || !std::isfinite(v) ? MissingValue : v + 0.0);
 }
 
-void ColumnTextWriter::Text(std::string_view word) {
+void ColumnTextWriter::Text(std::string_view word) { Text(word, StrToFloatChecked(word)); }
+
+void ColumnTextWriter::Text(std::string_view word, double value) {
   text_ += word;
-  EndWord(StrToFloatChecked(word));
+  EndWord(value);
 }
 
 void ColumnTextWriter::EndLine() {
@@ -190,6 +192,7 @@ ReadResult ImportConverted(ReaderCall& call, TextConverter convert) {
   imported.workFile = &workFile;
   ReadResult r = convert(bytes, call.file, imported);
   if (!r.loaded()) return r;
+  ReleaseCallText(call);
   return LoadImportedText(call, imported);
 }
 

@@ -76,6 +76,7 @@ class ColumnTextWriter {
   void ValueOrAbsent(double v);  // AppendValueOrAbsent
   void Position(double v);       // AppendExactPosition
   void Text(std::string_view word);  // a word as it stands (no blank or tab in it)
+  void Text(std::string_view word, double value);  // the same, its value read already
   void Blank() { text_ += ' '; }
   void EndLine();
 

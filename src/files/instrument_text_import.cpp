@@ -94,24 +94,58 @@ std::string_view TrimBlanks(std::string_view w) {
   return w;
 }
 
-// A number word copied as it stands (a decimal comma included, which the column
-// text reads as a point); anything else, or no column, is absent.
-template <typename Words>
-void CopyWord(ColumnTextWriter& out, const Words& words, int column) {
-  if (column < 0 || static_cast<std::size_t>(column) >= words.size()) {
-    out.Text("*");
-    return;
+// The words of a measurement line, each read once: its text, whether it is a
+// number, and its value as StrToFloatChecked gives it (MissingValue for a word that
+// is no number). `trimmed`: a word's blanks around it are no part of it (tab
+// fields), though the value of a word with blanks after it is absent all the same.
+class LineWords {
+ public:
+  template <typename Words>
+  void Take(const Words& words, bool trimmed) {
+    text_.clear();
+    value_.clear();
+    read_.clear();
+    number_.clear();
+    numbers_ = 0;
+    for (std::string_view w : words) {
+      const std::string_view t = trimmed ? TrimBlanks(w) : w;
+      double v = 0;
+      const bool number = ParseNumber(t, v);
+      numbers_ += number ? 1 : 0;
+      text_.push_back(t);
+      read_.push_back(v);
+      number_.push_back(number ? 1 : 0);
+      // The word as it stands reads as a number only without a blank after it.
+      const bool plain = !trimmed || w.empty() || (w.back() != ' ' && w.back() != '\t');
+      value_.push_back(number && plain ? v : MissingValue);
+    }
   }
-  const std::string_view w = TrimBlanks(words[static_cast<std::size_t>(column)]);
-  double v = 0;
-  out.Text(ParseNumber(w, v) ? w : std::string_view("*"));
-}
+  std::size_t Count() const { return text_.size(); }
+  std::size_t Numbers() const { return numbers_; }
+  // The value of the word of `column`; MissingValue for no such word.
+  double Value(int column) const {
+    return column < 0 || static_cast<std::size_t>(column) >= value_.size() ? MissingValue
+                                                                            : value_[static_cast<std::size_t>(column)];
+  }
+  // The word of `column` copied as it stands where it is a number (a decimal comma
+  // included, which the column text reads as a point); "*" for anything else, or
+  // no column.
+  void Copy(ColumnTextWriter& out, int column) const {
+    const auto c = static_cast<std::size_t>(column);
+    if (column < 0 || c >= text_.size() || !number_[c]) {
+      out.Text("*", MissingValue);
+      return;
+    }
+    out.Text(text_[c], read_[c]);
+  }
 
-template <typename Words>
-double WordValue(const Words& words, int column) {
-  if (column < 0 || static_cast<std::size_t>(column) >= words.size()) return MissingValue;
-  return StrToFloatChecked(words[static_cast<std::size_t>(column)]);
-}
+ private:
+  std::vector<std::string_view> text_;
+  std::vector<double> value_;
+  std::vector<double> read_;  // the value of the text as written
+  std::vector<char> number_;
+  std::size_t numbers_ = 0;
+};
 
 double Scaled(double v, double factor) { return v == MissingValue ? v : v * factor; }
 
@@ -313,6 +347,21 @@ class SyscalLineValues {
       values_.clear();
       for (std::string_view f : fields_) values_.push_back(StrToFloatChecked(f));
       return values_;
+    }
+    // Under a delimited header a line of tab-separated fields four of which are
+    // numbers is no comma-separated export: its fields are its values, each read
+    // once.
+    if (delimited_ && line.find('\t') != std::string_view::npos) {
+      SplitFields(line, "\t", fields_);
+      values_.clear();
+      std::size_t numberFields = 0;
+      for (std::string_view f : fields_) {
+        double v = 0;
+        const bool number = ParseNumber(f, v);
+        numberFields += number ? 1 : 0;
+        values_.push_back(number ? v : MissingValue);
+      }
+      if (numberFields >= 4) return values_;
     }
     // Its blank- and tab-separated words once: how many are numbers, and the values
     // with neighbouring words that are no numbers joined.
@@ -672,16 +721,16 @@ ReadResult ConvertAbemText(std::string_view bytes, const std::filesystem::path& 
     AppendWindowKeywords(names, map.windows);
     text.Header(names);
   }
-  arofdoubleM numbers;
+  LineWords fields;
   while (reader.Next(line)) {
     SplitTabs(line, 0, words);
-    ParseTabNumbers(line, 0, numbers);
-    if (numbers.size() < kMinNumbers || static_cast<int>(words.size()) <= highest) continue;
+    fields.Take(words, true);
+    if (fields.Numbers() < kMinNumbers || static_cast<int>(fields.Count()) <= highest) continue;
     for (AbemColumn c : {AA, AB, AM, AN, AResistance}) {
-      CopyWord(text, words, map.at[c]);
+      fields.Copy(text, map.at[c]);
       EndField(text);
     }
-    const double charge = WordValue(words, map.at[ACharge]);
+    const double charge = fields.Value(map.at[ACharge]);
     if (charge == MissingValue) {
       text.Text("*");
     } else {
@@ -690,13 +739,13 @@ ReadResult ConvertAbemText(std::string_view bytes, const std::filesystem::path& 
       text.Text(std::string_view(buf.data(), static_cast<std::size_t>(std::clamp(n, 0, 63))));
     }
     EndField(text);
-    const double variance = WordValue(words, map.at[AVariance]);
+    const double variance = fields.Value(map.at[AVariance]);
     text.LongReal(variance == MissingValue ? 1.0 : std::max(0.0, 1 - variance / 100));
     EndField(text);
-    CopyWord(text, words, map.at[ACurrent]);
+    fields.Copy(text, map.at[ACurrent]);
     EndField(text);
     for (const auto& [k, c] : map.windows) {
-      text.ValueOrAbsent(Scaled(WordValue(words, c), 0.1));
+      text.ValueOrAbsent(Scaled(fields.Value(c), 0.1));
       EndField(text);
     }
     text.EndLine();
@@ -780,33 +829,34 @@ ReadResult ConvertTimeWindowText(std::string_view bytes, const std::filesystem::
     AppendWindowKeywords(names, map.windows);
     text.Header(names);
   }
-  arofdoubleM numbers;
+  LineWords fields;
+  std::vector<std::string_view> views;
   while (reader.Next(line)) {
-    SplitFloats(line, 0, numbers);
-    SplitWords(line, 0, words);
-    if (numbers.size() < kMinNumbers || static_cast<int>(words.size()) <= highest) continue;
+    SplitWordViews(line, 0, views);
+    fields.Take(views, false);
+    if (fields.Numbers() < kMinNumbers || static_cast<int>(fields.Count()) <= highest) continue;
     for (TqipColumn c : {TA, TB, TM, TN}) {
-      CopyWord(text, words, map.at[c]);
+      fields.Copy(text, map.at[c]);
       EndField(text);
     }
-    text.ValueOrAbsent(WordValue(words, map.at[TRes]));
+    text.ValueOrAbsent(fields.Value(map.at[TRes]));
     EndField(text);
-    const double sd = WordValue(words, map.at[TDeviation]);
-    const double vp = WordValue(words, map.at[TVoltage]);
+    const double sd = fields.Value(map.at[TDeviation]);
+    const double vp = fields.Value(map.at[TVoltage]);
     double weight = 1;
     if (sd != MissingValue && vp != MissingValue && vp != 0) {
       weight = std::max(0.0, 1 - (sd / vp) / 2);
     }
     text.LongReal(weight);
     EndField(text);
-    text.ValueOrAbsent(Scaled(WordValue(words, map.at[TCurrent]), 1000));
+    text.ValueOrAbsent(Scaled(fields.Value(map.at[TCurrent]), 1000));
     EndField(text);
-    CopyWord(text, words, map.at[TSp]);
+    fields.Copy(text, map.at[TSp]);
     EndField(text);
-    text.ValueOrAbsent(WordValue(words, map.at[TCharge]));
+    text.ValueOrAbsent(fields.Value(map.at[TCharge]));
     EndField(text);
     for (const auto& [k, c] : map.windows) {
-      text.ValueOrAbsent(Scaled(WordValue(words, c), 0.1));
+      text.ValueOrAbsent(Scaled(fields.Value(c), 0.1));
       EndField(text);
     }
     text.EndLine();

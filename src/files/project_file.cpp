@@ -1,6 +1,7 @@
 #include "files/project_file.h"
 
 #include <algorithm>
+#include <charconv>
 #include <array>
 #include <cmath>
 #include <cstring>
@@ -116,6 +117,21 @@ bool ParseCount(std::string_view line, std::size_t& n) {
   return true;
 }
 
+// A word of a row line as StrToFloatChecked reads it; a short whole number (an
+// index, a code, a flag: most of a row's words) without the parser.
+double RowValue(std::string_view word) {
+  const bool negative = word[0] == '-';
+  const std::size_t from = negative ? 1 : 0;
+  if (word.size() > from && word.size() - from <= 9) {
+    int whole = 0;
+    std::size_t k = from;
+    while (k < word.size() && word[k] >= '0' && word[k] <= '9') whole = whole * 10 + (word[k++] - '0');
+    // "-0" is the parser's -0.
+    if (k == word.size()) return negative ? -static_cast<double>(whole) : static_cast<double>(whole);
+  }
+  return StrToFloatChecked(word);
+}
+
 // Word j of a row line into column j (StrToFloatChecked, so "*" and any malformed
 // word give MissingValue), splitting as SplitWords does in one pass over the line:
 // blanks after the last value leave one empty word, which is no value. False for a
@@ -132,9 +148,8 @@ bool ParseRowValues(std::string_view line, MeasurementRow& row) {
     while (p < n && !separator(line[p])) ++p;
     if (p > begin) {
       if (j == values.size()) return false;
-      values[j++] = line[begin] == '*' && p == begin + 1
-                        ? MissingValue
-                        : StrToFloatChecked(line.substr(begin, p - begin));
+      values[j++] = line[begin] == '*' && p == begin + 1 ? MissingValue
+                                                           : RowValue(line.substr(begin, p - begin));
     }
     if (p + 1 >= n) break;
   }
@@ -369,7 +384,18 @@ void FormatProject(const SurveyModel& model, const ProjectHeader& header, std::s
     char* p = line.data();
     for (int c = 0; c < kRowColumns; ++c) {
       if (c > 0) *p++ = ' ';
-      char* end = WriteFloatDigits(p, row.values()[static_cast<std::size_t>(c)], 3, 1);
+      const double v = row.values()[static_cast<std::size_t>(c)];
+      // Most of a row's columns are empty or small whole numbers (indices, codes,
+      // flags): their text without the call.
+      if (v == MissingValue) {
+        *p++ = '*';
+        continue;
+      }
+      if (v > -10000 && v < 10000 && v == static_cast<double>(static_cast<int>(v))) {
+        p = std::to_chars(p, p + 8, static_cast<int>(v)).ptr;
+        continue;
+      }
+      char* end = WriteFloatDigits(p, v, 3, 1);
       if (end == nullptr) {
         out.append(line.data(), static_cast<std::size_t>(p - line.data()));
         AppendFloatDigits(out, row.values()[static_cast<std::size_t>(c)], 3, 1);

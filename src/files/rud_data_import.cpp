@@ -251,11 +251,15 @@ std::optional<EraDataRecord> ReadEraDataLine(std::string_view raw, bool* malform
   // A current written with its unit (100mA) reads as a number.
   if (const std::size_t p = line.find("MA"); p != std::string::npos) line.replace(p, 2, "  ");
 
-  arofdoubleM numbers;
-  SplitFloats(line, 0, numbers);
-  if (numbers.empty()) return std::nullopt;
-  arofstrM t;
-  SplitWords(line, 0, t);
+  std::vector<std::string_view> t;
+  SplitWordViews(line, 0, t);
+  // A line without a word that is a number is no record.
+  if (std::none_of(t.begin(), t.end(), [](std::string_view w) {
+        double v = 0;
+        return ParseNumber(w, v);
+      })) {
+    return std::nullopt;
+  }
   if (t.size() < 7) {
     if (malformed) *malformed = true;
     return std::nullopt;
@@ -275,7 +279,7 @@ std::optional<EraDataRecord> ReadEraDataLine(std::string_view raw, bool* malform
   r.U = StrToFloatChecked(t[3]);
   double mA = StrToFloatChecked(t[4]);
   if (mA == MissingValue) {
-    const std::string& c = t[4];
+    const std::string_view c = t[4];
     mA = StrToFloatChecked(std::string_view(c).substr(0, c.size() >= 2 ? c.size() - 2 : 0));
   }
   r.currentA = mA == MissingValue ? MissingValue : mA / 1000;

@@ -1,5 +1,6 @@
 #include "model/number_text.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -207,8 +208,27 @@ char* WriteFloatDigits(char* out, double value, int digits, int mode) {
   if (!scaled) return nullptr;
   if (value < 0) *out++ = '-';
   // The result is below 10^19: with more decimals than that its whole part is 0.
-  std::uint64_t unit = 1;
-  for (int k = 0; k < decimals && k < 19; ++k) unit *= 10;
+  static constexpr std::uint64_t kUnits[20] = {1,
+                                               10,
+                                               100,
+                                               1000,
+                                               10000,
+                                               100000,
+                                               1000000,
+                                               10000000,
+                                               100000000,
+                                               1000000000,
+                                               10000000000,
+                                               100000000000,
+                                               1000000000000,
+                                               10000000000000,
+                                               100000000000000,
+                                               1000000000000000,
+                                               10000000000000000,
+                                               100000000000000000,
+                                               1000000000000000000,
+                                               10000000000000000000u};
+  const std::uint64_t unit = kUnits[std::min(decimals, 19)];
   const std::uint64_t wholePart = decimals > 19 ? 0 : *scaled / unit;
   out = std::to_chars(out, out + 20, wholePart).ptr;
   if (decimals > 0) {

@@ -4,11 +4,13 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "model/geometry.h"
+#include "platform/big_block_allocator.h"
 #include "platform/rounding.h"
 
 namespace tarv {
@@ -28,7 +30,7 @@ using Perm = std::vector<std::uint32_t>;
 // `member` and whose neighbours all satisfy `linked`. These are the ranges inside
 // which the exchange passes of a step can move rows; rows outside them never move.
 template <class Member, class Linked, class F>
-void ForEachSegment(const Perm& p, const std::vector<Key>& keys, Member member, Linked linked, F f) {
+void ForEachSegment(const Perm& p, std::span<const Key> keys, Member member, Linked linked, F f) {
   const std::size_t count = p.size();
   std::size_t i = 0;
   while (i < count) {
@@ -78,7 +80,7 @@ std::uint64_t CellHash(std::size_t pos, std::uint32_t id) {
 class CentreRun {
  public:
   // Empty `firstPass`: every pair from the first pass.
-  CentreRun(std::span<std::uint32_t> rows, const std::vector<Key>& keys,
+  CentreRun(std::span<std::uint32_t> rows, std::span<const Key> keys,
             std::vector<std::int64_t> firstPass = {})
       : rows_(rows), keys_(keys), firstPass_(std::move(firstPass)) {
     const std::size_t pairs = rows_.size() < 2 ? 0 : rows_.size() - 1;
@@ -190,7 +192,7 @@ class CentreRun {
   }
 
   std::span<std::uint32_t> rows_;
-  const std::vector<Key>& keys_;
+  std::span<const Key> keys_;
   std::vector<std::int64_t> firstPass_;
   std::vector<std::uint32_t> activation_;  // pairs by first pass
   std::int64_t allActive_ = 1;             // the pass from which every pair takes part
@@ -201,7 +203,7 @@ class CentreRun {
 // How the |K| tie-break orders rows of one receiver centre.
 enum class TieOrder { Keep, LargerFirst, SmallerFirst, Simulate };
 
-TieOrder ClassTieOrder(std::span<const std::uint32_t> members, const std::vector<Key>& keys) {
+TieOrder ClassTieOrder(std::span<const std::uint32_t> members, std::span<const Key> keys) {
   if (members.size() < 2) return TieOrder::Keep;
   bool varied = false, anyPole = false, allAfter = true, allBefore = true;
   for (std::uint32_t id : members) {
@@ -239,7 +241,7 @@ TieOrder ClassTieOrder(std::span<const std::uint32_t> members, const std::vector
 // simulation of the class keeps. Runs with fractional or infinite centres are
 // simulated whole. The simulated paths take time in proportion to the exchanges they
 // make.
-void CentreStepOnRun(std::span<std::uint32_t> run, const std::vector<Key>& keys, std::int64_t cap) {
+void CentreStepOnRun(std::span<std::uint32_t> run, std::span<const Key> keys, std::int64_t cap) {
   bool allPole = true;
   for (std::uint32_t id : run) allPole = allPole && std::min(keys[id].m, keys[id].n) == -1.0;
   // Only centres exchange: the next step's stable sort by centre gives the same.
@@ -322,7 +324,7 @@ struct LengthKey {
 // Receiver-length steps: inside each run of neighbours with the same source and the
 // same code from `codes`, longer (left arrays) or shorter (right arrays) receivers
 // first, equal lengths by electrode-number centre.
-void LengthStep(Perm& p, const std::vector<Key>& keys, const std::vector<LengthKey>& lengths,
+void LengthStep(Perm& p, std::span<const Key> keys, const std::vector<LengthKey>& lengths,
                 double code1, double code2, bool longerFirst) {
   auto member = [&](const Key& k) { return k.code == code1 || k.code == code2; };
   auto linked = [](const Key& x, const Key& y) { return SameSource(x, y) && x.code == y.code; };
@@ -338,8 +340,13 @@ void LengthStep(Perm& p, const std::vector<Key>& keys, const std::vector<LengthK
       finite = finite && std::isfinite(lengths[p[k]].length) && std::isfinite(lengths[p[k]].centre);
     }
     if (finite) {
-      std::stable_sort(p.begin() + lo, p.begin() + hi,
-                       [&](std::uint32_t x, std::uint32_t y) { return exchange(y, x); });
+      // In order already, the segment stays as the stable sort would leave it.
+      bool ordered = true;
+      for (std::size_t k = lo + 1; k < hi && ordered; ++k) ordered = !exchange(p[k - 1], p[k]);
+      if (!ordered) {
+        std::stable_sort(p.begin() + lo, p.begin() + hi,
+                         [&](std::uint32_t x, std::uint32_t y) { return exchange(y, x); });
+      }
       return;
     }
     // Electrode numbers that are no numbers: the passes themselves.
@@ -408,22 +415,20 @@ void ApplyPermutation(MeasurementTable& rows, const Perm& p) {
 SortOutcome SortProtocol(MeasurementTable& rows, std::span<const elecrec> electrodes) {
   const std::size_t count = rows.size();
   if (count > UINT32_MAX) throw std::length_error("Protocol too long to sort");
-  std::vector<Key> keys(count);
+  // Megabytes for a large table: mapped as huge pages, each key written once.
+  std::vector<Key, BigBlockAllocator<Key>> keysRoom;
+  keysRoom.reserve(count);
   std::vector<std::uint32_t> notCanonical;  // rows NormalizeRow changes
   for (std::size_t r = 0; r < count; ++r) {
     const MeasurementRow& row = rows[r];
-    Key& k = keys[r];
-    k.a = row[col::A];
-    k.b = row[col::B];
-    k.m = row[col::M];
-    k.n = row[col::N];
+    Key k{row[col::A], row[col::B], row[col::M], row[col::N], std::fabs(row[col::K]), row[col::ArrayCode], 0};
     if (!IsCanonical(row)) notCanonical.push_back(static_cast<std::uint32_t>(r));
     if (k.a > k.b) std::swap(k.a, k.b);  // as NormalizeRow does
     if (k.m > k.n) std::swap(k.m, k.n);
-    k.absK = std::fabs(row[col::K]);
-    k.code = row[col::ArrayCode];
     k.centre = (k.m + k.n) / 2;
+    keysRoom.push_back(k);
   }
+  const std::span<const Key> keys(keysRoom);
   Perm p(count);
   for (std::size_t r = 0; r < count; ++r) p[r] = static_cast<std::uint32_t>(r);
 
@@ -432,10 +437,18 @@ SortOutcome SortProtocol(MeasurementTable& rows, std::span<const elecrec> electr
     // numbers are sorted beside their rows, so that the comparisons read one array
     // in order instead of keys all over memory.
     std::vector<std::pair<double, std::uint32_t>> byNumber;
+    byNumber.reserve(count);
     auto sortBy = [&](std::size_t lo, std::size_t hi, auto number) {
       if (hi - lo < 2) return;
       byNumber.clear();
-      for (std::size_t i = lo; i < hi; ++i) byNumber.emplace_back(number(keys[p[i]]), p[i]);
+      // A segment in order already (rows the program wrote in order) stays as it is,
+      // as the stable sort would leave it.
+      bool ordered = true;
+      for (std::size_t i = lo; i < hi; ++i) {
+        byNumber.emplace_back(number(keys[p[i]]), p[i]);
+        ordered = ordered && (i == lo || !(byNumber.back().first < byNumber[byNumber.size() - 2].first));
+      }
+      if (ordered) return;
       std::stable_sort(byNumber.begin(), byNumber.end(),
                        [](const auto& x, const auto& y) { return x.first < y.first; });
       for (std::size_t i = lo; i < hi; ++i) p[i] = byNumber[i - lo].second;

@@ -256,10 +256,14 @@ Status MayReplaceFile(const fs::path& path) {
   return Status::Ok();
 }
 
-int NotRegularFileError(const fs::path& path) {
+int UnusableFileError(const fs::path& path) {
   struct stat st {};
-  if (::stat(path.c_str(), &st) != 0 || S_ISREG(st.st_mode)) return 0;
-  return NotRegularFileError(st);
+  if (::lstat(path.c_str(), &st) != 0) return errno == ENOENT ? 0 : errno;
+  if (S_ISLNK(st.st_mode) && ::stat(path.c_str(), &st) != 0) return errno == ENOENT ? kDanglingLink : errno;
+  if (!S_ISREG(st.st_mode)) return NotRegularFileError(st);
+  if (::faccessat(AT_FDCWD, path.c_str(), R_OK, AT_EACCESS) != 0) return errno;
+  if (::geteuid() == 0 && (st.st_mode & (S_IRUSR | S_IRGRP | S_IROTH)) == 0) return EACCES;
+  return 0;
 }
 
 int TrialWriteError(const fs::path& folder, std::uint64_t bytes) {

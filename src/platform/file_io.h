@@ -44,10 +44,13 @@ namespace tarv {
 // program's language).
 [[nodiscard]] Status MayReplaceFile(const std::filesystem::path& path);
 
-// 0 when `path` (links followed) does not exist or is a regular file; otherwise what
-// a reader says of it (EISDIR for a folder, kNotRegularFile for a pipe, a device or
-// a socket). For names that others open: a pipe would make them wait for a writer.
-[[nodiscard]] int NotRegularFileError(const std::filesystem::path& path);
+// 0 when nothing is at `path`, or a regular file the user may read (links
+// followed); otherwise why a name that others open must be left alone: EISDIR for a
+// folder, kNotRegularFile for a pipe, a device or a socket, kDanglingLink for a
+// link to nothing, EACCES for a file no one may read (for root too, as MayReplaceFile
+// takes a file without write bits). A pipe would make them wait for a writer; a lock
+// they cannot read or create (a link to nothing) would make them wait for ever.
+[[nodiscard]] int UnusableFileError(const std::filesystem::path& path);
 
 // What the system says to `bytes` bytes written into a new file in `folder` (synced,
 // then removed): 0 when it takes them, otherwise the error, ENOSPC on a full disk.

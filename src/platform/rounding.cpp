@@ -24,7 +24,34 @@ int BitWidth(Wide x) {
 
 }  // namespace
 
+// Powers of ten that doubles hold exactly.
+constexpr std::array<double, 23> kExactTens = [] {
+  std::array<double, 23> t{};
+  t[0] = 1;
+  for (std::size_t i = 1; i < t.size(); ++i) t[i] = t[i - 1] * 10;
+  return t;
+}();
+
 std::optional<std::uint64_t> ScaledHalfEven(double v, int p) {
+  // The product (or quotient) in doubles is off the exact value by less than one
+  // part in 2^52 of itself; where no halfway point lies that close, its nearest
+  // whole number is the exact one. The ranges are those where the exact arithmetic
+  // below gives a result too.
+  const double a = std::fabs(v);
+  if (p >= 0 ? p <= 22 && a >= 0x1p-70 : p >= -22 && a >= 1) {
+    const double x = p >= 0 ? a * kExactTens[static_cast<std::size_t>(p)] : a / kExactTens[static_cast<std::size_t>(-p)];
+    if (x < 0x1p53) {
+      const auto whole = static_cast<std::uint64_t>(x);
+      const double fraction = x - static_cast<double>(whole);  // exact below 2^53
+      if (std::fabs(fraction - 0.5) > x * 0x1p-52) return fraction < 0.5 ? whole : whole + 1;
+    }
+  }
+  return detail::ScaledHalfEvenExact(v, p);
+}
+
+namespace detail {
+
+std::optional<std::uint64_t> ScaledHalfEvenExact(double v, int p) {
   if (v == 0 || !std::isfinite(v) || p < -38 || p > 22) return std::nullopt;
   // |v| = m * 2^e exactly, m below 2^53, from the bits of the double.
   const auto bits = std::bit_cast<std::uint64_t>(v);
@@ -69,6 +96,8 @@ std::optional<std::uint64_t> ScaledHalfEven(double v, int p) {
   if (q >= kPowersOfTen[19]) return std::nullopt;
   return static_cast<std::uint64_t>(q);
 }
+
+}  // namespace detail
 
 std::optional<std::int64_t> RoundToInt64(double v) {
   double r = RoundHalfEven(v);

@@ -40,6 +40,10 @@ inline std::int32_t RoundToInt32Or(double v, std::int32_t fallback) {
 // finite, or where exact 128-bit arithmetic does not reach (p outside -38..22, or
 // a product or result too large); the result is below 10^19.
 std::optional<std::uint64_t> ScaledHalfEven(double v, int p);
+namespace detail {
+// The same in 128-bit integers throughout; for tests.
+std::optional<std::uint64_t> ScaledHalfEvenExact(double v, int p);
+}  // namespace detail
 
 // RoundHalfEven as a pixel coordinate: NaN gives 0, values beyond the int range
 // give the nearest end of it. Inline: batch pixel mappings call it per value.

@@ -75,6 +75,9 @@ std::string SystemErrorText(int error) {
     return std::string(InUiLanguage("это не обычный файл (канал, устройство или сокет)",
                                     "not a regular file (a pipe, a device or a socket)"));
   }
+  if (error == kDanglingLink) {
+    return std::string(InUiLanguage("это ссылка на несуществующий файл", "a link to a file that does not exist"));
+  }
   if (UiLanguage() == kLanguageEnglish) return std::strerror(error);
   if (const char* text = RussianErrorText(error)) return text;
   return "системная ошибка " + std::to_string(error) + " (" + std::strerror(error) + ")";

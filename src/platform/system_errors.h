@@ -22,5 +22,7 @@ std::string FileErrorText(FileAction action, const std::filesystem::path& path, 
 // The error number a reader gives for a name that is no regular file (a pipe, a
 // device, a socket): the system has none of its own for it.
 inline constexpr int kNotRegularFile = -1;
+// A symbolic link whose chain ends at nothing: the name is there, its file is not.
+inline constexpr int kDanglingLink = -2;
 
 }  // namespace tarv

@@ -49,6 +49,7 @@
 #include "platform/qt/qt_prompt.h"
 #include "platform/qt/user_settings.h"
 #include "support/language_guard.h"
+#include "support/name_kinds.h"
 #include "support/temp_dir.h"
 #include "survey_window.h"
 
@@ -676,11 +677,12 @@ TEST_F(SettingsRoundTrip, ASettingsPathThatIsNoFileIsSaidWithItsReasonAtStartAnd
   SetMessageLanguage(kLanguageRussian);
 }
 
-// A pipe where the toolkit's store lives would hang the start, a pipe or a folder in
-// its lock's place the close, and so would the chart editors' store and the files
-// beside each (the organisation's, read beneath it, and the locks): every one is
-// checked before anything opens it, the window starts and says which, the editors'
-// options and the close use a stand-in for the session, and the node is left alone.
+// A pipe where the toolkit's store lives would hang the start, a pipe, a folder or a
+// link to nothing in its lock's place the close, and so would the chart editors'
+// store and the files beside each (the organisation's, read beneath it, and the
+// locks): every one is checked before anything opens it, the window starts and says
+// which and why, the editors' options and the close use a stand-in for the session,
+// and the name is left as it was.
 TEST_F(SettingsRoundTrip, APipeWhereTheStoreLivesIsSaidAndTheProgramStarts) {
   const char* saved = std::getenv("XDG_CONFIG_HOME");
   const std::string savedValue = saved ? saved : "";
@@ -692,28 +694,26 @@ TEST_F(SettingsRoundTrip, APipeWhereTheStoreLivesIsSaidAndTheProgramStarts) {
   const struct {
     const char* what;
     fs::path name;
-    bool folder;
-  } cases[] = {
-      {"the store", store, false},
-      {"its lock", store.string() + ".lock", false},
-      {"its lock, a folder", store.string() + ".lock", true},
-      {"the organisation's file", std::string(kOrganizationName) + ".conf", false},
-      {"the editors' store", editors, false},
-      {"the editors' lock", editors.string() + ".lock", false},
-      {"the editors' organisation's file", std::string(chart::kEditorOptionsOrganization) + ".conf", false},
+  } names[] = {
+      {"the store", store},
+      {"its lock", store.string() + ".lock"},
+      {"the organisation's file", std::string(kOrganizationName) + ".conf"},
+      {"the organisation's lock", std::string(kOrganizationName) + ".conf.lock"},
+      {"the editors' store", editors},
+      {"the editors' lock", editors.string() + ".lock"},
+      {"the editors' organisation's file", std::string(chart::kEditorOptionsOrganization) + ".conf"},
+      {"the editors' organisation's lock", std::string(chart::kEditorOptionsOrganization) + ".conf.lock"},
   };
-  for (const auto& c : cases) {
-    for (int language : {kLanguageRussian, kLanguageEnglish}) {
-      SCOPED_TRACE(std::string(c.what) + (language == kLanguageEnglish ? ", English" : ", Russian"));
+  // Every name as every kind the checks refuse, the language taking turns.
+  int turn = 0;
+  for (const auto& c : names) {
+    for (const testing::NameKindCase& kind : testing::RefusedNameKinds()) {
+      const int language = turn++ % 2 == 0 ? kLanguageRussian : kLanguageEnglish;
+      SCOPED_TRACE(std::string(c.what) + ", " + kind.what + (language == kLanguageEnglish ? ", English" : ", Russian"));
       testing::TempDir dir;
       const fs::path config = dir.path() / "config";
       const fs::path path = config / c.name;
-      fs::create_directories(path.parent_path());
-      if (c.folder) {
-        fs::create_directory(path);
-      } else {
-        ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
-      }
+      testing::MakeNameKind(path, kind.kind);
       ::setenv("XDG_CONFIG_HOME", config.c_str(), 1);
       UseFolders(dir.path() / "s.in", config);
       {
@@ -731,11 +731,7 @@ TEST_F(SettingsRoundTrip, APipeWhereTheStoreLivesIsSaidAndTheProgramStarts) {
                        ": "),
                 std::string::npos)
           << m;
-      EXPECT_NE(m.find(c.folder ? (en ? "Is a directory" : "это каталог")
-                                : (en ? "not a regular file (a pipe, a device or a socket)"
-                                      : "это не обычный файл (канал, устройство или сокет)")),
-                std::string::npos)
-          << m;
+      EXPECT_NE(m.find(path.string() + ": " + (en ? kind.english : kind.russian)), std::string::npos) << m;
       EXPECT_NE(m.find(en ? "It was not opened" : "Оно не открыто"), std::string::npos) << m;
       // The graphic editor keeps its place for the session.
       chart::WriteEditorOptionInt("Width", 640);
@@ -743,7 +739,7 @@ TEST_F(SettingsRoundTrip, APipeWhereTheStoreLivesIsSaidAndTheProgramStarts) {
       ASSERT_TRUE(form_->close());
       EXPECT_EQ(prompt_->Messages().size(), 1u) << ::testing::PrintToString(prompt_->Messages());
       form_.reset();
-      EXPECT_TRUE(c.folder ? fs::is_directory(path) : fs::is_fifo(path));
+      EXPECT_TRUE(testing::StillAsMade(path, kind.kind));
       EXPECT_TRUE(GuardUserSettingsStore(config / "none"));
       EXPECT_EQ(UserSettingsStoreProblem(), "");
     }

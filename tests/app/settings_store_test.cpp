@@ -13,6 +13,7 @@
 #include "display/qt/pseudo_section_2d.h"
 #include "platform/qt/user_settings.h"
 #include "support/language_guard.h"
+#include "support/name_kinds.h"
 #include "support/temp_dir.h"
 #include "survey_window.h"
 
@@ -134,26 +135,27 @@ TEST_F(SettingsStoreTest, AStoreThatCannotBeWrittenIsReportedAsASaveWithItsReaso
   }
 }
 
-// A file of the store that became a pipe or a folder after the start had passed it
-// (the store itself, its lock, the organisation's file read beneath it): the toolkit
-// would wait for a writer, or seek the lock for ever. The start reads nothing from
-// it, the close refuses the store naming that file and its reason, and ends; the
-// node is left as it was.
+// A file of the store that became something else after the start had passed it
+// (the store itself, its lock, the organisation's file read beneath it and its
+// lock): a pipe, a folder, a socket, a link to nothing or to a link to nothing, to a
+// folder or a pipe, a file no one may read. The toolkit would wait for a writer, or
+// seek the lock for ever. The start reads nothing from it, the close refuses the
+// store naming that file and its reason, and ends; the name is left as it was.
 TEST_F(SettingsStoreTest, AStoreFileThatIsNoFileSinceTheStartIsRefusedAndTheCloseEnds) {
   const fs::path store = StoreFile();
-  const fs::path lock = store.string() + ".lock";
   const fs::path organization = store.parent_path().parent_path() / (std::string(kOrganizationName) + ".conf");
   const struct {
     const char* what;
     fs::path path;
-    bool folder;
-  } cases[] = {{"the store, a pipe", store, false},
-               {"its lock, a pipe", lock, false},
-               {"its lock, a folder", lock, true},
-               {"the organisation's file, a pipe", organization, false}};
-  for (const auto& c : cases) {
-    for (int language : {kLanguageRussian, kLanguageEnglish}) {
-      SCOPED_TRACE(std::string(c.what) + (language == kLanguageEnglish ? " en" : " ru"));
+  } names[] = {{"the store", store},
+               {"its lock", store.string() + ".lock"},
+               {"the organisation's file", organization},
+               {"the organisation's lock", organization.string() + ".lock"}};
+  int turn = 0;
+  for (const auto& c : names) {
+    for (const testing::NameKindCase& kind : testing::RefusedNameKinds()) {
+      const int language = turn++ % 2 == 0 ? kLanguageRussian : kLanguageEnglish;
+      SCOPED_TRACE(std::string(c.what) + ", " + kind.what + (language == kLanguageEnglish ? " en" : " ru"));
       Start();
       std::string bar = Section().SettingsToText();
       bar.replace(bar.find(" 15 "), 4, " 9 ");  // the level count
@@ -161,11 +163,7 @@ TEST_F(SettingsStoreTest, AStoreFileThatIsNoFileSinceTheStartIsRefusedAndTheClos
       ASSERT_TRUE(form_->close());  // makes the store
       ASSERT_TRUE(fs::exists(store));
       fs::remove(c.path);
-      if (c.folder) {
-        fs::create_directory(c.path);
-      } else {
-        ASSERT_EQ(::mkfifo(c.path.c_str(), 0600), 0);
-      }
+      testing::MakeNameKind(c.path, kind.kind);
       Start();
       EXPECT_NE(Section().SettingsToText(), bar) << "read from a store whose files are refused";
       SetMessageLanguage(language);
@@ -175,12 +173,9 @@ TEST_F(SettingsStoreTest, AStoreFileThatIsNoFileSinceTheStartIsRefusedAndTheClos
                 std::vector<std::string>{
                     std::string(en ? "The colour bar settings could not be saved: Cannot write file "
                                    : "Не удалось сохранить настройки цветовой шкалы: Не удалось записать файл ") +
-                    c.path.string() + ": " +
-                    (c.folder ? (en ? "Is a directory" : "это каталог")
-                              : (en ? "not a regular file (a pipe, a device or a socket)"
-                                    : "это не обычный файл (канал, устройство или сокет)"))});
-      EXPECT_TRUE(c.folder ? fs::is_directory(c.path) : fs::is_fifo(c.path));
-      fs::remove_all(c.path);
+                    c.path.string() + ": " + (en ? kind.english : kind.russian)});
+      EXPECT_TRUE(testing::StillAsMade(c.path, kind.kind));
+      testing::RemoveNameKind(c.path);
       fs::remove(store);
     }
   }

@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cstring>
 #include <limits>
 
 #include "files_fixture.h"
 #include "model/classify.h"
+#include "model/number_text.h"
 #include "model/undo_history.h"
 #include "platform/big_block_allocator.h"
 #include "support/test_data.h"
@@ -292,6 +294,50 @@ TEST_F(ProjectFile, RowValuesComeBackInTheRowFormat) {
   EXPECT_EQ(Column(model.Measurements, col::Eta2), std::vector<double>(4, MissingValue));
   EXPECT_EQ(model.Measurements[0][col::Unused0], 1.5) << "unused columns persist";
   EXPECT_EQ(model.Profiles[0].originX, 0);
+}
+
+// The row words a reader meets, the short whole numbers most rows are made of
+// among them, read as the number parser reads each one (bit for bit: -0 stays -0),
+// and row values written as the number text writes each one.
+TEST_F(ProjectFile, EveryRowWordReadsAndEveryRowValueWritesAsTheNumberTextHasIt) {
+  const std::vector<std::string> words = {
+      "0",   "-0",   "00",     "-000",      "7",          "007",   "-1",    "255",     "9999",      "10000",
+      "-9999", "123456789", "999999999", "-999999999", "1000000000", "+5", "1.5", "-2.25", "1e3", "1,5",
+      "*",   "x",    "1-2",    "--1",       "12a",        "0.0",   "3.",    ".5",      "-",         "1E-2"};
+  MakeSurvey(*this, model);
+  std::string text = FormatProjectFile(model, {3, 7, 0});
+  // The first row line: the line after the row count (the survey's four rows).
+  const std::size_t count = text.find("\r\n4\r\n");
+  ASSERT_NE(count, std::string::npos);
+  const std::size_t start = count + 5, end = text.find("\r\n", start);
+  std::string line;
+  for (std::size_t j = 0; j < static_cast<std::size_t>(kRowColumns); ++j) line += (j ? " " : "") + words[j % words.size()];
+  text.replace(start, end - start, line);
+  ProjectFileData data;
+  ASSERT_TRUE(ParseProjectFile(text, ProjectPart::Whole, "w.qkp", data).ok());
+  for (std::size_t j = 0; j < static_cast<std::size_t>(kRowColumns); ++j) {
+    if (j == col::UI2 || j == col::Eta2) continue;  // the second data set is not read
+    const double want = StrToFloatChecked(words[j % words.size()]);
+    const double got = data.rows[0].values()[j];
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(got), std::bit_cast<std::uint64_t>(want)) << words[j % words.size()];
+  }
+  const std::vector<double> values = {0.0, -0.0, 1, -1, 9999, -9999, 10000, -10000, 123456789.0, 0.5, -0.5, 2.5,
+                                      1e-7, 65535, 4294967296.0, std::nextafter(10000.0, 0.0), -1e300, 3.0000001};
+  MeasurementRow row;
+  for (std::size_t j = 0; j < static_cast<std::size_t>(kRowColumns); ++j) row.values()[j] = values[j % values.size()];
+  model.Measurements = {row};
+  text = FormatProjectFile(model, {3, 7, 0});
+  // The last line: the one row.
+  const std::string last = text.substr(text.rfind("\r\n", text.size() - 3) + 2);
+  std::vector<std::string> written;
+  for (std::size_t p = 0, q; p < last.size() - 2; p = q + 1) {
+    q = std::min(last.find(' ', p), last.size() - 2);
+    written.push_back(last.substr(p, q - p));
+  }
+  ASSERT_EQ(written.size(), static_cast<std::size_t>(kRowColumns));
+  for (std::size_t j = 0; j < written.size(); ++j) {
+    EXPECT_EQ(written[j], FloatToStrDigits(values[j % values.size()], 3, 1)) << j;
+  }
 }
 
 TEST_F(ProjectFile, SwitchModeFrequencyAndSurveyTypeFromTheHeader) {

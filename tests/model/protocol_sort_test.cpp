@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -593,6 +594,98 @@ TEST(SortProtocol, AgreesOnLongOscillatingRuns) {
       ASSERT_EQ(t, slow) << "variant " << variant << " seed " << seed;
     }
   }
+}
+
+}  // namespace
+}  // namespace tarv
+
+namespace tarv {
+namespace {
+
+// The rows of a field line as the program generates them, in any order: dipole-
+// dipole, Wenner, pole-dipole on both sides and gradient-like rows of one source,
+// with the geometric factor and array code a computation gives (K of the indices;
+// only its size and sign matter to the order).
+MeasurementTable FieldRows(std::mt19937& rng, int electrodes) {
+  MeasurementTable t;
+  auto add = [&](double a, double b, double m, double n, double code) {
+    const double k = 1.0 / (1.0 + std::fabs(m - a)) + 1.0 / (1.0 + std::fabs(n - b)) - 1.0 / (1.0 + std::fabs(m - b));
+    t.push_back(Row(a, b, m, n, 100 * k, code));
+  };
+  for (int a = 1; a <= 3; ++a) {
+    for (int n = 1; n <= 4; ++n) {
+      for (int s = 0; s + a * (n + 2) < electrodes; ++s) {
+        add(s, s + a, s + a * (n + 1), s + a * (n + 2), 3);
+        add(-1, s, s + a * n, s + a * (n + 1), 2);
+        add(-1, s + a * (n + 2), s + a, s + 2 * a, 4);
+      }
+    }
+    for (int s = 0; s + 3 * a < electrodes; ++s) add(s, s + 3 * a, s + a, s + 2 * a, 1);
+  }
+  for (int m = 1; m + 1 < electrodes - 1; ++m) add(0, electrodes - 1, m, m + 1, 0);
+  std::shuffle(t.begin(), t.end(), rng);
+  Tag(t);
+  return t;
+}
+
+// Tables in order already, as the program writes them and reads them back (whose
+// steps find every range in order and leave it), and tables one step away from
+// order (two neighbours exchanged, a dipole turned, another |K| or array code):
+// the sort gives what the literal passes give.
+TEST(SortProtocol, TablesInOrderAndNearlySoAgreeWithTheLiteralPasses) {
+  const RandomShape shapes[] = {
+      {"tiny range", 4, 0.15, 0.0, 0.0, false}, {"one source, pole receivers", 9, 0.25, 0.0, 0.0, true},
+      {"fractional", 6, 0.1, 0.3, 0.0, false},  {"nan", 6, 0.1, 0.0, 0.05, false},
+      {"no absent", 8, 0.0, 0.0, 0.0, true},
+  };
+  int unchanged = 0;
+  for (int shape = -1; shape < static_cast<int>(std::size(shapes)); ++shape) {
+    for (unsigned seed = 1; seed <= 60; ++seed) {
+      std::mt19937 rng(seed);
+      const bool field = shape < 0;
+      MeasurementTable sorted =
+          field ? FieldRows(rng, 12 + static_cast<int>(rng() % 20))
+                : RandomTable(rng, shapes[shape], static_cast<int>(rng() % 40));
+      const elecarray e = Numbered(50);
+      try {
+        reference::SortProtocol(sorted, e);
+      } catch (const std::exception&) {
+        continue;  // tables the literal passes cannot look up (NaN indices)
+      }
+      std::vector<MeasurementTable> tables{sorted};
+      if (sorted.size() >= 2) {
+        std::uniform_int_distribution<std::size_t> at(0, sorted.size() - 2);
+        const std::size_t i = at(rng);
+        MeasurementTable swapped = sorted;
+        std::swap(swapped[i], swapped[i + 1]);
+        MeasurementTable turned = sorted;
+        std::swap(turned[i][col::M], turned[i][col::N]);
+        MeasurementTable otherK = sorted;
+        otherK[i][col::K] = -otherK[i][col::K] * 3;
+        MeasurementTable otherCode = sorted;
+        otherCode[i + 1][col::ArrayCode] = otherCode[i][col::ArrayCode] == 2 ? 4 : 2;
+        tables.insert(tables.end(), {swapped, turned, otherK, otherCode});
+      }
+      for (std::size_t v = 0; v < tables.size(); ++v) {
+        SCOPED_TRACE(std::string(field ? "field rows" : shapes[shape].name) + " seed " + std::to_string(seed) +
+                     " variant " + std::to_string(v));
+        MeasurementTable slow = tables[v];
+        MeasurementTable fast = tables[v];
+        try {
+          reference::SortProtocol(slow, e);
+        } catch (const std::exception&) {
+          continue;
+        }
+        const SortOutcome outcome = SortProtocol(fast, e);
+        ASSERT_EQ(Tags(fast), Tags(slow));
+        ASSERT_EQ(fast, slow);
+        const bool same = fast == tables[v];
+        EXPECT_EQ(outcome.reordered || outcome.normalised, !same);
+        unchanged += same ? 1 : 0;
+      }
+    }
+  }
+  EXPECT_GT(unchanged, 300) << "tables in order left as they were";
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include <string>
 
 #include "support/language_guard.h"
+#include "support/name_kinds.h"
 
 namespace tarv {
 namespace {
@@ -265,7 +266,7 @@ TEST_F(FileIoTest, WritersRefuseWhatIsNoRegularFileAndLeaveItAsItWas) {
       EXPECT_EQ(WriteFileAtomic(target, "data").message(), expected) << c.name;
       EXPECT_EQ(WriteFileAtomic(target, "data", Durability::Scratch).message(), expected) << c.name;
       EXPECT_EQ(MayReplaceFile(target).message(), expected) << c.name;
-      EXPECT_EQ(NotRegularFileError(target), c.folder ? EISDIR : kNotRegularFile) << c.name;
+      EXPECT_EQ(UnusableFileError(target), c.folder ? EISDIR : kNotRegularFile) << c.name;
       AtomicFileWriter streaming(target);
       EXPECT_FALSE(streaming.ok()) << c.name;
       streaming.Write("data");
@@ -292,7 +293,43 @@ TEST_F(FileIoTest, WritersRefuseWhatIsNoRegularFileAndLeaveItAsItWas) {
   // What may be opened without a wait: a regular file, or nothing yet.
   ASSERT_TRUE(WriteFileAtomic(dir_ / "plain", "x").ok());
   fs::create_symlink("plain", dir_ / "to-plain");
-  for (const char* name : {"plain", "to-plain", "missing"}) EXPECT_EQ(NotRegularFileError(dir_ / name), 0) << name;
+  for (const char* name : {"plain", "to-plain", "missing"}) EXPECT_EQ(UnusableFileError(dir_ / name), 0) << name;
+}
+
+// A name another opens (a settings store, its lock) is in order when nothing is
+// there or a regular file the user may read, links followed; anything else is named
+// with its reason and left as it was. A link to nothing is there: a lock in its
+// place can be neither created nor read, and whoever waits for it waits for ever.
+TEST_F(FileIoTest, ANameOthersOpenIsNothingOrAReadableRegularFile) {
+  for (const testing::NameKindCase& c : testing::NameKindCases()) {
+    SCOPED_TRACE(c.what);
+    const fs::path path = dir_ / "store.conf.lock";
+    testing::MakeNameKind(path, c.kind);
+    EXPECT_EQ(UnusableFileError(path), c.error);
+    if (c.error != 0) {
+      for (int language : {kLanguageRussian, kLanguageEnglish}) {
+        testing::MessageLanguageScope scope(language);
+        EXPECT_EQ(SystemErrorText(UnusableFileError(path)), language == kLanguageEnglish ? c.english : c.russian);
+      }
+      EXPECT_TRUE(testing::StillAsMade(path, c.kind));
+    }
+    for (const fs::directory_entry& e : fs::directory_iterator(dir_)) fs::remove_all(e.path());
+  }
+  // Links to what is in order are in order; a loop of links, a device and a name
+  // under a pipe are not.
+  ASSERT_TRUE(WriteFileAtomic(dir_ / "plain", "x").ok());
+  fs::create_symlink("plain", dir_ / "to-plain");
+  fs::create_symlink("to-plain", dir_ / "to-to-plain");
+  fs::create_symlink("loop-b", dir_ / "loop-a");
+  fs::create_symlink("loop-a", dir_ / "loop-b");
+  fs::create_symlink("/dev/null", dir_ / "null");
+  ASSERT_EQ(::mkfifo((dir_ / "pipe").c_str(), 0600), 0);
+  EXPECT_EQ(UnusableFileError(dir_ / "to-plain"), 0);
+  EXPECT_EQ(UnusableFileError(dir_ / "to-to-plain"), 0);
+  EXPECT_EQ(UnusableFileError(dir_ / "loop-a"), ELOOP);
+  EXPECT_EQ(UnusableFileError(dir_ / "null"), kNotRegularFile);
+  EXPECT_EQ(UnusableFileError(dir_ / "pipe" / "store.conf"), ENOTDIR);
+  EXPECT_EQ(UnusableFileError(dir_ / "missing" / "store.conf"), 0);
 }
 
 TEST_F(FileIoTest, LongestLegalNamesCanBeSaved) {

@@ -100,5 +100,33 @@ TEST(ScaledHalfEven, RoundsTheExactValue) {
   for (const Case& c : cases) EXPECT_EQ(ScaledHalfEven(c.v, c.p), c.out) << c.v << " " << c.p;
 }
 
+// The quick product in doubles gives the exact result wherever it answers: on
+// values of every size and decimal count, on decimals read from text (a few digits,
+// the numbers files hold), and at and next to halfway points, where it must leave
+// the answer to the exact arithmetic.
+TEST(ScaledHalfEven, TheQuickProductAgreesWithTheExactArithmetic) {
+  std::mt19937_64 rng(11);
+  std::uniform_int_distribution<int> scale(-22, 22);
+  std::uniform_int_distribution<int> binary(-80, 80);
+  std::uniform_real_distribution<double> unit(1, 2);
+  std::uniform_int_distribution<std::uint64_t> digits(0, 9999999);
+  std::vector<double> values;
+  for (int k = 0; k < 200000; ++k) values.push_back(std::ldexp(unit(rng), binary(rng)) * (k % 2 ? 1 : -1));
+  for (int k = 0; k < 100000; ++k) {
+    const double tens[] = {1, 10, 100, 1e3, 1e4, 1e5, 1e6};
+    values.push_back(static_cast<double>(digits(rng)) / tens[k % 7]);
+  }
+  for (int k = 0; k < 2000; ++k) {
+    // Halves of the last unit at some decimal, and the doubles beside them.
+    const double tie = (2.0 * static_cast<double>(digits(rng)) + 1) / 2 / std::pow(10.0, k % 6);
+    for (double v : {tie, std::nextafter(tie, 0.0), std::nextafter(tie, 1e300)}) values.push_back(v);
+  }
+  for (const double v : values) {
+    for (int p : {0, 1, 2, 3, 4, 5, 14, scale(rng), scale(rng)}) {
+      ASSERT_EQ(ScaledHalfEven(v, p), detail::ScaledHalfEvenExact(v, p)) << std::hexfloat << v << " " << p;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace tarv

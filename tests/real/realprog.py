@@ -35,7 +35,8 @@ API (add to it, do not rename):
     .work_area() -> (x, y, width, height)  the screen's free area (the window
                                        manager's _NET_WORKAREA: the screen less panels)
   Program(display, variant=False, language=None, args=(), settings=None,
-          folder=None, exe=None, cpus=None, full_config=False, serial_line=False)
+          folder=None, exe=None, cpus=None, full_config=False, serial_line=False,
+          env=None)
                                        starts the program; `variant` True runs
                                        tarvprotocol-sgd (VIV-IRO); `language` "ru" or
                                        "en" (written to the settings file as a user's
@@ -57,7 +58,9 @@ API (add to it, do not rename):
                                        `serial_line` the system's one serial port
                                        (port 1, /dev/ttyS0) a line to the case,
                                        .serial_line (a SerialLine; in such a
-                                       namespace too: serial_line_possible()).
+                                       namespace too: serial_line_possible());
+                                       `env` a dict of more environment
+                                       variables for it (TMPDIR, ...).
                                        Context manager: leaving it kills the process.
     .folder, .work (a scratch folder for the case's files), .pid
     The files a user opens and saves (the File menu's way: open_through_menu,
@@ -1292,8 +1295,9 @@ class RudSwitch:
 
 class Program:
     def __init__(self, display, variant=False, language=None, args=(), settings=None, folder=None, exe=None,
-                 cpus=None, full_config=False, serial_line=False):
+                 cpus=None, full_config=False, serial_line=False, env=None):
         self.display = display
+        more_env = env or {}
         name = "tarvprotocol-sgd" if variant else "tarvprotocol"
         source = os.path.join(BUILD, "src", "app", name)
         if exe is not None:
@@ -1325,6 +1329,7 @@ class Program:
                    XDG_CONFIG_HOME=os.path.join(self.folder, "config"),
                    XDG_DATA_HOME=os.path.join(self.folder, "data"),
                    XDG_RUNTIME_DIR=os.path.join(self.folder, "home"))
+        env.update(more_env)
         os.chmod(env["XDG_RUNTIME_DIR"], 0o700)
         self.log = os.path.join(self.folder, "program-%d.log" % time.monotonic_ns())
         with open(self.log, "wb") as log:

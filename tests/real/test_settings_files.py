@@ -221,6 +221,228 @@ class FileDialogStoreNotAFile(unittest.TestCase):
                         shutil.rmtree(folder, ignore_errors=True)
 
 
+# Every kind of thing a name the program checks may be that it leaves alone, with
+# its reason (Russian, English).
+NAME_KINDS = {
+    "pipe": (NOT_A_FILE, "not a regular file (a pipe, a device or a socket)"),
+    "socket": (NOT_A_FILE, "not a regular file (a pipe, a device or a socket)"),
+    "folder": ("это каталог", "Is a directory"),
+    "link to nothing": ("это ссылка на несуществующий файл", "a link to a file that does not exist"),
+    "link to a link to nothing": ("это ссылка на несуществующий файл", "a link to a file that does not exist"),
+    "link to a folder": ("это каталог", "Is a directory"),
+    "link to a pipe": (NOT_A_FILE, "not a regular file (a pipe, a device or a socket)"),
+    "file no one may read": ("доступ запрещён", "Permission denied"),
+}
+
+
+def make_name(path, kind):
+    """Makes `kind` (a key of NAME_KINDS) at `path`, its folder first; a link's targets
+    beside it."""
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    name = os.path.basename(path)
+    if kind == "pipe":
+        os.mkfifo(path)
+    elif kind == "socket":
+        import socket
+        with socket.socket(socket.AF_UNIX) as s:
+            s.bind(path)
+    elif kind == "folder":
+        os.mkdir(path)
+    elif kind == "link to nothing":
+        os.symlink(name + ".nowhere", path)
+    elif kind == "link to a link to nothing":
+        os.symlink(name + ".nowhere", path + ".next")
+        os.symlink(name + ".next", path)
+    elif kind == "link to a folder":
+        os.mkdir(path + ".folder")
+        os.symlink(name + ".folder", path)
+    elif kind == "link to a pipe":
+        os.mkfifo(path + ".pipe")
+        os.symlink(name + ".pipe", path)
+    elif kind == "file no one may read":
+        with open(path, "w") as f:
+            f.write("kept\n")
+        os.chmod(path, 0)
+    else:
+        raise ValueError(kind)
+
+
+def made_as(path, kind):
+    """Whether `path` is still what make_name made."""
+    try:
+        mode = os.lstat(path).st_mode
+    except FileNotFoundError:
+        return False
+    name = os.path.basename(path)
+    link = os.readlink(path) if stat.S_ISLNK(mode) else None
+    return {"pipe": lambda: stat.S_ISFIFO(mode),
+            "socket": lambda: stat.S_ISSOCK(mode),
+            "folder": lambda: stat.S_ISDIR(mode) and not os.listdir(path),
+            "link to nothing": lambda: link == name + ".nowhere" and not os.path.exists(path),
+            "link to a link to nothing": lambda: link == name + ".next" and not os.path.exists(path),
+            "link to a folder": lambda: link == name + ".folder" and not os.listdir(path),
+            "link to a pipe": lambda: link == name + ".pipe" and stat.S_ISFIFO(os.stat(path).st_mode),
+            "file no one may read": lambda: stat.S_ISREG(mode) and stat.S_IMODE(mode) == 0 and
+            os.path.getsize(path) == 5}[kind]()
+
+
+def message_if_any(program, timeout=20):
+    """(text, box) of the message box shown within `timeout` seconds, or (None, None)."""
+    try:
+        return program.copied_message(timeout)
+    except AssertionError:
+        return None, None
+
+
+def project_written(path):
+    """Whether `path` holds a project the program wrote (its electrodes' count on the
+    third line)."""
+    with open(path, "rb") as f:
+        lines = f.read().decode("cp1251").splitlines()
+    return len(lines) > 3 and lines[2].strip().isdigit() and int(lines[2]) > 0
+
+
+PROGRAM_STORE = "TarvProtocol/TarvProtocol.conf"
+EDITORS_STORE = "Orvane Software/Halvero Pro.conf"
+
+
+class StoreNamesOfEveryKind(unittest.TestCase):
+    """Each name of the program's and the chart editors' stores the program checks
+    (each store, its organisation's file read beneath it, and the lock beside each)
+    made each kind of thing that is no regular file it may read: the program starts
+    and says which file it leaves alone and why, in the language chosen; the graphic
+    editor opens and closes (for the editors' names); Save As writes the survey;
+    File -> Выход ends the program, which writes its settings file; the name is left
+    as it was. A link to a link to nothing at a lock froze the program for good."""
+    CASES = (("link to a link to nothing", PROGRAM_STORE + ".lock"),
+             ("pipe", PROGRAM_STORE),
+             ("socket", "TarvProtocol.conf"),
+             ("folder", "TarvProtocol.conf.lock"),
+             ("link to nothing", EDITORS_STORE + ".lock"),
+             ("link to a link to nothing", EDITORS_STORE + ".lock"),
+             ("link to a folder", EDITORS_STORE),
+             ("link to a pipe", "Orvane Software.conf"),
+             ("file no one may read", "Orvane Software.conf.lock"))
+    START = {"ru": "Хранилище настроек программы %s: %s. Оно не открыто",
+             "en": "The program's settings store %s: %s. It was not opened"}
+
+    def test_the_program_starts_saves_and_ends(self):
+        with realprog.Display((1024, 700), accessible=True) as d:
+            for turn, (kind, name) in enumerate(self.CASES):
+                language = ("ru", "en")[turn % 2]
+                with self.subTest(kind=kind, name=name, language=language):
+                    folder = tempfile.mkdtemp(prefix="tarv-run-")
+                    try:
+                        path = os.path.join(folder, "config", name)
+                        make_name(path, kind)
+                        with realprog.Program(d, folder=folder, language=language, args=[realprog.SURVEY]) as p:
+                            # A start that opens a pipe hangs here: no window within the wait.
+                            text, box = message_if_any(p)
+                            if box is not None:
+                                dismiss(p, box)
+                            w = p.window(r"survey\.qkp")
+                            w.wait_active()
+                            p.wait_idle()
+                            # Without the message the user goes on: the graphic editor,
+                            # the save and the close take a lock that cannot be taken.
+                            if name.startswith("Orvane Software"):
+                                editor = realprog.editor_from_chart(p, w, ToolkitStoreFilesNotFiles.MARKER,
+                                                                    ToolkitStoreFilesNotFiles.EDITOR,
+                                                                    ToolkitStoreFilesNotFiles.OPTIONS_ITEM)
+                                editor.key("Escape")
+                                p.wait_gone(ToolkitStoreFilesNotFiles.EDITOR)
+                            saved = p.save_through_dialog(os.path.join(p.work, "saved.qkp"))
+                            self.assertTrue(project_written(saved), "the survey saved")
+                            file_exit(p)
+                            self.assertEqual(p.wait_exit(15), 0)
+                            written = p.settings()
+                        self.assertIsNotNone(text, "the start said nothing of the %s at %s" % (kind, name))
+                        self.assertIn(self.START[language] % (path, NAME_KINDS[kind][language == "en"]), text)
+                        self.assertEqual(written.get("params", {}).get("lang"), "0" if language == "ru" else "1")
+                        self.assertIn("common1", written["params"], "the settings file written")
+                        self.assertTrue(made_as(path, kind), "the %s at %s is left as it was" % (kind, name))
+                    finally:
+                        shutil.rmtree(folder, ignore_errors=True)
+
+
+class DialogStoreLockOfEveryKind(unittest.TestCase):
+    """The lock of the toolkit's own store (QtProject.conf.lock), which its file
+    dialogs take as they close, made each kind of thing that is no regular file the
+    program may read, and TMPDIR naming a missing folder: Save As says first which
+    file it leaves alone and why, then its dialog writes the survey; the dialogs'
+    stand-in store is made in /tmp, not at the file system's root. Then a name of the
+    program's store becomes such a thing while the program runs: File -> Выход says
+    that the colour bar's settings could not be saved, naming it and why, and the
+    program ends. The names are left as they were. A link to a link to nothing at the
+    lock left Save As busy for good, having written nothing."""
+    KINDS = ("link to a link to nothing", "link to nothing", "pipe", "socket", "folder", "link to a folder",
+             "link to a pipe", "file no one may read")
+    LATER = (PROGRAM_STORE + ".lock", PROGRAM_STORE, "TarvProtocol.conf", "TarvProtocol.conf.lock")
+    NOTICE = FileDialogStoreNotAFile.NOTICE
+    CLOSE = {"ru": "Не удалось сохранить настройки цветовой шкалы: Не удалось записать файл %s: %s",
+             "en": "The colour bar settings could not be saved: Cannot write file %s: %s"}
+
+    @staticmethod
+    def stand_ins(place):
+        """The program's stand-in stores under `place` that hold a store of the
+        dialogs'."""
+        return {name for name in os.listdir(place) if name.startswith("TarvProtocol-") and
+                os.path.isfile(os.path.join(place, name, "QtProject.conf"))}
+
+    def test_save_as_writes_and_the_close_says_why(self):
+        with realprog.Display((1024, 700), accessible=True) as d:
+            for turn, kind in enumerate(self.KINDS):
+                language = ("ru", "en")[turn % 2]
+                later = self.LATER[turn % len(self.LATER)]
+                with self.subTest(kind=kind, language=language):
+                    folder = tempfile.mkdtemp(prefix="tarv-run-")
+                    at_root = self.stand_ins("/")
+                    in_tmp = self.stand_ins("/tmp")
+                    try:
+                        lock = os.path.join(folder, "config", "QtProject.conf.lock")
+                        make_name(lock, kind)
+                        with realprog.Program(d, folder=folder, language=language, args=[realprog.SURVEY],
+                                              env={"TMPDIR": os.path.join(folder, "missing")}) as p:
+                            w = p.window(r"survey\.qkp")
+                            w.wait_active()
+                            p.wait_idle()
+                            p.click_control(w, role="push button", description=realprog.SAVE_HINTS, idle=False)
+                            # The notice comes before the dialog; without it the user
+                            # goes on in the dialog.
+                            first = p.wait_for(lambda: "box" if p.boxes() else "dialog" if any(
+                                re.search(realprog.SAVE_CAPTION, x.title) for x in p.windows()) else None,
+                                20, "the notice or the save dialog")
+                            text = None
+                            if first == "box":
+                                text, box = p.copied_message()
+                                box.key("Return")
+                            saved = os.path.join(p.work, "saved.qkp")
+                            p.file_dialog(realprog.SAVE_CAPTION, saved)
+                            p.saved(saved)
+                            self.assertTrue(project_written(saved), "the survey saved")
+                            self.assertIsNotNone(text, "Save As said nothing of the %s at the lock" % kind)
+                            self.assertIn(self.NOTICE[language] % (lock, NAME_KINDS[kind][language == "en"]), text)
+                            made = self.stand_ins("/") - at_root
+                            self.assertEqual(made, set(), "stand-in stores made at the file system's root")
+                            self.assertTrue(self.stand_ins("/tmp") - in_tmp, "no stand-in store in /tmp")
+                            # A name of the program's store becomes such a thing.
+                            path = os.path.join(folder, "config", later)
+                            if os.path.lexists(path):
+                                os.remove(path)
+                            make_name(path, kind)
+                            file_exit(p)
+                            text, box = p.copied_message()
+                            self.assertIn(self.CLOSE[language] % (path, NAME_KINDS[kind][language == "en"]), text)
+                            box.key("Return")
+                            self.assertEqual(p.wait_exit(15), 0)
+                        self.assertTrue(made_as(lock, kind), "the %s at the lock is left as it was" % kind)
+                        self.assertTrue(made_as(path, kind), "the %s at %s is left as it was" % (kind, later))
+                    finally:
+                        for name in self.stand_ins("/") - at_root:
+                            shutil.rmtree(os.path.join("/", name), ignore_errors=True)
+                        shutil.rmtree(folder, ignore_errors=True)
+
+
 class RecentFilesAfterOpens(unittest.TestCase):
     """Projects opened through the open dialog are listed newest first in the
     settings store after the program exits, the unused places kept empty."""

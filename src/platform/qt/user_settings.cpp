@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 
 #include <cerrno>
+#include <cstdlib>
 #include <set>
 #include <system_error>
 #include <utility>
@@ -23,7 +24,7 @@ namespace {
 struct StoreGuard {
   std::filesystem::path refused;
   int error = 0;
-  std::unique_ptr<QTemporaryDir> standIn;
+  std::unique_ptr<StandInFolder> standIn;
 };
 
 StoreGuard& Guard() {
@@ -32,6 +33,36 @@ StoreGuard& Guard() {
 }
 
 }  // namespace
+
+std::vector<std::filesystem::path> TemporaryFolders() {
+  std::vector<std::filesystem::path> folders;
+  std::error_code ec;
+  // The user's TMPDIR when it is a folder: one that is missing would put the
+  // toolkit's own choice at the file system's root.
+  if (const char* tmp = std::getenv("TMPDIR"); tmp != nullptr && *tmp == '/' &&
+                                                std::filesystem::is_directory(tmp, ec)) {
+    folders.emplace_back(tmp);
+  }
+  if (folders.empty() || folders.front() != "/tmp") folders.emplace_back("/tmp");
+  return folders;
+}
+
+StandInFolder::StandInFolder() {
+  for (const std::filesystem::path& place : TemporaryFolders()) {
+    auto folder = std::make_unique<QTemporaryDir>(QString::fromStdString((place / "TarvProtocol-XXXXXX").string()));
+    if (!folder->isValid()) continue;
+    folder_ = std::move(folder);
+    return;
+  }
+}
+
+StandInFolder::~StandInFolder() = default;
+
+QString StandInFolder::Path() const {
+  // Nothing can be made under a device: a store there reads nothing and keeps
+  // nothing, and no lock of it is ever taken.
+  return folder_ ? folder_->path() : QStringLiteral("/dev/null/TarvProtocol");
+}
 
 std::filesystem::path UserSettingsFolder() {
   return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation).toStdString();
@@ -53,13 +84,13 @@ bool GuardUserSettingsStore(const std::filesystem::path& folder, const std::vect
   stores.insert(stores.end(), others.begin(), others.end());
   for (const SettingsStoreName& store : stores) {
     for (const std::filesystem::path& file : SettingsStoreFiles(folder, store)) {
-      const int error = NotRegularFileError(file);
+      const int error = UnusableFileError(file);
       if (error == 0) continue;
       guard.refused = file;
       guard.error = error;
       // The toolkit has one place for every store of the user's.
-      guard.standIn = std::make_unique<QTemporaryDir>();
-      QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, guard.standIn->path());
+      guard.standIn = std::make_unique<StandInFolder>();
+      QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, guard.standIn->Path());
       return false;
     }
   }
@@ -75,7 +106,7 @@ std::filesystem::path ToolkitStoreFolder() {
 
 Status CheckSettingsStoreFiles(const SettingsStoreName& store, FileAction action) {
   for (const std::filesystem::path& file : SettingsStoreFiles(ToolkitStoreFolder(), store)) {
-    if (const int error = NotRegularFileError(file); error != 0)
+    if (const int error = UnusableFileError(file); error != 0)
       return Status::Error(FileErrorText(action, file, error));
   }
   return Status::Ok();
@@ -95,8 +126,8 @@ namespace {
 
 // The dialogs' stand-in store: one folder for the session, so that within it the
 // dialogs still keep what they keep.
-const QTemporaryDir& DialogStandIn() {
-  static const QTemporaryDir folder;
+const StandInFolder& DialogStandIn() {
+  static const StandInFolder folder;
   return folder;
 }
 
@@ -110,7 +141,7 @@ std::set<std::pair<std::filesystem::path, int>>& ToldDialogStoreProblems() {
 
 ToolkitDialogStore::ToolkitDialogStore() {
   for (const std::filesystem::path& file : SettingsStoreFiles(ToolkitStoreFolder(), kToolkitDialogStore)) {
-    if (const int error = NotRegularFileError(file); error != 0) {
+    if (const int error = UnusableFileError(file); error != 0) {
       refused_ = file;
       error_ = error;
       return;
@@ -139,7 +170,7 @@ void ToolkitDialogStore::Within(const std::function<void()>& step) const {
     return;
   }
   const QString before = QString::fromStdString(ToolkitStoreFolder().string());
-  QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, DialogStandIn().path());
+  QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, DialogStandIn().Path());
   const Finally restore([&before] { QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, before); });
   step();
 }
@@ -153,8 +184,8 @@ std::unique_ptr<QSettings> OpenUserSettings() {
   // A file of the store that became a pipe or a folder since the start would hold
   // the toolkit: the values then come from an empty stand-in, and a save says why.
   if (!CheckSettingsStoreFiles({kOrganizationName, kApplicationName}, FileAction::Read).ok()) {
-    static const QTemporaryDir refused;
-    return std::make_unique<QSettings>(refused.filePath(QStringLiteral("refused.conf")), QSettings::NativeFormat);
+    static const StandInFolder refused;
+    return std::make_unique<QSettings>(refused.Path() + QStringLiteral("/refused.conf"), QSettings::NativeFormat);
   }
   return std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
                                      QString::fromLatin1(kOrganizationName),

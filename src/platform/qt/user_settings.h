@@ -17,6 +17,8 @@
 #include "platform/status.h"
 #include "platform/system_errors.h"
 
+class QTemporaryDir;
+
 namespace tarv {
 
 inline constexpr char kOrganizationName[] = "TarvProtocol";
@@ -28,6 +30,26 @@ void NameApplication();
 // The program's store; one whose files are refused (CheckSettingsStoreFiles) gives
 // the values of an empty stand-in.
 std::unique_ptr<QSettings> OpenUserSettings();
+
+// Where a folder of this session's own is made, in order: TMPDIR when it names a
+// folder, then /tmp.
+std::vector<std::filesystem::path> TemporaryFolders();
+
+// A folder of this session's own for a store that stands in for a refused one,
+// removed with it; where none can be made, a place that keeps nothing.
+class StandInFolder {
+ public:
+  StandInFolder();
+  ~StandInFolder();
+  StandInFolder(const StandInFolder&) = delete;
+  StandInFolder& operator=(const StandInFolder&) = delete;
+
+  bool Made() const { return folder_ != nullptr; }
+  QString Path() const;
+
+ private:
+  std::unique_ptr<QTemporaryDir> folder_;
+};
 
 // Where the store's files live: $XDG_CONFIG_HOME or ~/.config.
 std::filesystem::path UserSettingsFolder();

@@ -28,10 +28,12 @@
 #include <QTimer>
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -40,6 +42,7 @@
 #include "platform/qt/qt_file_chooser.h"
 #include "platform/qt/user_settings.h"
 #include "platform/ui_language.h"
+#include "support/name_kinds.h"
 
 namespace tarv {
 namespace {
@@ -443,11 +446,11 @@ TEST(QtColorChooserTest, StartsOnTheColourWithTheCustomColoursAndReadsThemBack) 
 
 namespace fs = std::filesystem;
 
-// Watches a file of the store made a pipe or a folder while the dialogs run on the
-// main thread. Each time the main thread waits on the pipe for the other end (its
+// Watches a file of the store made something else while the dialogs run on the
+// main thread. Each time the main thread waits on a pipe for the other end (its
 // wait channel says so), the wait is counted and the other end opened, so that it
-// goes on. A lock that is no file holds a writer for ever: still there a minute on,
-// it is taken away and counted too.
+// goes on. A lock that is no file (a link to nothing too) holds a writer for ever:
+// still there a minute on, it is taken away and counted too.
 class StoreFileWatch {
  public:
   explicit StoreFileWatch(fs::path path) : path_(std::move(path)), thread_([this] { Run(); }) {}
@@ -476,7 +479,7 @@ class StoreFileWatch {
         if (const int w = ::open(path_.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC); w >= 0) ::close(w);
         if (const int r = ::open(path_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC); r >= 0) readEnds_.push_back(r);
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
-      } else if (!rescued && std::chrono::steady_clock::now() > end && (fs::is_fifo(st) || fs::is_directory(st))) {
+      } else if (!rescued && std::chrono::steady_clock::now() > end && fs::exists(st) && !fs::is_regular_file(st)) {
         rescued = fs::remove(path_, ec);
         if (rescued) ++held_;
       }
@@ -535,35 +538,23 @@ class DialogStoreTest : public ::testing::Test {
   QString before_;
 };
 
+// Every kind of name the checks refuse, at the store and at its lock.
 struct RefusedStoreFile {
-  const char* what;
+  std::string what;
   const char* name;
-  bool folder;
-  const char* reason;
+  testing::NameKindCase kind;
 };
-const RefusedStoreFile kRefusedStoreFiles[] = {
-    {"the store a pipe", "QtProject.conf", false, "это не обычный файл (канал, устройство или сокет)"},
-    {"the lock a pipe", "QtProject.conf.lock", false, "это не обычный файл (канал, устройство или сокет)"},
-    {"the lock a folder", "QtProject.conf.lock", true, "это каталог"},
-    {"the store a folder", "QtProject.conf", true, "это каталог"},
-};
-
-void Make(const fs::path& path, bool folder) {
-  if (folder) {
-    ASSERT_TRUE(fs::create_directory(path));
-  } else {
-    ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+std::vector<RefusedStoreFile> RefusedStoreFiles() {
+  std::vector<RefusedStoreFile> out;
+  for (const char* name : {"QtProject.conf", "QtProject.conf.lock"}) {
+    for (const testing::NameKindCase& kind : testing::RefusedNameKinds())
+      out.push_back({std::string(name) + ", " + kind.what, name, kind});
   }
-}
-
-bool StillAsMade(const fs::path& path, bool folder) {
-  struct stat st {};
-  if (::lstat(path.c_str(), &st) != 0) return false;
-  return folder ? S_ISDIR(st.st_mode) : S_ISFIFO(st.st_mode);
+  return out;
 }
 
 TEST_F(DialogStoreTest, AStoreFileThatIsNoRegularFileIsNamedWithTheReasonOnce) {
-  for (const RefusedStoreFile& c : kRefusedStoreFiles) {
+  for (const RefusedStoreFile& c : RefusedStoreFiles()) {
     SCOPED_TRACE(c.what);
     QTemporaryDir folder;
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder.path());
@@ -573,11 +564,11 @@ TEST_F(DialogStoreTest, AStoreFileThatIsNoRegularFileIsNamedWithTheReasonOnce) {
       EXPECT_FALSE(absent.Refused());
       EXPECT_EQ(absent.Notice(), "");
     }
-    Make(path, c.folder);
+    testing::MakeNameKind(path, c.kind.kind);
     const ToolkitDialogStore store;
     ASSERT_TRUE(store.Refused());
     const std::string problem = "Хранилище настроек диалогов выбора файлов и цветов " + path.string() + ": " +
-                                c.reason + ". Оно не открыто:";
+                                c.kind.russian + ". Оно не открыто:";
     EXPECT_EQ(store.Problem().rfind(problem, 0), 0u) << store.Problem();
     EXPECT_EQ(store.Notice(), store.Problem());
     // Told once: the next dialog that meets it says nothing.
@@ -588,11 +579,11 @@ TEST_F(DialogStoreTest, AStoreFileThatIsNoRegularFileIsNamedWithTheReasonOnce) {
     store.Within([&] { during = ToolkitStoreFolder().string(); });
     EXPECT_NE(during, folder.path().toStdString());
     EXPECT_EQ(ToolkitStoreFolder().string(), folder.path().toStdString());
-    EXPECT_TRUE(StillAsMade(path, c.folder));
+    EXPECT_TRUE(testing::StillAsMade(path, c.kind.kind));
   }
   SetUiLanguage(kLanguageEnglish);
   QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder_.path());
-  Make(Folder() / "QtProject.conf.lock", true);
+  fs::create_directory(Folder() / "QtProject.conf.lock");
   EXPECT_EQ(ToolkitDialogStore().Problem(), "The file and colour dialogs' settings store " +
                                                 (Folder() / "QtProject.conf.lock").string() +
                                                 ": Is a directory. It was not opened: the dialogs' folders and "
@@ -600,13 +591,13 @@ TEST_F(DialogStoreTest, AStoreFileThatIsNoRegularFileIsNamedWithTheReasonOnce) {
 }
 
 TEST_F(DialogStoreTest, EveryDialogRunsAndClosesBesideAStoreThatWouldHoldIt) {
-  for (const RefusedStoreFile& c : kRefusedStoreFiles) {
+  for (const RefusedStoreFile& c : RefusedStoreFiles()) {
     SCOPED_TRACE(c.what);
     QTemporaryDir folder;
     const fs::path home = folder.path().toStdString();
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder.path());
     const fs::path path = home / c.name;
-    Make(path, c.folder);
+    testing::MakeNameKind(path, c.kind.kind);
     StoreFileWatch watch(path);
     std::vector<std::string> boxes;
 
@@ -650,10 +641,10 @@ TEST_F(DialogStoreTest, EveryDialogRunsAndClosesBesideAStoreThatWouldHoldIt) {
       boxes.insert(boxes.end(), answers.boxes.begin(), answers.boxes.end());
     }
     EXPECT_EQ(watch.held(), 0) << "a dialog waited on " << path;
-    EXPECT_TRUE(StillAsMade(path, c.folder));
+    EXPECT_TRUE(testing::StillAsMade(path, c.kind.kind));
     EXPECT_EQ(boxes.size(), 1u) << "the notice, before the first dialog only";
     if (!boxes.empty()) {
-      EXPECT_NE(boxes[0].find(path.string() + ": " + c.reason), std::string::npos) << boxes[0];
+      EXPECT_NE(boxes[0].find(path.string() + ": " + c.kind.russian), std::string::npos) << boxes[0];
     }
     if (std::string(c.name) != "QtProject.conf") {
       EXPECT_FALSE(fs::exists(home / "QtProject.conf")) << "the store the user keeps was not written";
@@ -663,13 +654,73 @@ TEST_F(DialogStoreTest, EveryDialogRunsAndClosesBesideAStoreThatWouldHoldIt) {
 }
 
 TEST_F(DialogStoreTest, AStoreOfRegularFilesIsTheDialogsOwn) {
-  ModalAnswers<QFileDialog> answers([](QFileDialog* d) { d->reject(); });
-  FileDialogRequest request;
-  request.InitialDir = Folder().string();
-  QtFileChooser().Execute(request);
-  EXPECT_TRUE(answers.boxes.empty());
-  // The dialog kept its folder in the user's store, as it does in any program.
-  EXPECT_TRUE(fs::is_regular_file(Folder() / "QtProject.conf"));
+  // Nothing yet, a store and a lock left by a process that ended long ago.
+  for (const bool left : {false, true}) {
+    SCOPED_TRACE(left ? "a store and a lock left" : "nothing yet");
+    QTemporaryDir folder;
+    const fs::path home = folder.path().toStdString();
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder.path());
+    if (left) {
+      for (const char* name : {"QtProject.conf", "QtProject.conf.lock"})
+        testing::MakeNameKind(home / name, testing::NameKind::Regular);
+    }
+    QElapsedTimer clock;
+    clock.start();
+    ModalAnswers<QFileDialog> answers([](QFileDialog* d) { d->reject(); });
+    FileDialogRequest request;
+    request.InitialDir = home.string();
+    QtFileChooser().Execute(request);
+    EXPECT_TRUE(answers.boxes.empty());
+    // The toolkit waits for a lock it finds taken, up to half a minute.
+    EXPECT_LT(clock.elapsed(), 20000);
+    // The dialog kept its folder in the user's store, as it does in any program.
+    EXPECT_TRUE(fs::is_regular_file(home / "QtProject.conf"));
+    EXPECT_FALSE(fs::exists(home / "QtProject.conf.lock"));
+  }
+}
+
+// A session's stand-in store is made in the user's temporary folder, or in /tmp when
+// TMPDIR names none: the toolkit's own choice would then be the file system's root.
+TEST(StandInFolderTest, MadeInTheTemporaryFolderOrInTmp) {
+  const char* saved = std::getenv("TMPDIR");
+  const std::string savedValue = saved != nullptr ? saved : "";
+  QTemporaryDir own;
+  ASSERT_TRUE(own.isValid());
+  const fs::path tmp = own.path().toStdString();
+  const struct {
+    const char* what;
+    std::optional<std::string> value;
+    std::vector<fs::path> folders;
+  } cases[] = {
+      {"unset", std::nullopt, {"/tmp"}},
+      {"a folder", tmp.string(), {tmp, "/tmp"}},
+      {"a missing folder", (tmp / "missing").string(), {"/tmp"}},
+      {"a file", (tmp / "file").string(), {"/tmp"}},
+      {"a relative name", "tmp", {"/tmp"}},
+      {"empty", "", {"/tmp"}},
+      {"/tmp", "/tmp", {"/tmp"}},
+  };
+  std::ofstream(tmp / "file") << "x";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.value) {
+      ::setenv("TMPDIR", c.value->c_str(), 1);
+    } else {
+      ::unsetenv("TMPDIR");
+    }
+    EXPECT_EQ(TemporaryFolders(), c.folders);
+    const StandInFolder standIn;
+    ASSERT_TRUE(standIn.Made());
+    const fs::path made = standIn.Path().toStdString();
+    EXPECT_EQ(made.parent_path(), c.folders.front());
+    EXPECT_TRUE(fs::is_directory(made));
+    EXPECT_EQ(made.filename().string().rfind("TarvProtocol-", 0), 0u) << made;
+  }
+  if (saved != nullptr) {
+    ::setenv("TMPDIR", savedValue.c_str(), 1);
+  } else {
+    ::unsetenv("TMPDIR");
+  }
 }
 
 }  // namespace
