@@ -272,9 +272,10 @@ void PseudoSectionData::BuildColorLevels() {
   }
 
   arofintM fillRamp, lineRamp;
-  const std::int32_t fillAnchors[] = {FFillMinColor, FFillMidColors[0], FFillMidColors[1],
-                                      FFillMaxColor};
-  const std::int32_t lineAnchors[] = {FLineMinColor, FLineMaxColor};
+  const auto rgb = [this](std::int32_t c) { return FColorToRGB ? FColorToRGB(c) : c; };
+  const std::int32_t fillAnchors[] = {rgb(FFillMinColor), rgb(FFillMidColors[0]), rgb(FFillMidColors[1]),
+                                      rgb(FFillMaxColor)};
+  const std::int32_t lineAnchors[] = {rgb(FLineMinColor), rgb(FLineMaxColor)};
   ColorRamp(200, fillAnchors, fillRamp);
   ColorRamp(200, lineAnchors, lineRamp);
   arofintM fills(static_cast<std::size_t>(count) + 1);

@@ -15,6 +15,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -228,6 +229,10 @@ class PseudoSectionData {
   SectionPicture RenderSection();
 
   // --- State ---------------------------------------------------------------------
+  // The RGB value of a colour the blends start from: a system colour (the colour
+  // button's "button face", say) is the colour it names, not its index. The Qt
+  // layer gives the chart engine's table; without it colours are taken as they are.
+  std::function<std::int32_t(std::int32_t)> FColorToRGB;
   std::vector<cref> FColorNames;  // entry 0: empty name, colour 0
   bool FHasColorNames = false;    // the named-colour file was found; level files need it
   std::filesystem::path FLevelFile;

@@ -163,6 +163,23 @@ TEST(BuildColorLevels, GradientColours) {
             (arofintM{RgbColor(0, 0, 255), RgbColor(64, 0, 191), RgbColor(128, 0, 128)}));
 }
 
+// A system colour (the colour button's "button face") blends as the colour it names:
+// not as its index, which read as RGB is a near-black red.
+TEST(BuildColorLevels, SystemColoursBlendAsTheColoursTheyName) {
+  const std::int32_t grey = RgbColor(240, 240, 240);
+  const std::int32_t face = static_cast<std::int32_t>(0xFF00000Fu);
+  auto s = Mesh();
+  SetScale(*s, 0, 100, false);
+  s->FLevelCount = 3;
+  s->FLineMinColor = face;
+  s->FLineMaxColor = face;
+  s->FFillMinColor = face;
+  s->FColorToRGB = [&](std::int32_t c) { return c == face ? grey : c; };
+  s->BuildColorLevels();
+  EXPECT_EQ(s->FLineColors, (arofintM{grey, grey, grey}));
+  EXPECT_EQ(s->FFillColors.front(), grey);
+}
+
 TEST(BuildColorLevels, NodeValuesOnALevelAreMovedOff) {
   auto s = Mesh();
   s->FNodes[1].z = 50;

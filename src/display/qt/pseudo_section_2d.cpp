@@ -18,6 +18,7 @@
 #include "chart/chart_resources.h"
 #include "chart/chart_settings.h"
 #include "chart/chart_series_styles.h"
+#include "chart/core/chart_colors.h"
 #include "chart/core/chart_styles.h"
 #include "chart/legend_scroll_bar.h"
 #include "chart/qpainter_canvas.h"
@@ -63,6 +64,7 @@ AxisProjection ProjectionOf(const chart::TChartAxisCore& axis) {
 TPseudoSection2d::TPseudoSection2d(QWidget* parent, Prompt* prompt,
                                    const std::filesystem::path& colorNamesFile)
     : chart::TChart(parent), prompt_(prompt), data_(prompt, colorNamesFile) {
+  data_.FColorToRGB = [](std::int32_t c) { return chart::ColorToRGB(c); };
   FColorBarFont = std::make_unique<chart::TVuzFont>();
   FColorBarFont->SetName("Small fonts");
   FColorBarFont->SetSize(7);

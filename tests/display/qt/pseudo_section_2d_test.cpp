@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "chart/chart_line_series.h"
+#include "chart/core/chart_colors.h"
 #include "chart/legend_scroll_bar.h"
 #include "model/number_text.h"
 #include "platform/file_chooser.h"
@@ -538,6 +539,21 @@ TEST_F(Section, IsolinesAreDrawnInTheirColourOverTheBands) {
   for (int y = 0; y < on.height(); ++y)
     for (int x = 0; x < on.width(); ++x) changed += on.pixel(x, y) != off.pixel(x, y);
   EXPECT_GT(changed, 300);
+}
+
+// The isoline colours the setup dialog's buttons show are the colours drawn, a system
+// colour ("button face") too.
+TEST_F(Section, ASystemColourIsDrawnAsTheColourItNames) {
+  FillGrid(section);
+  section.Data().FLineMinColor = clBtnFace;
+  section.Data().FLineMaxColor = clBtnFace;
+  // As the setup dialog applies its colours.
+  section.Rebuild(false);
+  section.BuildColorLevels();
+  section.RefreshImage();
+  const std::int32_t face = chart::ColorToRGB(clBtnFace);
+  ASSERT_FALSE(section.Data().FLineColors.empty());
+  for (std::int32_t c : section.Data().FLineColors) EXPECT_EQ(c, face);
 }
 
 // Zoomed in, the section's saved picture keeps within the plot as the screen does:
