@@ -1431,10 +1431,15 @@ class CurrentEntryDelegate : public QStyledItemDelegate {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
-    // The focus going elsewhere (another window, the Ok button) ends no edit: the
-    // list stays open with its item, stored only by Enter, Tab, a choice in the list
-    // or a click on another cell, or dropped by Esc.
-    if (event->type() == QEvent::FocusOut) return false;
+    // The keyboard gone to another control or window (the Ok button, another
+    // application) ends the edit as Enter does: the list's item is stored.
+    auto* view = qobject_cast<QAbstractItemView*>(parent());
+    auto* editor = qobject_cast<QWidget*>(watched);
+    if (view && editor && EndEditOnFocusLoss(*view, *editor, *event, [this, editor] {
+          emit commitData(editor);
+          emit closeEditor(editor);
+        }))
+      return false;
     return QStyledItemDelegate::eventFilter(watched, event);
   }
 
