@@ -363,10 +363,8 @@ void TForm1::Build() {
 
   WireCommands();
   // Every command the user gives passes the gate: an edit left open ends first.
-  commandGate_ = new CommandGate(this, [this] {
-    const auto grids = QObject::findChildren<grid::TExtStringGrid*>();
-    return std::any_of(grids.begin(), grids.end(), [](const grid::TExtStringGrid* g) { return g->EditorVisible(); });
-  }, [this](const QWidget* target) { return EndOpenEdits(target); });
+  commandGate_ = new CommandGate(this, [this] { return EditOpen(); },
+                                 [this](const QWidget* target) { return EndOpenEdits(target); });
 
   updateChecker_ = new UpdateChecker(this);
   updateChecker_->showMessage = [this](const std::string& text) { prompt_->Message(text); };
@@ -1043,6 +1041,11 @@ bool TForm1::AskToKeepChanges() {
       return false;
   }
   return false;
+}
+
+bool TForm1::EditOpen() const {
+  const auto grids = QObject::findChildren<grid::TExtStringGrid*>();
+  return std::any_of(grids.begin(), grids.end(), [](const grid::TExtStringGrid* g) { return g->EditorVisible(); });
 }
 
 bool TForm1::EndOpenEdits(const QWidget* target) {

@@ -220,6 +220,8 @@ class TForm1 : public QMainWindow {
   // on its cell with the old text. Every command of the user's passes here first
   // (the command gate).
   bool EndOpenEdits(const QWidget* target = nullptr);
+  // Whether an edit is open in a grid of this window.
+  bool EditOpen() const;
 
   // Cable tab: its controller, and the configuration lock its commands respect.
   CableTab* cableTab() const { return cableTab_; }

@@ -30,6 +30,7 @@
 #include "app/file_commands.h"
 #include "app/main_window.h"
 #include "app/protocol_tab.h"
+#include "display/qt/pseudo_section_2d.h"
 #include "files/project_file.h"
 #include "grid/ext_string_grid.h"
 #include "grid/grid_combo.h"
@@ -352,6 +353,41 @@ TEST_F(WindowEditEndings, ARefusedValueKeepsTheEditTheRowAndTheStatusOnItsCell) 
     EXPECT_TRUE(Saved() == saved);
   }
   for (const auto& a : prompt->unexpected()) ADD_FAILURE() << "asked: " << a;
+}
+
+// The pointer passing over the section beside the protocol is no turn to another
+// control: without an edit the section takes the keyboard (for its wheel and keys);
+// with one open the editor keeps it, and nothing is stored.
+TEST_F(WindowEditEndings, ThePointerOverTheSectionLeavesAnEditOpen) {
+  ShowPage(kGrids[0]);
+  TPseudoSection2d* section = nullptr;
+  for (QWidget* w : form->QObject::findChildren<QWidget*>())
+    if (auto* s = dynamic_cast<TPseudoSection2d*>(w); s && s->isVisible()) section = s;
+  ASSERT_NE(section, nullptr) << "the section shown beside the protocol";
+  const SectionRect plot = section->PlotRect();
+  const QPoint middle((plot.left + plot.right) / 2, (plot.top + plot.bottom) / 2);
+  const auto hover = [&] {
+    QTest::mouseMove(section, middle - QPoint(3, 3));
+    QTest::mouseMove(section, middle);
+    Settle();
+  };
+  hover();
+  EXPECT_TRUE(section->hasFocus()) << "the pointer over the plot gives it the keyboard";
+  for (const GridCase& c : kGrids) {
+    if (std::string(c.page) != "TabSheet1") continue;
+    SCOPED_TRACE(c.name);
+    const std::string saved = Saved();
+    StartEdit(c, 3);
+    const std::string typed = EditorText(c);
+    hover();
+    EXPECT_TRUE(EditorOpen(c)) << "the edit goes on";
+    EXPECT_EQ(EditorText(c), typed);
+    EXPECT_FALSE(section->hasFocus());
+    EXPECT_TRUE(Saved() == saved) << "stored";
+    Press(Qt::Key_Escape);
+    EXPECT_FALSE(EditorOpen(c));
+    EXPECT_TRUE(Saved() == saved);
+  }
 }
 
 // The current-entry dialog's list of currents: a new item shown in the open list
