@@ -27,7 +27,7 @@ def saved_current(survey, k):
     return None if index is None else CURRENT_LISTS[survey.mode][int(index.value)] * 1000
 
 
-class OpenEdits(Steps):
+class OpenEdits:
     """The steps on one program start: the protocol of 62 measured rows in the
     universal mode, 40 electrodes beside it."""
     SIZE, LANGUAGE = (1024, 700), "ru"
@@ -218,6 +218,8 @@ class OpenEdits(Steps):
                     self.fail("electrode 3's X is not in sight: %r" % electrodes.cell(3, 1))
                 self.w.click(*electrodes.cell(3, 1).point(self.w, view=view))
             self.p.wait_idle()
+            if where != "the chart":
+                self.assertTrue(self.reader.grid(COMMENT).cell(3, 1).current, "the click landed on %s" % where)
             shown = self.grid.texts(row)
             self.assertEqual(shown[column], chosen, "the click on %s stores row %d's current at once: the row %r, "
                              "was %r" % (where, row, shown, before))
@@ -330,11 +332,11 @@ class OpenEdits(Steps):
                          "Yes wrote row %d's current the list showed" % (k + 1))
 
 
-class OpenEditsRussian(OpenEdits, unittest.TestCase):
+class OpenEditsRussian(OpenEdits, Steps, unittest.TestCase):
     """In Russian, at the window's first size on the smallest screen."""
 
 
-class OpenEditsEnglish(OpenEdits, unittest.TestCase):
+class OpenEditsEnglish(OpenEdits, Steps, unittest.TestCase):
     """In English, on a larger screen."""
     SIZE, LANGUAGE = (1280, 800), "en"
 
