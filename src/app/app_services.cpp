@@ -62,6 +62,8 @@ void AppServices::CreateDisplay(TForm1& form) {
     return chart::ShowChartFontEditor(owner ? owner : section, font);
   };
   d->Section().Hooks.SurveyName = [&form] { return form.SurveyName(); };
+  // The pointer passing over the plot leaves an edit open in its editor.
+  d->Section().Hooks.MayTakeFocus = [&form] { return !form.EditOpen(); };
   d->Section().Hooks.PreviewPseudoSection = [&form](chart::TCustomVuzPanel& section) {
     try {
       chart::PreviewPseudoSection(&form, section, form.SurveyName());

@@ -44,6 +44,7 @@
 
 #include "app/app_services.h"
 #include "app/cable_tab.h"
+#include "app/command_gate.h"
 #include "app/decay_window.h"
 #include "app/current_entry.h"
 #include "app/file_commands.h"
@@ -61,6 +62,7 @@
 #include "i18n/qt/qt_host.h"
 #include "i18n/qt/qt_translations.h"
 #include "i18n/translator.h"
+#include "platform/qt/qt_focus.h"
 #include "model/cable.h"
 #include "model/current_values.h"
 #include "model/geometry.h"
@@ -360,6 +362,9 @@ void TForm1::Build() {
   };
 
   WireCommands();
+  // Every command the user gives passes the gate: an edit left open ends first.
+  commandGate_ = new CommandGate(this, [this] { return EditOpen(); },
+                                 [this](const QWidget* target) { return EndOpenEdits(target); });
 
   updateChecker_ = new UpdateChecker(this);
   updateChecker_->showMessage = [this](const std::string& text) { prompt_->Message(text); };
@@ -1039,7 +1044,28 @@ bool TForm1::AskToKeepChanges() {
   return false;
 }
 
+bool TForm1::EditOpen() const {
+  const auto grids = QObject::findChildren<grid::TExtStringGrid*>();
+  return std::any_of(grids.begin(), grids.end(), [](const grid::TExtStringGrid* g) { return g->EditorVisible(); });
+}
+
+bool TForm1::EndOpenEdits(const QWidget* target) {
+  for (grid::TExtStringGrid* g : QObject::findChildren<grid::TExtStringGrid*>()) {
+    if (WithinWidget(target, g)) continue;
+    bool ended = false;
+    Guarded(*prompt_, [&] { ended = g->EndEdit(); });
+    if (!ended) return false;
+  }
+  return true;
+}
+
 void TForm1::closeEvent(QCloseEvent* event) {
+  // Closed by the window manager too: an open edit ends first, and a refused value
+  // keeps the window open on it.
+  if (!commandGate_->Pass()) {
+    event->ignore();
+    return;
+  }
   bool keep = true;
   Guarded(*prompt_, [&] { keep = AskToKeepChanges(); });
   if (!keep) {
@@ -1439,10 +1465,15 @@ class CurrentEntryDelegate : public QStyledItemDelegate {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
-    // The focus going elsewhere (another window, the Ok button) ends no edit: the
-    // list stays open with its item, stored only by Enter, Tab, a choice in the list
-    // or a click on another cell, or dropped by Esc.
-    if (event->type() == QEvent::FocusOut) return false;
+    // The keyboard gone to another control or window (the Ok button, another
+    // application) ends the edit as Enter does: the list's item is stored.
+    auto* view = qobject_cast<QAbstractItemView*>(parent());
+    auto* editor = qobject_cast<QWidget*>(watched);
+    if (view && editor && EndEditOnFocusLoss(*view, *editor, *event, [this, editor] {
+          emit commitData(editor);
+          emit closeEditor(editor);
+        }))
+      return false;
     return QStyledItemDelegate::eventFilter(watched, event);
   }
 

@@ -40,6 +40,7 @@ namespace tarv {
 
 class ProtocolTab;
 class CableTab;
+class CommandGate;
 class DecayWindow;  // IP decay window and SP-data window
 class TFormSP;
 class FileCommands;
@@ -213,6 +214,14 @@ class TForm1 : public QMainWindow {
   // Before the survey is replaced or the window closed: unsaved changes are asked
   // about ("save changes?"). False when the user cancelled or the save failed.
   bool AskToKeepChanges();
+  // Ends the edits open in this window's grids as Enter ends them, but the one in
+  // the grid that holds `target` (that grid ends it itself as the input reaches it;
+  // null: none is left open). False when a value was refused: its editor stays open
+  // on its cell with the old text. Every command of the user's passes here first
+  // (the command gate).
+  bool EndOpenEdits(const QWidget* target = nullptr);
+  // Whether an edit is open in a grid of this window.
+  bool EditOpen() const;
 
   // Cable tab: its controller, and the configuration lock its commands respect.
   CableTab* cableTab() const { return cableTab_; }
@@ -284,6 +293,7 @@ class TForm1 : public QMainWindow {
   std::unique_ptr<TtrLang> trLang1_;
   UpdateChecker* updateChecker_ = nullptr;
   QPointer<QWidget> currentEntry_;
+  CommandGate* commandGate_ = nullptr;
   bool statusLinePending_ = false;
   // The status line's row part shows why an edit was refused.
   bool refusalShown_ = false;

@@ -200,10 +200,11 @@ class TChartGrid::Delegate : public QStyledItemDelegate {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
-    // The focus going elsewhere (another window, another control) ends no edit:
-    // the text stays in the open editor until Enter, Tab, an arrow or a click ends
-    // the edit, or Esc drops it.
-    if (event->type() == QEvent::FocusOut) return false;
+    // The keyboard gone to another control or window ends the edit as Enter does:
+    // the text is applied, or refused with the old text back in the editor.
+    if (auto* editor = qobject_cast<QWidget*>(watched);
+        editor && EndEditOnFocusLoss(grid_, *editor, *event, [this] { grid_.StopEditing(false); }))
+      return false;
     if (event->type() == QEvent::KeyPress) {
       const int key = static_cast<QKeyEvent*>(event)->key();
       const bool ending = key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Tab || key == Qt::Key_Backtab;

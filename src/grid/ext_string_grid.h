@@ -235,6 +235,11 @@ class TExtStringGrid : public QTableView, public CellStore {
   void HideSpecialEditor() override;
   // A special editor whose value is stored already closes without writing it again.
   void CloseSpecialEditor();
+  // Ends the edit open on the current cell as Enter ends it, without moving: the
+  // value is stored and shown and the editor closes, or it is refused (the old text
+  // back in the editor, open again on its cell, the handler's reason shown). True
+  // when no edit is left open: stored, or none was open (or one is ending already).
+  bool EndEdit();
   // An editor gives a key back: Tab and the arrows move the current cell, Enter
   // advances, every key leaves the editor for the grid.
   void EditorKeyExit(int key, TShiftState shift);
@@ -299,7 +304,13 @@ class TExtStringGrid : public QTableView, public CellStore {
   void FocusNextControl(bool forward);
   bool OwnsFocusWidget(const QWidget* w) const;
   bool EditorClosing() const { return closing_ > 0; }
-  void SpecialEditorLeft();
+  // An editor lost the keyboard to another control or window: once the focus has
+  // settled there, its edit ends as Enter ends it.
+  void EditorFocusLost();
+  // The list editor's text written into the current cell and validated, as Enter
+  // stores it; the editor then shows the cell's text (the old one when refused).
+  // True when accepted.
+  bool StoreComboText();
   // An editor open on the current cell takes the keys again (the focus came back
   // to the grid while it was open).
   void FocusOpenEditor();
@@ -811,6 +822,7 @@ class TExtStringGrid : public QTableView, public CellStore {
   // current cell opens its editor (goEditing).
   void PlayLeftPress(const QPoint& client, bool openOnCurrent);
   void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
   // The focus came from another control: OnEnter, the current cell checked again
   // and its edit begun.
   void EnterGrid();
@@ -952,6 +964,7 @@ class TExtStringGrid : public QTableView, public CellStore {
   bool specialClosing_ = false;
   QPoint specialOffset_;  // a special editor's place relative to its cell's
   bool handBack_ = false;
+  bool focusLostPending_ = false;  // an ending after a focus loss is queued
   int closing_ = 0;
   struct SavedEditor {
     bool open = false;

@@ -11,6 +11,7 @@
 
 #include "grid/ext_string_grid.h"
 #include "grid/key_codes.h"
+#include "platform/qt/qt_focus.h"
 
 namespace tarv::grid {
 namespace {
@@ -143,23 +144,8 @@ void TGridCombo::HandleKey(int key, int shift) {
     if (!isVisible()) g.setFocus(Qt::OtherFocusReason);
     return;
   }
-  {
-    const std::string typed = Text();
-    g.SetCurrentCellText(typed);
-    const bool valid = g.ValidateCell(typed);
-    if (!isVisible()) return;  // the handler ended the edit
-    const QString cell = QString::fromStdString(g.GetCurrentCellText());
-    if (QLineEdit* edit = lineEdit()) {
-      edit->setText(cell);
-      edit->setCursorPosition(static_cast<int>(cell.size()));
-    } else {
-      SetText(cell.toStdString());
-    }
-    if (!valid) {
-      update();
-      return;  // the editor stays open on its cell
-    }
-  }
+  const bool valid = g.StoreComboText();
+  if (!isVisible() || !valid) return;  // the handler ended the edit, or it stays open on its cell
   // The value is stored (as the handler may have changed it): the editor closes
   // without writing its own text again.
   g.CloseSpecialEditor();
@@ -257,14 +243,15 @@ void TGridCombo::FocusIn() {
 }
 
 void TGridCombo::FocusOut(QFocusEvent* event) {
-  // Opening the list, another application or the editor's own parts keep the edit.
-  if (event->reason() == Qt::PopupFocusReason || event->reason() == Qt::ActiveWindowFocusReason) return;
-  if (EditorOwns(QApplication::focusWidget()) || !isVisible()) return;
+  // Opening the list, a menu or the editor's own parts keep the edit; the keyboard
+  // gone to another control or window ends it.
+  QWidget* now = QApplication::focusWidget();
+  if (EditorOwns(now) || !isVisible() || !KeyboardLeftEdit(event->reason(), now, grid_)) return;
   const QString text = QString::fromStdString(Text());
   if (grid_->LookupHistory && !text.isEmpty() && findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive) < 0) {
     addItem(text);
   }
-  grid_->SpecialEditorLeft();
+  grid_->EditorFocusLost();
 }
 
 void TGridCombo::hidePopup() {

@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QSignalBlocker>
+#include <QTimer>
 #include <exception>
 
 #include "grid/edit_link.h"
@@ -18,7 +19,9 @@
 #include "grid/grid_view_parts.h"
 #include "grid/inplace_edit.h"
 #include "grid/key_codes.h"
+#include "grid/rich_edit.h"
 #include "platform/prompt.h"
+#include "platform/qt/qt_focus.h"
 
 namespace tarv::grid {
 namespace {
@@ -179,6 +182,7 @@ void TExtStringGrid::LoadInplaceEditor() {
   control->setFont(ToQFont(d.Font));
   inplace_->SetText(QString::fromStdString(GetEditText(Col, Row)));
   inplace_->SetModified(false);
+  inplace_->MarkLoaded();
   inplace_->AllowLookup = true;
 }
 
@@ -352,9 +356,53 @@ void TExtStringGrid::PlaceSpecialEditor() {
   editor->move(cell + specialOffset_);
 }
 
-void TExtStringGrid::SpecialEditorLeft() {
-  // The focus going elsewhere ends no edit: the editor stays open on its cell with
-  // what it holds, and nothing is written until the edit ends.
+void TExtStringGrid::EditorFocusLost() {
+  if (closing_ > 0 || specialClosing_ || focusLostPending_) return;
+  focusLostPending_ = true;
+  // Once the focus change is over: a question the ending asks, or a refused value
+  // reopening its editor, must not meet a focus change half made.
+  QTimer::singleShot(0, this, [this] {
+    focusLostPending_ = false;
+    if (!KeyboardLeftEdit(Qt::OtherFocusReason, QApplication::focusWidget(), this)) return;
+    RunGuarded([this] { EndEdit(); });
+  });
+}
+
+bool TExtStringGrid::EndEdit() {
+  if (!EditorVisible() || Validating || Approving() || closing_ > 0 || specialClosing_ || writingBack_ ||
+      SelectionParked() || !IndexOf(Col, Row).isValid())
+    return true;
+  bool stored = true;
+  if (inplaceOpen_) {
+    stored = inplace_->CommitAndValidate();
+    if (stored) CloseTextEditor(true);
+  } else if (EditorShown && IsComboType(EditorType)) {
+    stored = StoreComboText();
+    if (stored) CloseSpecialEditor();
+  } else {
+    // Every other editor writes its value back; the cell's check then validates it.
+    HideSpecialEditor();
+    stored = !EditorVisible();
+  }
+  // A refused value keeps the user on it: its editor takes the keyboard back.
+  if (!stored) FocusOpenEditor();
+  return stored;
+}
+
+bool TExtStringGrid::StoreComboText() {
+  const std::string typed = combo_->Text();
+  SetCurrentCellText(typed);
+  const bool valid = ValidateCell(typed);
+  if (!combo_->isVisible()) return valid;  // the handler ended the edit
+  const QString cell = QString::fromStdString(GetCurrentCellText());
+  if (QLineEdit* edit = combo_->lineEdit()) {
+    edit->setText(cell);
+    edit->setCursorPosition(static_cast<int>(cell.size()));
+  } else {
+    combo_->SetText(cell.toStdString());
+  }
+  if (!valid) combo_->update();
+  return valid;
 }
 
 void TExtStringGrid::FocusOpenEditor() {
@@ -398,7 +446,8 @@ void TExtStringGrid::CommitEditorText() {
 bool TExtStringGrid::InplaceEditorFocused() const { return inplaceOpen_ && inplace_->Focused(); }
 
 bool TExtStringGrid::EditorVisible() const {
-  return inplaceOpen_ || (EditorShown && (combo_->isVisible() || specials_->AnyVisible()));
+  return inplaceOpen_ ||
+         (EditorShown && (combo_->isVisible() || specials_->AnyVisible() || (richInplace_ && richInplace_->isVisible())));
 }
 
 void TExtStringGrid::ForceCurrentCell(int col, int row) {

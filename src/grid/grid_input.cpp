@@ -21,6 +21,7 @@
 #include "grid/ext_string_grid.h"
 #include "grid/grid_view_parts.h"
 #include "grid/key_codes.h"
+#include "platform/qt/qt_focus.h"
 
 namespace tarv::grid {
 namespace {
@@ -828,6 +829,14 @@ void TExtStringGrid::focusInEvent(QFocusEvent* event) {
       SyncView();
     }
   });
+}
+
+void TExtStringGrid::focusOutEvent(QFocusEvent* event) {
+  QTableView::focusOutEvent(event);
+  // The grid held the keyboard while its editor was open (it hands it back to the
+  // editor): the keyboard leaving it for another control or window ends the edit as
+  // the editor's own loss does.
+  if (EditorVisible() && KeyboardLeftEdit(event->reason(), QApplication::focusWidget(), this)) EditorFocusLost();
 }
 
 void TExtStringGrid::EnterGrid() {

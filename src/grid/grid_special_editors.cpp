@@ -15,6 +15,7 @@
 #include "grid/ext_string_grid.h"
 #include "grid/grid_combo.h"
 #include "platform/qt/qt_color.h"
+#include "platform/qt/qt_focus.h"
 #include "platform/qt/win_painter.h"
 #include "platform/ui_language.h"
 
@@ -728,10 +729,9 @@ bool TGridSpecialEditors::eventFilter(QObject* watched, QEvent* event) {
   }
   if (event->type() == QEvent::FocusOut) {
     auto* focus = static_cast<QFocusEvent*>(event);
-    if (focus->reason() == Qt::PopupFocusReason || focus->reason() == Qt::ActiveWindowFocusReason) return false;
     QWidget* now = QApplication::focusWidget();
-    if (!editor->isVisible() || (now && (now == editor || editor->isAncestorOf(now)))) return false;
-    grid_.SpecialEditorLeft();
+    if (!editor->isVisible() || WithinWidget(now, editor)) return false;
+    if (KeyboardLeftEdit(focus->reason(), now, &grid_)) grid_.EditorFocusLost();
   }
   return false;
 }

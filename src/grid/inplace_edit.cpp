@@ -21,6 +21,7 @@
 #include "grid/ext_string_grid.h"
 #include "grid/key_codes.h"
 #include "platform/cp1251.h"
+#include "platform/qt/qt_focus.h"
 
 namespace tarv::grid {
 namespace {
@@ -315,6 +316,7 @@ bool TExtInplaceEdit::OnFirstLine() const {
 void TExtInplaceEdit::ShowCellText() {
   SetText(QString::fromStdString(grid_.GetEditText(grid_.Col, grid_.Row)));
   modified_ = false;
+  freshlyLoaded_ = true;
   if (grid_.Navigation.EditSelectAll) {
     SelectAll();
   } else {
@@ -400,6 +402,7 @@ bool TExtInplaceEdit::TabKey(QKeyEvent* e) {
 }
 
 bool TExtInplaceEdit::KeyDown(QKeyEvent* e) {
+  freshlyLoaded_ = false;
   try {
     if (e->matches(QKeySequence::Copy)) {
       CopyToClipboard();
@@ -530,11 +533,15 @@ void TExtInplaceEdit::DoLookup() {
 
 void TExtInplaceEdit::FocusIn() {
   if (grid_.EditorClosing()) return;
+  // An editor just loaded starts with its text all selected (EditSelectAll) or its
+  // caret at the end; one the keyboard comes back to (after a scroll bar's click,
+  // another window) keeps its caret where the user left it.
   if (!grid_.Navigation.EditSelectAll) {
     CaretToEnd();
-  } else {
+  } else if (freshlyLoaded_) {
     SelectAll();
   }
+  freshlyLoaded_ = false;
   if (!grid_.CaretPositioningPending) return;
   const QPoint global = QCursor::pos();
   if (memo_) {
@@ -550,8 +557,9 @@ void TExtInplaceEdit::FocusIn() {
 }
 
 void TExtInplaceEdit::FocusOut(QFocusEvent* e) {
-  // The editor's own menu and another application keep the edit.
-  if (e->reason() == Qt::PopupFocusReason || e->reason() == Qt::ActiveWindowFocusReason) return;
+  // The editor's own menu and the window's menus keep the edit: a command chosen
+  // there ends it before it runs.
+  if (e->reason() == Qt::PopupFocusReason) return;
   try {
     if (!grid_.EditorClosing()) {
       const QString text = Text();
@@ -561,8 +569,9 @@ void TExtInplaceEdit::FocusOut(QFocusEvent* e) {
           grid_.LookupItems.push_back(entry);
         }
       }
-      // The focus going elsewhere ends no edit: the text stays in the open editor,
-      // stored when the edit ends and dropped by Esc.
+      // The keyboard gone to another control or window ends the edit as Enter does;
+      // the grid itself hands it back to the editor.
+      if (KeyboardLeftEdit(e->reason(), QApplication::focusWidget(), &grid_)) grid_.EditorFocusLost();
     }
     grid_.EditCaretMoved({}, QPoint(-1, -1), -1);
     grid_.EditingDone();

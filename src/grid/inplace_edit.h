@@ -108,6 +108,9 @@ class TExtInplaceEdit : public QWidget {
   // The editor shows the current cell's text: all selected with EditSelectAll,
   // else the caret at its end.
   void ShowCellText();
+  // A cell's text was loaded: the editor's next focus-in selects it all with
+  // EditSelectAll (a later one keeps the caret where the user left it).
+  void MarkLoaded() { freshlyLoaded_ = true; }
 
   // One typed character through the length limit and the type's filter.
   void TypeChar(QChar ch, bool keypad);
@@ -130,6 +133,9 @@ class TExtInplaceEdit : public QWidget {
   void ContextMenu(QMenu* menu, const QPoint& globalPos);
   // Tab and Shift+Tab store the edit and move to the next or previous cell.
   bool TabKey(QKeyEvent* e);
+  // Validates what the editor hands over, as Enter does; a refusal shows the cell's
+  // text again. True when accepted.
+  bool CommitAndValidate();
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
@@ -139,8 +145,6 @@ class TExtInplaceEdit : public QWidget {
   void Insert(const QString& text);
   bool OnFirstLine() const;
   int Caret() const;
-  // Validates what the editor hands over; a refusal shows the cell's text again.
-  bool CommitAndValidate();
   void Beep();
 
   TExtStringGrid& grid_;
@@ -151,6 +155,7 @@ class TExtInplaceEdit : public QWidget {
   bool wordWrap_ = true;
   bool modified_ = false;
   bool loading_ = false;
+  bool freshlyLoaded_ = false;
 };
 
 }  // namespace tarv::grid

@@ -3,12 +3,14 @@
 #include "grid/rich_edit.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QApplication>
 #include <QKeyEvent>
 #include <QScrollBar>
 #include <cmath>
 
 #include "grid/ext_string_grid.h"
 #include "grid/key_codes.h"
+#include "platform/qt/qt_focus.h"
 
 namespace tarv::grid {
 
@@ -50,7 +52,7 @@ void TExtRichEdit::keyPressEvent(QKeyEvent* event) {
 
 void TExtRichEdit::focusOutEvent(QFocusEvent* event) {
   QTextEdit::focusOutEvent(event);
-  grid_->SpecialEditorLeft();
+  if (KeyboardLeftEdit(event->reason(), QApplication::focusWidget(), grid_)) grid_->EditorFocusLost();
 }
 
 // ---- The grid's side

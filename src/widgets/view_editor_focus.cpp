@@ -1,9 +1,15 @@
 #include "widgets/view_editor_focus.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QObject>
+#include <QPointer>
+#include <QTimer>
 #include <QWidget>
+
+#include "platform/qt/qt_focus.h"
 
 namespace tarv {
 namespace {
@@ -37,5 +43,23 @@ class OpenEditorFocus : public QObject {
 }  // namespace
 
 void KeepKeysInOpenEditor(QAbstractItemView& view) { view.installEventFilter(new OpenEditorFocus(view)); }
+
+bool EndEditOnFocusLoss(QAbstractItemView& view, QWidget& editor, const QEvent& event, std::function<void()> end) {
+  if (event.type() != QEvent::FocusOut) return false;
+  const auto reason = static_cast<const QFocusEvent&>(event).reason();
+  QWidget* now = QApplication::focusWidget();
+  if (WithinWidget(now, &editor) || !KeyboardLeftEdit(reason, now, &view)) return true;
+  const QPointer<QAbstractItemView> v(&view);
+  const QPointer<QWidget> e(&editor);
+  QTimer::singleShot(0, &view, [v, e, end = std::move(end)] {
+    // Still the open editor of the view's current cell, and the keyboard still
+    // elsewhere.
+    if (!v || !e || !e->isVisible() || v->indexWidget(v->currentIndex()) != e ||
+        !KeyboardLeftEdit(Qt::OtherFocusReason, QApplication::focusWidget(), v))
+      return;
+    end();
+  });
+  return true;
+}
 
 }  // namespace tarv

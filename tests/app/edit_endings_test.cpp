@@ -1,11 +1,12 @@
 // Every grid of the main window ends an edit one way, as the user meets it: the
 // protocol (an electrode, the current's list), the electrodes beside it (a comment)
-// and the cable grid (a coordinate, an elevation). A value leaves its editor only by
-// Enter, Tab or a click on another cell: then the survey holds it and the grid shows
-// what the survey holds; a refused value keeps the editor open on its cell with the
-// old text. A scroll by either bar, the wheel, a resize, an arrow that cannot leave
-// the cell and the focus going elsewhere store nothing, and Esc after them leaves the
-// survey as it was.
+// and the cable grid (a coordinate, an elevation). A value leaves its editor by
+// Enter, Tab, a click on another cell or the keyboard going to another control or
+// window: then the survey holds it and the grid shows what the survey holds; a
+// refused value keeps the editor open on its cell with the old text, and a command
+// that met it does not run. A scroll by either bar, the wheel, a resize and an arrow
+// that cannot leave the cell store nothing, and Esc after them leaves the survey as
+// it was.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -18,6 +19,7 @@
 #include <QScrollBar>
 #include <QSettings>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QTest>
 #include <QWheelEvent>
 #include <cmath>
@@ -29,6 +31,7 @@
 #include "app/file_commands.h"
 #include "app/main_window.h"
 #include "app/protocol_tab.h"
+#include "display/qt/pseudo_section_2d.h"
 #include "files/project_file.h"
 #include "grid/ext_string_grid.h"
 #include "grid/grid_combo.h"
@@ -150,6 +153,27 @@ class WindowEditEndings : public testing::ShownMainWindowTest {
     Settle();
   }
 
+  // The keyboard to another control of the page: the other grid beside the
+  // protocol, the electrode count beside the cable.
+  void KeyboardElsewhere(TExtStringGrid* g) {
+    const QString name = g->objectName();
+    const char* other = name == "ExtStringGrid1" ? "ExtStringGrid2" : name == "ExtStringGrid2" ? "ExtStringGrid1" : "SpinEdit1";
+    QWidget* w = form->findChild<QWidget*>(other);
+    ASSERT_TRUE(w && w->isVisible()) << other;
+    w->setFocus();
+    Settle();
+  }
+  // Another window takes the keyboard, then gives it back.
+  void AnotherWindowAndBack() {
+    QWidget another;
+    another.show();
+    QApplication::setActiveWindow(&another);
+    Settle();
+    another.hide();
+    QApplication::setActiveWindow(form.get());
+    Settle();
+  }
+
   int interval = 0;
 };
 
@@ -190,22 +214,6 @@ TEST_F(WindowEditEndings, NothingButAnEndingStoresAndEscLeavesTheSurveyAsItWas) 
          t.form->resize(1000, 560);
          Settle();
        }},
-      {"the focus elsewhere and back", false,
-       [](WindowEditEndings& t, TExtStringGrid* g) {
-         // Another control of the page: the other grid beside the protocol, the
-         // electrode count beside the cable.
-         const QString name = g->objectName();
-         const char* other = name == "ExtStringGrid1" ? "ExtStringGrid2"
-                             : name == "ExtStringGrid2" ? "ExtStringGrid1"
-                                                        : "SpinEdit1";
-         QWidget* w = t.form->findChild<QWidget*>(other);
-         ASSERT_TRUE(w && w->isVisible()) << other;
-         w->setFocus();
-         Settle();
-         EXPECT_TRUE(w->hasFocus() || w->isAncestorOf(QApplication::focusWidget())) << other;
-         g->setFocus(Qt::TabFocusReason);
-         Settle();
-       }},
   };
   for (const GridCase& c : kGrids) {
     for (const Action& a : actions) {
@@ -241,6 +249,16 @@ TEST_F(WindowEditEndings, EveryEndingStoresWhatTheGridThenShows) {
       {"Enter", [](WindowEditEndings&, TExtStringGrid*) { Press(Qt::Key_Return); }},
       {"Tab", [](WindowEditEndings&, TExtStringGrid*) { Press(Qt::Key_Tab); }},
       {"a click on another row", [](WindowEditEndings& t, TExtStringGrid* g) { t.ClickCell(g, 1, 6); }},
+      {"the keyboard to another control", [](WindowEditEndings& t, TExtStringGrid* g) { t.KeyboardElsewhere(g); }},
+      {"another window active, and back", [](WindowEditEndings& t, TExtStringGrid*) { t.AnotherWindowAndBack(); }},
+      {"a command of the window", [](WindowEditEndings& t, TExtStringGrid*) { EXPECT_TRUE(t.form->EndOpenEdits()); }},
+      {"the save button (its dialog cancelled)",
+       [](WindowEditEndings& t, TExtStringGrid*) {
+         t.chooser.AnswerCancel();
+         testing::ClickButton(*t.form, "SpeedButton2");
+         Settle();
+         EXPECT_TRUE(t.chooser.AllAnswersUsed()) << "the save asked for its file";
+       }},
   };
   const auto same = [](const std::string& a, const std::string& b) {
     // Numbers by value: the grid writes its own digits ("7." as "7").
@@ -271,21 +289,31 @@ TEST_F(WindowEditEndings, EveryEndingStoresWhatTheGridThenShows) {
 }
 
 TEST_F(WindowEditEndings, ARefusedValueKeepsTheEditTheRowAndTheStatusOnItsCell) {
+  enum class By { Enter, Click, KeyboardElsewhere, AnotherWindow, SaveButton, Close };
   struct Refusal {
     GridCase grid;
     const char* typed;
-    bool click;  // else Enter
+    By by;
     std::string reason;
   };
+  const GridCase z{"cable, Z", "ExtStringGrid3", "TabSheet2", cablecol::Z, ""};
   const Refusal refusals[] = {
-      {kGrids[0], "95", true, "В профиле нет электрода с номером 95."},
-      {kGrids[0], "-59", false, "В профиле нет электрода с номером -59."},
-      {{"cable, Z", "ExtStringGrid3", "TabSheet2", cablecol::Z, ""}, "-6", false, NegativeDepthNote()},
-      {{"cable, Z", "ExtStringGrid3", "TabSheet2", cablecol::Z, ""}, "-6", true, NegativeDepthNote()},
+      {kGrids[0], "95", By::Click, "В профиле нет электрода с номером 95."},
+      {kGrids[0], "-59", By::Enter, "В профиле нет электрода с номером -59."},
+      {kGrids[0], "95", By::KeyboardElsewhere, "В профиле нет электрода с номером 95."},
+      {kGrids[0], "95", By::AnotherWindow, "В профиле нет электрода с номером 95."},
+      {kGrids[0], "95", By::SaveButton, "В профиле нет электрода с номером 95."},
+      {kGrids[0], "95", By::Close, "В профиле нет электрода с номером 95."},
+      {z, "-6", By::Enter, NegativeDepthNote()},
+      {z, "-6", By::Click, NegativeDepthNote()},
+      {z, "-6", By::KeyboardElsewhere, NegativeDepthNote()},
+      {z, "-6", By::SaveButton, NegativeDepthNote()},
   };
+  const char* names[] = {"Enter", "a click", "the keyboard elsewhere", "another window", "the save button",
+                         "the window closed"};
   const int row = 4;
   for (const Refusal& f : refusals) {
-    SCOPED_TRACE(std::string(f.grid.name) + ", " + f.typed + (f.click ? ", a click" : ", Enter"));
+    SCOPED_TRACE(std::string(f.grid.name) + ", " + f.typed + ", " + names[static_cast<int>(f.by)]);
     TExtStringGrid* g = Grid(f.grid);
     const std::string saved = Saved();
     const std::vector<std::string> shown = Shown();
@@ -295,11 +323,24 @@ TEST_F(WindowEditEndings, ARefusedValueKeepsTheEditTheRowAndTheStatusOnItsCell) 
     Settle();
     StartEdit(f.grid, row, f.typed);
     ASSERT_EQ(EditorText(f.grid), f.typed);
-    if (f.click) {
-      ClickCell(g, 1, 8);
-    } else {
-      Press(Qt::Key_Return);
+    const std::size_t dialogs = chooser.requests().size();
+    switch (f.by) {
+      case By::Enter: Press(Qt::Key_Return); break;
+      case By::Click: ClickCell(g, 1, 8); break;
+      case By::KeyboardElsewhere: KeyboardElsewhere(g); break;
+      case By::AnotherWindow: AnotherWindowAndBack(); break;
+      case By::SaveButton:
+        ASSERT_TRUE(form->findChild<QToolButton*>("SpeedButton2")->isEnabled());
+        testing::ClickButton(*form, "SpeedButton2");
+        Settle();
+        break;
+      case By::Close:
+        form->close();
+        Settle();
+        EXPECT_TRUE(form->isVisible()) << "the window stays open";
+        break;
     }
+    EXPECT_EQ(chooser.requests().size(), dialogs) << "the command did not run";
     EXPECT_TRUE(Saved() == saved) << "nothing stored";
     EXPECT_EQ(Shown(), shown);
     ASSERT_TRUE(EditorOpen(f.grid)) << "the editor open again";
@@ -391,10 +432,46 @@ TEST_F(WindowEditEndings, EachRefusalSaysItsOwnReasonAndAStoredValueTakesItAway)
   for (const auto& q : prompt->unexpected()) ADD_FAILURE() << "asked: " << q;
 }
 
+// The pointer passing over the section beside the protocol is no turn to another
+// control: without an edit the section takes the keyboard (for its wheel and keys);
+// with one open the editor keeps it, and nothing is stored.
+TEST_F(WindowEditEndings, ThePointerOverTheSectionLeavesAnEditOpen) {
+  ShowPage(kGrids[0]);
+  TPseudoSection2d* section = nullptr;
+  for (QWidget* w : form->QObject::findChildren<QWidget*>())
+    if (auto* s = dynamic_cast<TPseudoSection2d*>(w); s && s->isVisible()) section = s;
+  ASSERT_NE(section, nullptr) << "the section shown beside the protocol";
+  const SectionRect plot = section->PlotRect();
+  const QPoint middle((plot.left + plot.right) / 2, (plot.top + plot.bottom) / 2);
+  const auto hover = [&] {
+    QTest::mouseMove(section, middle - QPoint(3, 3));
+    QTest::mouseMove(section, middle);
+    Settle();
+  };
+  hover();
+  EXPECT_TRUE(section->hasFocus()) << "the pointer over the plot gives it the keyboard";
+  for (const GridCase& c : kGrids) {
+    if (std::string(c.page) != "TabSheet1") continue;
+    SCOPED_TRACE(c.name);
+    const std::string saved = Saved();
+    StartEdit(c, 3);
+    const std::string typed = EditorText(c);
+    hover();
+    EXPECT_TRUE(EditorOpen(c)) << "the edit goes on";
+    EXPECT_EQ(EditorText(c), typed);
+    EXPECT_FALSE(section->hasFocus());
+    EXPECT_TRUE(Saved() == saved) << "stored";
+    Press(Qt::Key_Escape);
+    EXPECT_FALSE(EditorOpen(c));
+    EXPECT_TRUE(Saved() == saved);
+  }
+}
+
 // The current-entry dialog's list of currents: a new item shown in the open list
-// survives another window taking the keyboard, the focus on the dialog's button and
-// a wheel over the table, and nothing is stored; Esc drops it. "Ok" with the list
-// open takes the item it shows.
+// survives a wheel over the table, and nothing is stored; Esc drops it. Another
+// window taking the keyboard, or the keyboard on the dialog's button, ends the edit
+// as Enter does: the table shows the item, and the survey changes only at Ok. "Ok"
+// with the list open takes the item it shows.
 TEST_F(WindowEditEndings, TheCurrentEntryListStoresOnlyWhenItsEditEndsOrOkTakesIt) {
   const MeasurementTable rows = form->model().Measurements;
   form->findChild<QAction*>("N88")->trigger();
@@ -418,13 +495,30 @@ TEST_F(WindowEditEndings, TheCurrentEntryListStoresOnlyWhenItsEditEndsOrOkTakesI
     Settle();
     return editor;
   };
+  {
+    SCOPED_TRACE("the wheel over the table");
+    QComboBox* editor = open();
+    ASSERT_NE(editor, nullptr);
+    const QString picked = editor->currentText();
+    ASSERT_NE(picked, before);
+    QWheelEvent e(QPointF(4, 4), table->viewport()->mapToGlobal(QPointF(4, 4)), QPoint(), QPoint(0, -240),
+                  Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(table->viewport(), &e);
+    Settle();
+    EXPECT_EQ(table->item(0, 3)->text(), before) << "stored " << picked.toStdString();
+    ASSERT_TRUE(editor->isVisible()) << "the edit goes on";
+    EXPECT_EQ(editor->currentText(), picked);
+    QTest::keyClick(editor, Qt::Key_Escape);
+    Settle();
+    EXPECT_EQ(table->item(0, 3)->text(), before) << "Esc drops it";
+  }
   QWidget elsewhere;
   struct Action {
     const char* name;
     std::function<void()> act;
   };
-  const Action actions[] = {
-      {"another window active and back",
+  const Action endings[] = {
+      {"another window active, and back",
        [&] {
          elsewhere.show();
          QApplication::setActiveWindow(&elsewhere);
@@ -433,34 +527,23 @@ TEST_F(WindowEditEndings, TheCurrentEntryListStoresOnlyWhenItsEditEndsOrOkTakesI
          QApplication::setActiveWindow(dialog);
          Settle();
        }},
-      {"the focus on the button and back",
+      {"the keyboard on the button",
        [&] {
          ok->setFocus();
          Settle();
-         table->setFocus();
-         Settle();
-       }},
-      {"the wheel over the table",
-       [&] {
-         QWheelEvent e(QPointF(4, 4), table->viewport()->mapToGlobal(QPointF(4, 4)), QPoint(), QPoint(0, -240),
-                       Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-         QApplication::sendEvent(table->viewport(), &e);
-         Settle();
        }},
   };
-  for (const Action& a : actions) {
+  for (const Action& a : endings) {
     SCOPED_TRACE(a.name);
+    const QString shown = table->item(0, 3)->text();
     QComboBox* editor = open();
     ASSERT_NE(editor, nullptr);
     const QString picked = editor->currentText();
-    ASSERT_NE(picked, before);
+    ASSERT_NE(picked, shown);
     a.act();
-    EXPECT_EQ(table->item(0, 3)->text(), before) << "stored " << picked.toStdString();
-    ASSERT_TRUE(editor->isVisible()) << "the edit goes on";
-    EXPECT_EQ(editor->currentText(), picked);
-    QTest::keyClick(editor, Qt::Key_Escape);
-    Settle();
-    EXPECT_EQ(table->item(0, 3)->text(), before) << "Esc drops it";
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(table->item(0, 3)->text(), picked) << "the table shows the item the list showed";
+    EXPECT_EQ(table->findChild<QComboBox*>("CurrentEntryEditor"), nullptr) << "the edit is over";
   }
   EXPECT_TRUE(form->model().Measurements == rows) << "the survey changes only at Ok";
   // Ok with the list open takes the item shown: the pair's rows are measured, so

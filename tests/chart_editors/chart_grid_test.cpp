@@ -10,6 +10,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <string>
 
 #include "chart/chart.h"
 #include "chart/chart_line_series.h"
@@ -438,6 +439,21 @@ TEST_F(ChartGridWidget, UpOnAnEmptyAppendedLastRowRemovesIt) {
   EXPECT_EQ(grid.model()->rowCount(), 4);
 }
 
+// The keyboard going to another control or window ends an edit as Enter does.
+void KeyboardToAnotherControl(QWidget& other) {
+  other.setFocus();
+  QCoreApplication::processEvents();
+}
+void AnotherWindowActiveAndBack(QWidget& window) {
+  QWidget another;
+  another.show();
+  QApplication::setActiveWindow(&another);
+  QCoreApplication::processEvents();
+  another.hide();
+  QApplication::setActiveWindow(&window);
+  QCoreApplication::processEvents();
+}
+
 // A text the cell refuses (no number) changes nothing and is refused where the
 // user sees it, whatever ends the edit: the old text back in the editor, which stays
 // open on its cell.
@@ -445,6 +461,8 @@ TEST_F(ChartGridWidget, ANonNumberChangesNothingAndKeepsItsEditorOnTheCell) {
   Points({0, 1}, {5, 6});
   ChartGridPage page = Embed();
   TChartGrid& grid = *page.grid;
+  QLineEdit elsewhereInTheWindow(&host);
+  elsewhereInTheWindow.show();
   struct Ending {
     const char* name;
     std::function<void(QLineEdit&)> act;
@@ -458,6 +476,8 @@ TEST_F(ChartGridWidget, ANonNumberChangesNothingAndKeepsItsEditorOnTheCell) {
        [&](QLineEdit&) { QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, CellCentre(grid, 3, 2)); }},
       {"the navigator's move", [&](QLineEdit&) { grid.SetCurrentCell(3, 2); }},
       {"the navigator's post", [&](QLineEdit&) { grid.StopEditing(false); }},
+      {"the keyboard to another control", [&](QLineEdit&) { KeyboardToAnotherControl(elsewhereInTheWindow); }},
+      {"another window active, and back", [&](QLineEdit&) { AnotherWindowActiveAndBack(host); }},
   };
   for (const Ending& e : endings) {
     SCOPED_TRACE(e.name);
@@ -475,6 +495,7 @@ TEST_F(ChartGridWidget, ANonNumberChangesNothingAndKeepsItsEditorOnTheCell) {
     EXPECT_EQ(grid.model()->rowCount(), 4);
     ASSERT_TRUE(grid.EditorOpen()) << "the editor open again";
     EXPECT_EQ(editor.text(), "6") << "with the old text";
+    EXPECT_TRUE(editor.hasFocus()) << "and the keyboard";
     EXPECT_EQ(grid.CurrentRow(), 3);
     EXPECT_EQ(grid.CurrentColumn(), 3);
     QTest::keyClick(&editor, Qt::Key_Escape);
@@ -482,9 +503,8 @@ TEST_F(ChartGridWidget, ANonNumberChangesNothingAndKeepsItsEditorOnTheCell) {
   }
 }
 
-// Nothing but an ending applies a text: the focus going elsewhere and back, another
-// window taking the keyboard, a scroll and the wheel leave the edit open; Esc then
-// leaves the series as they were.
+// Nothing but an ending applies a text: a scroll and the wheel leave the edit open
+// with its text; Esc then leaves the series as they were.
 TEST_F(ChartGridWidget, NothingButAnEndingAppliesATypedValue) {
   std::vector<double> x, y;
   for (int i = 0; i < 40; ++i) {
@@ -494,30 +514,11 @@ TEST_F(ChartGridWidget, NothingButAnEndingAppliesATypedValue) {
   Points(x, y);
   ChartGridPage page = Embed();
   TChartGrid& grid = *page.grid;
-  QLineEdit elsewhereInTheWindow(&host);
-  elsewhereInTheWindow.show();
-  QWidget anotherWindow;
   struct Action {
     const char* name;
     std::function<void()> act;
   };
   const Action actions[] = {
-      {"the focus elsewhere and back",
-       [&] {
-         elsewhereInTheWindow.setFocus();
-         QCoreApplication::processEvents();
-         grid.setFocus();
-         QCoreApplication::processEvents();
-       }},
-      {"another window active and back",
-       [&] {
-         anotherWindow.show();
-         QApplication::setActiveWindow(&anotherWindow);
-         QCoreApplication::processEvents();
-         anotherWindow.hide();
-         QApplication::setActiveWindow(&host);
-         QCoreApplication::processEvents();
-       }},
       {"a scroll", [&] { grid.verticalScrollBar()->triggerAction(QAbstractSlider::SliderPageStepAdd); }},
       {"the wheel",
        [&] {
@@ -545,6 +546,43 @@ TEST_F(ChartGridWidget, NothingButAnEndingAppliesATypedValue) {
     QTest::keyClick(&editor, Qt::Key_Escape);
     EXPECT_FALSE(grid.EditorOpen());
     EXPECT_EQ(series->YValue(1), 1.5);
+  }
+}
+
+// The keyboard gone to another control of the window or to another window applies
+// the typed value as Enter does, and closes the editor.
+TEST_F(ChartGridWidget, TheKeyboardGoneElsewhereAppliesATypedValue) {
+  Points({0, 1, 2}, {5, 6, 7});
+  ChartGridPage page = Embed();
+  TChartGrid& grid = *page.grid;
+  QLineEdit elsewhereInTheWindow(&host);
+  elsewhereInTheWindow.show();
+  struct Action {
+    const char* name;
+    const char* typed;
+    std::function<void()> act;
+  };
+  const Action actions[] = {
+      {"the keyboard to another control", "9", [&] { KeyboardToAnotherControl(elsewhereInTheWindow); }},
+      {"another window active, and back", "11", [&] { AnotherWindowActiveAndBack(host); }},
+  };
+  for (const Action& a : actions) {
+    SCOPED_TRACE(a.name);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QApplication::setActiveWindow(&host);
+    grid.setFocus();
+    grid.SetCurrentCell(3, 3);
+    grid.StartEditing();
+    auto& editor = Control<QLineEdit>(grid, "CellEditor");
+    ASSERT_TRUE(editor.hasFocus());
+    editor.selectAll();
+    QTest::keyClicks(&editor, a.typed);
+    a.act();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(series->YValue(1), std::stod(a.typed)) << "applied";
+    EXPECT_TRUE(series->ManualData);
+    EXPECT_FALSE(grid.EditorOpen()) << "the edit is over";
+    EXPECT_EQ(grid.CurrentRow(), 3);
   }
 }
 

@@ -1,9 +1,11 @@
-// Every edit ends one way. A value leaves its editor only by Enter, Tab, an arrow
-// that leaves the cell or a click on another cell: then it is stored and shown
-// together, or refused (the old text back, the editor open again on its cell, the
-// current cell still the edited one). Nothing else stores: a scroll by either bar,
-// the wheel, a resize, a key that does not leave the cell, the focus going
-// elsewhere and back. Esc after any of them leaves the cell as it was.
+// Every edit ends one way. A value leaves its editor by Enter, Tab, an arrow that
+// leaves the cell, a click on another cell, the keyboard going to another control or
+// window, or a command of the window (EndEdit): then it is stored and shown
+// together, or refused (the old text back, the editor open again on its cell with
+// the keyboard, the current cell still the edited one). Nothing else stores: a
+// scroll by either bar, the wheel, a resize, a key that does not leave the cell; the
+// editor keeps its text and its caret, so that the next key adds to what was typed.
+// Esc after any of them leaves the cell as it was.
 //
 // The grid's "survey" here is what the validation handler stored; at every step
 // the cells show exactly that.
@@ -18,6 +20,7 @@
 #include <QWheelEvent>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -132,6 +135,7 @@ class EditEndings : public fixtures::Editing {
     return Editor();
   }
   bool EditorOpen() { return Editor() && Editor()->isVisible(); }
+  bool WithinEditor(const QWidget* w) { return w && Editor() && (w == Editor() || Editor()->isAncestorOf(w)); }
   std::string EditorText() {
     if (kind == Kind::Text) return EditText().toStdString();
     return Combo().Text();
@@ -163,6 +167,7 @@ class EditEndings : public fixtures::Editing {
 
   Kind kind = Kind::Text;
   Outcome outcome = Outcome::Accept;
+  std::optional<bool> ended;  // what EndEdit returned
   std::map<std::string, std::string> survey;
   std::vector<std::string> validated;
   std::vector<Coord> reported;  // the cells OnCellChanging announced
@@ -185,6 +190,7 @@ TEST_F(EditEndings, EveryEndingStoresAndShowsOrRefusesOnTheCell) {
   const auto key = [](Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
     return [k, m](EditEndings& t) { t.Press(k, m); };
   };
+  QWidget elsewhere;  // another window
   const Ending endings[] = {
       {"Enter", all, {2, 3}, key(Qt::Key_Return), {2, 3}},
       {"Tab", all, {2, 3}, key(Qt::Key_Tab), {3, 3}},
@@ -200,6 +206,25 @@ TEST_F(EditEndings, EveryEndingStoresAndShowsOrRefusesOnTheCell) {
       {"Tab in the last cell", all, {lastCol, lastRow}, key(Qt::Key_Tab), {1, 1}},
       {"Up in the last row", texts, {lastCol, lastRow}, key(Qt::Key_Up), {lastCol, lastRow - 1}},
       {"Left in the last column", {Kind::List}, {lastCol, lastRow}, key(Qt::Key_Left), {lastCol - 1, lastRow}},
+      {"the keyboard to another control", all, {2, 3},
+       [](EditEndings& t) {
+         t.other->setFocus();
+         QApplication::processEvents();
+       },
+       {2, 3}},
+      {"another window active, and back", all, {2, 3},
+       [&elsewhere](EditEndings& t) {
+         elsewhere.show();
+         QApplication::setActiveWindow(&elsewhere);
+         QApplication::processEvents();
+         elsewhere.hide();
+         QApplication::setActiveWindow(&t.window);
+         QApplication::processEvents();
+       },
+       {2, 3}},
+      {"a command of the window", all, {2, 3}, [](EditEndings& t) { t.ended = t.g->EndEdit(); }, {2, 3}},
+      {"a command of the window in the last cell", all, {lastCol, lastRow},
+       [](EditEndings& t) { t.ended = t.g->EndEdit(); }, {lastCol, lastRow}},
   };
   for (const Ending& e : endings) {
     for (Kind k : e.kinds) {
@@ -212,7 +237,9 @@ TEST_F(EditEndings, EveryEndingStoresAndShowsOrRefusesOnTheCell) {
         const std::string value = StartEdit(e.start);
         const std::string before = Cell(e.start.col, e.start.row);
         reported.clear();
+        ended.reset();
         e.act(*this);
+        if (ended) EXPECT_EQ(*ended, o != Outcome::Refuse) << "EndEdit's answer";
 
         EXPECT_EQ(validated, std::vector<std::string>{Name(e.start.col, e.start.row) + "=" + value});
         ExpectGridShowsSurvey(where);
@@ -223,6 +250,7 @@ TEST_F(EditEndings, EveryEndingStoresAndShowsOrRefusesOnTheCell) {
           EXPECT_TRUE(EditorOpen()) << "the editor open again";
           if (EditorOpen()) {
             EXPECT_EQ(EditorText(), before) << "with the old text";
+            EXPECT_TRUE(WithinEditor(QApplication::focusWidget())) << "and the keyboard";
           }
           for (const Coord& c : reported) EXPECT_EQ(c, e.start) << "a move announced to " << Where(c);
           // The reopened edit ends like any other: Esc, and nothing more is stored.
@@ -256,6 +284,7 @@ struct NonEnding {
   std::vector<Kind> kinds;
   Coord start;
   std::function<void(EditEndings&)> act;
+  bool movesCaret = false;  // the key moves the caret within the text
 };
 
 // The place of a part of a scroll bar, for a click there.
@@ -295,14 +324,13 @@ TEST_F(EditEndings, NothingElseStoresAndEscLeavesTheCellAsItWas) {
   const std::vector<Kind> all{Kind::Text, Kind::List, Kind::EditList};
   const std::vector<Kind> texts{Kind::Text, Kind::EditList};
   const auto key = [](Qt::Key k) { return [k](EditEndings& t) { t.Press(k); }; };
-  QWidget elsewhere;  // another window
   const NonEnding actions[] = {
       {"Down in the last row", texts, {3, lastRow}, key(Qt::Key_Down)},
       {"Up in the first row", texts, {3, 1}, key(Qt::Key_Up)},
       {"PageDown in the last row", {Kind::EditList}, {3, lastRow}, key(Qt::Key_PageDown)},
       {"PageUp in the first row", {Kind::EditList}, {3, 1}, key(Qt::Key_PageUp)},
       {"End in the last row", {Kind::EditList}, {3, lastRow}, key(Qt::Key_End)},
-      {"Left in the first column", all, {1, 4}, key(Qt::Key_Left)},
+      {"Left in the first column", all, {1, 4}, key(Qt::Key_Left), true},
       {"Right in the last column", all, {lastCol, 4}, key(Qt::Key_Right)},
       {"Home and End in the text", texts, {3, 4},
        [](EditEndings& t) {
@@ -332,23 +360,6 @@ TEST_F(EditEndings, NothingElseStoresAndEscLeavesTheCellAsItWas) {
          t.window.resize(640, 320);
          QApplication::processEvents();
        }},
-      {"the focus on another control and back", all, {3, 4},
-       [](EditEndings& t) {
-         t.other->setFocus();
-         QApplication::processEvents();
-         EXPECT_TRUE(t.other->hasFocus());
-         t.g->setFocus(Qt::TabFocusReason);
-         QApplication::processEvents();
-       }},
-      {"another window active and back", all, {3, 4},
-       [&elsewhere](EditEndings& t) {
-         elsewhere.show();
-         QApplication::setActiveWindow(&elsewhere);
-         QApplication::processEvents();
-         elsewhere.hide();
-         QApplication::setActiveWindow(&t.window);
-         QApplication::processEvents();
-       }},
   };
   for (const NonEnding& a : actions) {
     for (Kind k : a.kinds) {
@@ -373,6 +384,12 @@ TEST_F(EditEndings, NothingElseStoresAndEscLeavesTheCellAsItWas) {
       const QRect cell = g->visualRect(g->model()->index(a.start.row, g->DisplayToRealColumn(a.start.col)));
       const QRect placed(Editor()->mapTo(g->viewport(), QPoint(0, 0)), Editor()->size());
       EXPECT_LE((placed.topLeft() - cell.topLeft()).manhattanLength(), 2) << "the editor on its cell";
+      if (k != Kind::List && !a.movesCaret) {
+        // The caret stays after what was typed: the next key adds to it.
+        QTest::keyClicks(KeyTarget(), "x");
+        EXPECT_EQ(EditorText(), value + "x") << "a key typed after it";
+        EXPECT_TRUE(validated.empty()) << "stored " << validated.front();
+      }
 
       QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
       QApplication::processEvents();

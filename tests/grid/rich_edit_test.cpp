@@ -1,6 +1,6 @@
 // The rich-text editor of edRichEdit cells: filled from the cell's RTF, written back
-// when the edit ends (not when the focus only goes elsewhere), its row growing with
-// the text, the arrows leaving a one-line grid.
+// when the edit ends (a click on another cell, the keyboard gone to another control),
+// its row growing with the text, the arrows leaving a one-line grid.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -59,10 +59,6 @@ TEST_F(RichEditing, TheEditorShowsTheCellsRunsAndWritesThemBack) {
   EXPECT_EQ(Editor()->mapTo(g, QPoint(0, 0)), QPoint(r.Left, r.Top) + g->ClientOrigin());
 
   Type("!");
-  other->setFocus();
-  QApplication::processEvents();
-  EXPECT_TRUE(EditorOpen()) << "the focus elsewhere ends no edit";
-  EXPECT_EQ(ReadRtf(Cell(2, 2)).PlainText, "bold plain");
   ClickElsewhere();
   EXPECT_FALSE(EditorOpen());
   const TRichText back = ReadRtf(Cell(2, 2));
@@ -70,6 +66,18 @@ TEST_F(RichEditing, TheEditorShowsTheCellsRunsAndWritesThemBack) {
   ASSERT_FALSE(back.Runs.empty());
   EXPECT_TRUE(back.Runs[0].Bold);
   EXPECT_EQ(back.Runs[0].Text, "bold");
+
+  // The keyboard gone to another control ends the edit as a click does.
+  Open(2, 2);
+  ASSERT_TRUE(EditorOpen());
+  QTextCursor end(Editor()->document());
+  end.movePosition(QTextCursor::End);
+  Editor()->setTextCursor(end);
+  Type("?");
+  other->setFocus();
+  QApplication::processEvents();
+  EXPECT_FALSE(EditorOpen()) << "the keyboard elsewhere ends the edit";
+  EXPECT_EQ(ReadRtf(Cell(2, 2)).PlainText, "bold plain!?");
 }
 
 TEST_F(RichEditing, ThePlainTextOfAnUnformattedCellIsEdited) {

@@ -9,8 +9,12 @@ electrode number no electrode has, a malformed number, a label that breaks its
 rule); with the editor open, now and then one or two scrolls (either scroll bar's
 arrows or trough, the wheel), each followed by one key more, and in a list a choice
 of an item (the list opened by its arrow or alt+Down, an item clicked); then the
-ending: Esc as often as one that stores (Enter, Tab, Shift+Tab, an arrow, a click
-on another cell). Half the steps run at the window's first size, half in a
+ending: one that stores (Enter, Tab, Shift+Tab, an arrow, a click on another cell),
+or Esc half as often. Among the steps with any ending, some turn away from the grid
+with the edit open instead, each of these once: File -> Save, File -> Exit (its
+question about the change answered Cancel), a click beside the grid (on the grid
+beside it or on the chart) and another application taking the keyboard; each ends
+the edit as Enter does. Half the steps run at the window's first size, half in a
 larger window of a size the seed draws.
 
 After every step the survey is saved (File -> Save, the save dialog, a new file
@@ -19,13 +23,18 @@ holds, written as the grid writes it (the protocol: electrodes, the current, the
 measured values and those computed from them; the electrode and cable grids:
 coordinates, numbers, elevations, comments), and the survey may differ from the one
 saved before the step only in the row edited. Nothing is stored while an editor is
-open; Esc leaves the row as it was; a scroll stores nothing: it leaves the editor
-open on its cell with the keyboard (the key typed after it lands there), or ends the
-edit for good with the row as it was; a key or click that ends an edit stores what
-the editor showed, or the program refuses it visibly (the old text back and the
-editor open on its cell, or a message or a question). A run ends with steps that all end with Esc:
-the survey saved after each equals the one saved before them, and File -> Exit
-asks nothing.
+open; Esc leaves the row as it was; a scroll moves the view (one that moves nothing
+missed) and stores nothing: it leaves the editor open on its cell with the keyboard
+and its caret (the key typed after it adds to the text), or ends the edit for good
+with the row as it was; a key, click or turn that ends an edit stores what the
+editor showed (the editor closed), or the program refuses it visibly: the old text
+back in the editor open on its cell and the reason on the status line (or a message
+or a question); an editor still showing the typed text after an ending fails. A key
+that cannot end the edit where it is given (an arrow at the grid's edge, Left and
+Right in a text, Up and Down in a list) leaves the editor open with what it showed.
+Where a class knows which texts the program refuses (the cable grid's numbers), the
+outcome must be that one. A run ends with steps that all end with Esc: the survey
+saved after each equals the one saved before them, and File -> Exit asks nothing.
 
 Each class runs its fixed SEED. By hand:
   TARV_SEED=<n> repeats a seed, TARV_SEED=random draws one;
@@ -39,10 +48,13 @@ Each class runs its fixed SEED. By hand:
   classes over a range of seeds, two at a time, and lists the failing seeds.
 A failure names its seed, the steps that led to it and, where the grid and the
 saved survey part, the first cell that differs."""
+import contextlib
 import decimal
 import math
 import os
 import random
+import re
+import subprocess
 import sys
 import tempfile
 import time
@@ -53,7 +65,14 @@ import realprog
 SCREEN = (1600, 1000)
 # Endings that store what the editor shows (a click: on another cell).
 STORING = ("Return", "Tab", "shift+Tab", "Up", "Down", "Left", "Right", "click")
-KEYSYMS = {".": "period", "-": "minus"}
+# Turns away from the grid with the edit open, which end it as Enter does: the
+# commands that read or leave the survey, a click beside the grid (on the grid beside
+# it or on the chart), another application taking the keyboard.
+TURNS = ("save", "exit", "beside", "another window")
+# The question Exit asks about an unsaved change; its Cancel keeps the program.
+CHANGED = ("Протокол изменён.", "The protocol has changed.")
+CANCEL = ("Отмена", "Cancel")
+KEYSYMS = {".": "period", "-": "minus", "+": "plus"}
 PROTOCOL, CABLE = ("Протокол", "Protocol"), ("Коса", "Cable set")
 OPTIONS, SET_CURRENT = ("Опции", "Options"), ("Установить ток", "Set current")
 CURRENT = ("Ток, mА", "I, mA")
@@ -346,8 +365,11 @@ class Steps:
     "text": a text editor, "list": a drop-down list, "none": no editor), ALPHABET
     {kind: keys typed}, REFUSED {column text or kind: values the program must refuse
     or store as it says}, and project(); and may override open_grid(), close_grid(),
-    kind(), checks(), snapshot(), gone(), expected() and stored()."""
+    kind(), checks(), snapshot(), gone(), expected(), stored(), must_refuse(),
+    ends_edit() and beside()."""
     CLICKS = 1  # 2: the grid's cells are double clicked (a list opens so)
+    # The turns away from the grid its steps make (TURNS).
+    TURNS = TURNS
     HOME = True  # before a step, now and then Home or ctrl+Home takes the grid back
     REFUSED = {}
     # What one step changes in the survey: the row of its grid alone ("row"), its
@@ -372,7 +394,10 @@ class Steps:
 
     def run_steps(self, rng):
         self.rng = rng
-        self.endings = Deck(rng, STORING + ("Escape",) * len(STORING))
+        # With the edit open: twice as often a storing ending as Esc (the steps
+        # that end with Esc follow).
+        self.endings = Deck(rng, STORING + ("Escape",) * (len(STORING) // 2))
+        self.turns = Deck(rng, self.TURNS)
         self.targets = Deck(rng, ("last row", "last column", "any", "any", "any"))
         self.typed = Deck(rng, ("refused", "random", "random"))
         self.scrolls = Deck(rng, SCROLLS)
@@ -380,44 +405,67 @@ class Steps:
         large = (rng.randint(1150, 1560), rng.randint(780, 940))
         if os.environ.get("TARV_LARGE"):
             large = tuple(int(v) for v in os.environ["TARV_LARGE"].split("x"))
-        with realprog.Display(SCREEN, accessible=True) as d, tempfile.TemporaryDirectory(prefix="r") as tmp:
-            self.tmp, self.saves = tmp, 0
-            path = os.path.join(tmp, "varied.qkp")
-            with open(path, "wb") as f:
+        mixed, escapes = steps(self.STEPS)
+        # Each turn once among the steps with any ending.
+        turning = set(rng.sample(range(mixed), min(len(self.TURNS), mixed // 2)))
+        with realprog.Display(SCREEN, accessible=True) as d, tempfile.TemporaryDirectory(prefix="r") as tmp, \
+                contextlib.ExitStack() as self.stack:
+            self.d, self.tmp, self.saves = d, tmp, 0
+            self.saved_path = os.path.join(tmp, "varied.qkp")
+            with open(self.saved_path, "wb") as f:
                 f.write(self.project())
-            with realprog.Program(d, args=[path]) as p, realprog.GridReader(p) as reader:
-                self.d, self.p, self.reader = d, p, reader
-                self.main = p.window(r"varied\.qkp")
-                p.wait_idle()
-                first = (self.main.width, self.main.height)
-                mixed, escapes = steps(self.STEPS)
-                self.survey = None
-                self.open_grid()
-                if self.survey is None:
-                    self.check(None, "the survey opened")
-                for i in range(mixed):
-                    if i == mixed // 2:
-                        self.resize(large)
-                    self.step(self.endings.draw())
-                self.resize(first)
-                before = self.survey
-                for i in range(escapes):
-                    if i == escapes // 2:
-                        self.resize(large)
-                    self.step("Escape")
-                    changed = self.survey.changed(before)
-                    if changed:
-                        self.fail("the survey saved after steps that all ended with Esc differs from the one "
-                                  "saved before them: %s" % "; ".join(change_text(c, self.survey, before)
-                                                                      for c in changed[:4]))
-                self.close_grid()
-                realprog.exit_asks_nothing(p, self.main)
+            self.other = self.another_application() if "another window" in self.TURNS else None
+            self.start()
+            first = (self.main.width, self.main.height)
+            self.survey = None
+            self.open_grid()
+            if self.survey is None:
+                self.check(None, "the survey opened")
+            for i in range(mixed):
+                if i == mixed // 2:
+                    self.resize(large)
+                self.step(self.turns.draw() if i in turning else self.endings.draw())
+            self.resize(first)
+            before = self.survey
+            for i in range(escapes):
+                if i == escapes // 2:
+                    self.resize(large)
+                self.step("Escape")
+                changed = self.survey.changed(before)
+                if changed:
+                    self.fail("the survey saved after steps that all ended with Esc differs from the one "
+                              "saved before them: %s" % "; ".join(change_text(c, self.survey, before)
+                                                                  for c in changed[:4]))
+            self.close_grid()
+            realprog.exit_asks_nothing(self.p, self.main)
+
+    def start(self):
+        """The program on the survey saved last (a new start: the run's first, or after
+        an Exit that ended it)."""
+        self.p = self.stack.enter_context(realprog.Program(self.d, args=[self.saved_path]))
+        self.reader = self.stack.enter_context(realprog.GridReader(self.p))
+        self.main = self.p.window(re.escape(os.path.basename(self.saved_path)))
+        self.p.wait_idle()
+
+    def another_application(self):
+        """Another application's window in a corner of the screen, for the whole run:
+        its id."""
+        other = subprocess.Popen(["xmessage", "-geometry", "-0-0", "another application"], env=self.d.env,
+                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.stack.callback(lambda: (other.kill(), other.wait()))
+
+        def found():
+            r = subprocess.run(["xdotool", "search", "--class", "xmessage"], env=self.d.env, capture_output=True)
+            return r.stdout.split()
+
+        return realprog.wait_until(found, 10, "another application's window")[0].decode()
 
     def save(self):
         self.saves += 1
         path = os.path.join(self.tmp, "s%03d.qkp" % self.saves)
         try:
             self.main = realprog.save_through_menu(self.p, self.main, path)
+            self.saved_path = path
         except AssertionError as e:
             # A question or message that came instead: an edit's value landing late.
             boxes = self.boxes()
@@ -556,6 +604,11 @@ class Steps:
         (no bar, or the view at that end)."""
         grid, w = self.grid, self.window
         w.refresh()
+        vertical, _ = self.bars(grid)
+        top, bottom, left, right = self.ends(grid)
+        if {"up arrow": top, "wheel up": top, "down arrow": bottom, "wheel down": bottom, "left arrow": left,
+                "right arrow": right}.get(how) or (how.startswith("wheel") and not vertical):
+            return False
         if how.startswith("wheel"):
             view = grid.view()
             x = self.rng.randint(view[0] + 2, view[2] - 3)
@@ -611,7 +664,8 @@ class Steps:
         columns, rows = self.shown_cells(grid, view)
         # Mostly a cell that takes an edit.
         editable = [(c, how) for c, how in columns if self.kinds[c] != "none"]
-        column = self.pick(editable if editable and rng.random() < 0.75 else columns, 0.5)
+        # A turn away from the grid leaves an edit open.
+        column = self.pick(editable if editable and (ending in TURNS or rng.random() < 0.75) else columns, 0.5)
         row = self.pick(rows, 0.3)
         if target == "last row" and rows[-1][0] == grid.rows - 1:
             row = grid.rows - 1
@@ -693,9 +747,11 @@ class Steps:
         text, None once the edit ended; the row's texts the ending must leave)."""
         grid = self.grid
         for how in scrolls:
-            was = self.ends(grid), grid.cell(grid.first_row, 1)
+            was = self.ends(grid), grid.cell(grid.first_row, 1).box()
             made = self.scroll(how)
-            moved = (self.ends(grid), grid.cell(grid.first_row, 1)) != was if made else False
+            moved = (self.ends(grid), grid.cell(grid.first_row, 1).box()) != was if made else False
+            if made and not moved:
+                self.fail("%s with the editor of %r open moved nothing: the scroll missed" % (how, edited))
             still = self.open_editor(grid, row, column)
             self.log.append("  %s: %s, %s" % (how, "no such scroll here" if not made else
                                                "the view moved" if moved else "the view stayed",
@@ -740,8 +796,8 @@ class Steps:
         still = self.open_editor(grid, row, column)
         self.log.append("  %r typed: %s" % (key, "the editor shows %r" % still[0] if still else "no editor"))
         self.assertIsNotNone(still, "%r typed into the editor left open by the scroll: the editor gone" % key)
-        # A text editor that comes back selected takes the key in place of its text.
-        landed = still[0].startswith(key) if kind == "list" else still[0] in (shown + key, key)
+        # A text editor keeps its caret after the text: the key adds to it.
+        landed = still[0].startswith(key) if kind == "list" else still[0] == shown + key
         self.assertTrue(landed, "%r typed into the editor of %r left open by the scroll: it shows %r" % (
             key, shown, still[0]))
         return still[0]
@@ -804,7 +860,8 @@ class Steps:
 
     def answer_boxes(self):
         """Answers the messages and questions that came (Enter, their default, or
-        now and then Yes); their texts."""
+        now and then Yes; Exit's question about the change always Cancel, so that the
+        program stays); their texts."""
         texts = []
         while True:
             boxes = self.boxes()
@@ -813,14 +870,118 @@ class Steps:
             box = boxes[0]
             self.p.wait_idle()
             texts.append(self.box_text(box))
-            yes = [c for c in self.p.controls("push button") if c.name in ("Да", "Yes")]
-            if yes and self.rng.random() < 0.5:
+            buttons = self.p.controls("push button")
+            yes = [c for c in buttons if c.name in ("Да", "Yes")]
+            cancel = [c for c in buttons if c.name in CANCEL]
+            if texts[-1].startswith(CHANGED) and cancel:
+                box.click(*cancel[0].centre(box))
+                texts[-1] += " - Cancel"
+            elif yes and self.rng.random() < 0.5:
                 box.click(*yes[0].centre(box))
                 texts[-1] += " - Yes"
             else:
                 box.key("Return")
             realprog.wait_until(lambda: box.id not in [x.id for x in self.p.windows()], 10, "the box answered")
             self.p.wait_idle()
+
+    def ended(self):
+        """Whether the program has ended."""
+        return self.p.proc.poll() is not None
+
+    def settled(self, timeout=20):
+        """Once the program is idle, or has ended; whether it still runs."""
+        realprog.wait_until(lambda: self.ended() or self.idle(), timeout, "the program idle or ended")
+        return not self.ended()
+
+    def idle(self):
+        try:
+            self.p.wait_idle(timeout=2)
+            return True
+        except (AssertionError, OSError, RuntimeError):
+            return False
+
+    def turn(self, ending, grid, row, column):
+        """The turn away from the grid `ending` (TURNS), with the editor open. ->
+        (the questions answered, whether the program ended)."""
+        p, w = self.p, self.window
+        asked = []
+        if ending in ("save", "exit"):
+            realprog.choose(p, self.main, realprog.FILE_MENU_NAMES)
+            realprog.choose(p, self.main, realprog.SAVE_NAMES if ending == "save" else realprog.EXIT_NAMES, wait=False)
+            while self.settled():
+                dialog = next((x for x in p.windows() if re.search(realprog.SAVE_CAPTION, x.title)), None)
+                if dialog is not None:
+                    # The edit ended: the save goes on.
+                    self.saves += 1
+                    path = os.path.join(self.tmp, "s%03d.qkp" % self.saves)
+                    p.file_dialog(realprog.SAVE_CAPTION, path)
+                    p.saved(path)
+                    self.main = p.opened(path)
+                    self.saved_path = path
+                    self.log.append("  saved as %s" % os.path.basename(path))
+                    break
+                if not self.boxes():
+                    break  # refused, or the question about the change cancelled
+                asked += self.answer_boxes()
+            return asked, self.ended()
+        if ending == "beside":
+            what, x, y = self.rng.choice(self.beside())
+            self.log.append("  a click on %s" % what)
+            w.refresh()
+            w.click(x - w.x, y - w.y)
+            p.wait_idle()
+            return self.answer_boxes(), False
+        # Another application takes the keyboard (or a question the ending asks over
+        # the window's back), and the program's window then gets it back.
+        self.d.xdotool("windowactivate", self.other)
+
+        def away():
+            active = subprocess.run(["xdotool", "getactivewindow"], env=self.d.env, capture_output=True)
+            return active.stdout.decode().strip() == self.other or self.boxes()
+
+        realprog.wait_until(away, 10, "another application active")
+        p.wait_idle()
+        asked = self.answer_boxes()
+        w.activate()
+        w.wait_active()
+        p.wait_idle()
+        return asked, False
+
+    def beside(self):
+        """[(what, x, y)]: places on the screen beside the grid that a click ends its
+        edit at: a cell of the grid beside it, the chart."""
+        return []
+
+    def ends_edit(self, ending, kind, row, column):
+        """Whether `ending` ends the edit of cell (row, column), of `kind`: False for a
+        key that moves within the editor or cannot leave the cell (an arrow at the
+        grid's edge, Left and Right in a text, Up and Down in a list), None where
+        that is not known."""
+        grid = self.grid
+        if ending in ("Up", "Down"):
+            if kind == "list":
+                return False
+            return not (ending == "Up" and row == grid.first_row or ending == "Down" and row == grid.rows - 1)
+        if ending in ("Left", "Right"):
+            if kind != "list":
+                return False
+            return not (ending == "Left" and column == 1 or ending == "Right" and column == grid.columns - 1)
+        return True
+
+    def must_refuse(self, column, text):
+        """Whether the program must refuse `text` in `column` (True) or store it
+        (False); None where either may come."""
+        return None
+
+    def refusal_reason(self):
+        """The text the status line's row part (its last panel) shows in place of the
+        row's values: a refusal's reason; None when it shows the row's values or
+        nothing."""
+        self.main.refresh()
+        bottom = self.main.y + self.main.height
+        panels = sorted((c for c in self.p.controls("label") if bottom - 30 <= c.y < bottom), key=lambda c: c.x)
+        said = panels[-1].name if panels else None
+        return said if said and not re.match(r"^[UR]= ", said) else None
 
     def end(self, grid, row, column, kind, edited, before, ending, snapshot):
         """The ending and what it must leave. -> "gone" where it closed the grid."""
@@ -834,18 +995,40 @@ class Steps:
             # Keys typed without an editor may have scrolled the view so that no
             # other cell of the columns clicked shows whole: one shown in part then.
             spots = spots or [(r, c) for r, _ in rows for c, _ in columns if (r, c) != (row, column)]
-        if ending == "click" and spots:
-            r, c = self.rng.choice(spots)
-            w.click(*grid.cell(r, c).point(w, self.rng.random(), self.rng.random(), view))
+        if ending == "beside" and not self.beside():
+            ending = "click"
+            self.log.append("  nothing beside the grid: a click on another cell")
+        ended = False
+        if ending in TURNS:
+            asked, ended = self.turn(ending, grid, row, column)
         else:
-            if ending == "click":
-                self.log.append("  no other cell shown: Enter in place of the click")
-                ending = "Return"
-            w.key(ending)
-        p.wait_idle()
-        asked = self.answer_boxes()
+            if ending == "click" and spots:
+                r, c = self.rng.choice(spots)
+                w.click(*grid.cell(r, c).point(w, self.rng.random(), self.rng.random(), view))
+            else:
+                if ending == "click":
+                    self.log.append("  no other cell shown: Enter in place of the click")
+                    ending = "Return"
+                w.key(ending)
+            p.wait_idle()
+            asked = self.answer_boxes()
         if asked:
             self.log.append("  answered %r" % asked)
+        # The questions about the edit (Exit's about the change aside): Yes stores.
+        asked = [a for a in asked if not a.startswith(CHANGED)]
+        if ended:
+            # Exit ended the program: it had nothing to ask about, so the edit changed
+            # nothing. The run goes on with the program started again.
+            declined = asked and not any(a.endswith(" - Yes") for a in asked)
+            self.assertTrue(edited is None or declined or same(kind, edited, before[column]),
+                            "Exit with the edit of %r open ended the program without a word: the edit is lost "
+                            "(the cell showed %r; asked %r)" % (edited, before[column], asked))
+            self.log.append("  the program ended: started again")
+            self.start()
+            self.open_grid()
+            grid = self.grid
+            self.same_row(grid, row, before, "started again after Exit: the row as saved")
+            return "kept"
         if self.gone(ending, snapshot):
             return "gone"
         still = self.open_editor(grid, row, column)
@@ -868,23 +1051,39 @@ class Steps:
             self.reader.no_editor()
             self.same_row(grid, row, before, what + ": the row as it was")
             return "kept"
+        ends = self.ends_edit(ending, kind, row, column)
+        refuse = self.must_refuse(column, edited)
         if still is not None:
-            # The editor stayed: the program refused the value (it shows the cell's
-            # own text again), or the key moves within the editor.
             self.same_row(grid, row, before, "the editor still open after %s: nothing stored" % ending)
-            if kind != "list" and not same(kind, edited, still[0]):
+            if ends is False:
+                # A key that stays in the editor: its text as typed (a list shows
+                # another item).
+                if kind != "list":
+                    self.assertEqual(still[0], edited, "%s after %r moves within the editor" % (ending, edited))
+            elif ends is True:
+                # A refusal: the old text back in the editor, and why on the status line.
+                self.assertEqual(still[0], before[column], "%s after %r: the editor still open on its cell shows %r, "
+                                 "neither the value stored nor refused (the old text back)" % (ending, edited,
+                                                                                               still[0]))
+                self.assertIsNotNone(self.refusal_reason(), "%s refused %r without a reason on the status line" %
+                                     (ending, edited))
+                self.assertIsNot(refuse, False, "%s refused %r, which the program stores" % (ending, edited))
+            elif kind != "list" and not same(kind, edited, still[0]):
                 self.assertEqual(still[0], before[column], "the editor open after %s refused %r: the old text "
                                  "back" % (ending, edited))
             w.key("Escape")
             p.wait_idle()
             self.reader.no_editor()
-            self.same_row(grid, row, before, "Esc after a refusal: the row as it was")
+            self.same_row(grid, row, before, "Esc after %s: the row as it was" % ending)
             return "kept"
+        self.assertIsNot(ends, False, "%s after %r closed the editor: it cannot end the edit there" % (ending, edited))
         if asked and not any(a.endswith(" - Yes") for a in asked):
             # Declined where the program asked (or said why it refused).
             self.same_row(grid, row, before, "%s answered %r: the row as it was" % (ending, asked))
             return "kept"
         shown = grid.cell(row, column).text
+        self.assertIsNot(refuse, True, "%s after %r: the cell shows %r, the value is not refused" % (ending, edited,
+                                                                                                   shown))
         self.assertTrue(self.stored(column, kind, edited, shown),
                         "%s after %r: the cell shows %r, neither the value stored nor the editor open on its "
                         "cell (a refusal)" % (ending, edited, shown))
@@ -934,6 +1133,10 @@ class RandomProtocolEdits(Steps, unittest.TestCase):
     def expected(self, survey, texts):
         return [protocol_cells(survey, int(t[0]) - 1) for t in texts]
 
+    def beside(self):
+        electrodes = self.reader.grid(("Комментарий", "Comment"))
+        return beside_on_the_protocol_page(electrodes, electrodes, "the electrodes' cell")
+
 
 class RandomElectrodeEdits(Steps, unittest.TestCase):
     """The electrodes beside the protocol: a typed comment; the other columns take
@@ -950,16 +1153,33 @@ class RandomElectrodeEdits(Steps, unittest.TestCase):
     def expected(self, survey, texts):
         return [electrode_cells(survey, i) for i in range(len(survey.electrodes))]
 
+    def beside(self):
+        return beside_on_the_protocol_page(self.reader.grid(CURRENT), self.grid, "the protocol's cell")
+
+
+def beside_on_the_protocol_page(other, electrodes, what):
+    """[(what, x, y)] on the screen: a cell shown whole of the grid `other` beside the
+    grid edited, and the chart above the grid `electrodes` ("Система наблюдений")."""
+    view = other.view()
+    rows = range(other.first_row, min(other.rows, other.first_row + 12))
+    whole = [c for row in other.cells(rows, range(1, other.columns)) for c in row if other.shown(c, view) == "whole"]
+    x, y, width, _ = electrodes.place
+    return [(what + " " + repr(c.text), c.x + c.width // 2, c.y + c.height // 2) for c in whole[:1]] + \
+        [("the chart", x + width // 2, y - 100)]
+
 
 class RandomCableEdits(Steps, unittest.TestCase):
     """The cable grid: X, Z, the electrode number and the elevation typed, refused
-    where the number breaks its rule (a label 0, or not whole; a malformed number),
-    a negative depth stored as 0. Forty electrodes (120 with TARV_BIG)."""
+    where the number breaks its rule (a label 0, or not whole; a malformed number: a
+    text without a digit before its exponent, a lone sign; a coordinate or elevation
+    beyond 1e8 m; a negative depth), each refusal with its reason on the status
+    line. Forty electrodes (120 with TARV_BIG)."""
     SEED, STEPS = 1, (8, 4)
     TAB, HEADER = CABLE, ("внш", "rem")
     COLUMNS = {"X": "number", "Z": "number", ("инд", "ind"): "number", ("выс", "elv"): "number"}
     ALPHABET = {"number": "0123456789."}
-    REFUSED = {"number": ("-6", "1.2.", "-", "7."), "инд": ("0", "2.5", "-3", "1.2.")}
+    # Numbers, and what is refused: a negative depth, malformed texts, beyond 1e8 m.
+    REFUSED = {"number": ("-6", "1.2.", "-", "+", ".", "E5", "1e9", "7."), "инд": ("0", "2.5", "-3", "1.2.")}
     CHANGES = "cable"
 
     def project(self):
@@ -968,14 +1188,27 @@ class RandomCableEdits(Steps, unittest.TestCase):
     def expected(self, survey, texts):
         return [electrode_cells(survey, i) for i in range(len(survey.electrodes))]
 
-    def stored(self, column, kind, shown, stored):
-        # A depth is never negative: the program stores a negative one as 0.
-        if self.grid.headers[column].strip() == "Z":
-            try:
-                shown = str(max(0.0, float(shown)))
-            except ValueError:
-                pass
-        return same(kind, shown, stored)
+    def must_refuse(self, column, text):
+        header = self.grid.headers[column].strip()
+        header = ENGLISH.get(header, header)
+        if header not in ("X", "Z", "выс"):
+            return None  # the electrode number: either
+        if not NUMBER.match(text.strip()):
+            return True
+        value = float(text)
+        return abs(value) > 1e8 or (header == "Z" and value < 0)
+
+    def beside(self):
+        # The cable chart, right of the grid.
+        x, y, width, height = self.grid.place
+        self.main.refresh()
+        right = self.main.x + self.main.width
+        return [("the cable chart", (x + width + right) // 2, y + height // 2)]
+
+
+# A number the grids take: digits before an exponent (or a point and digits), an
+# optional sign.
+NUMBER = re.compile(r"^[+-]?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?$")
 
 
 class RandomCurrentEntryEdits(Steps, unittest.TestCase):
@@ -989,6 +1222,8 @@ class RandomCurrentEntryEdits(Steps, unittest.TestCase):
     ALPHABET = {"list": "0123456789", "number": "0123456789"}
     CLICKS, HOME = 2, False
     DIALOG = r"^(Ввод тока|Current entry)$"
+    # The dialog is modal: the main window's commands and grids wait for it.
+    TURNS = ("another window",)
     # Ok sets the current of every row of a pair.
     CHANGES = "rows"
 
@@ -1041,6 +1276,10 @@ class RandomCurrentEntryEdits(Steps, unittest.TestCase):
 
     def table_row(self, texts):
         return None
+
+    def ends_edit(self, ending, kind, row, column):
+        # Left and Right in the dialog's list: not settled here.
+        return None if ending in ("Left", "Right") else Steps.ends_edit(self, ending, kind, row, column)
 
     def list_items(self):
         return [number_text(a * 1000, 2, 1) for a in CURRENT_LISTS[0]]

@@ -655,7 +655,7 @@ void TPseudoSection2d::HitRegion(int x, int y) {
 void TPseudoSection2d::InternalMouseMove(chart::TShiftState shift, int x, int y) {
   const double dataX = FImageTool->ScreenToXValue(x);
   const double dataY = FImageTool->ScreenToYValue(y);
-  if (!hasFocus() && HitTestPlot(x, y) >= 0) {
+  if (!hasFocus() && HitTestPlot(x, y) >= 0 && (!Hooks.MayTakeFocus || Hooks.MayTakeFocus())) {
     if (Hooks.TakeFocus) Hooks.TakeFocus();
     setFocus();
   }

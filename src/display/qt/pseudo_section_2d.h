@@ -49,6 +49,10 @@ struct SectionHooks {
   std::function<bool(QWidget* owner, chart::TVuzFont&)> ShowChartFontEditor;
   // The focus handover of the main window when the mouse enters the plot.
   std::function<void()> TakeFocus;
+  // Whether the plot may take the keyboard as the mouse enters it: not from an edit
+  // left open in a grid, which the keyboard gone elsewhere would end behind the
+  // user's back. It may when empty.
+  std::function<bool()> MayTakeFocus;
 };
 
 class TPseudoSection2d : public chart::TChart {
