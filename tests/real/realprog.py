@@ -264,9 +264,9 @@ API (add to it, do not rename):
                                        on an accessible display, else at their places
                                        (FILE_MENU, EXIT_ITEM); returns once Exit is
                                        clicked
-  exit_asks_nothing(program, window) -> code
+  exit_asks_nothing(program, window) -> 0
                                        the same; the program must end without a
-                                       question
+                                       question, with exit code 0
   keep_folder(program) -> folder       keeps a Program's folder past its `with`
   full_disk_possible() -> bool         whether Program(full_config=True) can run
   clipboard_text(display) -> str       the CLIPBOARD selection's text (a message box
@@ -365,8 +365,8 @@ OPEN_CAPTION, SAVE_CAPTION = r"^(Открыть|Open)$", r"^(Сохранить 
 # The caption Qt gives a window of the program's without one of its own: a message
 # box, and also a popup menu, a list's popup or a hint.
 PROGRAM_CAPTION = "TarvProtocol"
-# A Yes/No question's buttons: their offsets from the box's right and bottom edges.
-QUESTION_YES, QUESTION_NO = (137, 24), (52, 24)
+# A Yes/No question's buttons, in either language.
+QUESTION_YES, QUESTION_NO = ("Да", "Yes"), ("Нет", "No")
 
 
 class WindowGone(RuntimeError):
@@ -410,7 +410,7 @@ def wait_until(predicate, timeout, what, step=0.02):
 _KEYSYMS = dict({"Return": 0xFF0D, "Escape": 0xFF1B, "Tab": 0xFF09, "BackSpace": 0xFF08, "Delete": 0xFFFF,
                  "Home": 0xFF50, "Left": 0xFF51, "Up": 0xFF52, "Right": 0xFF53, "Down": 0xFF54, "Page_Up": 0xFF55,
                  "Prior": 0xFF55, "Page_Down": 0xFF56, "Next": 0xFF56, "End": 0xFF57, "Insert": 0xFF63,
-                 "space": 0x20, "ctrl": 0xFFE3, "Control_L": 0xFFE3, "shift": 0xFFE1, "Shift_L": 0xFFE1,
+                 "space": 0x20, "minus": 0x2D, "period": 0x2E, "comma": 0x2C, "slash": 0x2F, "ctrl": 0xFFE3, "Control_L": 0xFFE3, "shift": 0xFFE1, "Shift_L": 0xFFE1,
                  "alt": 0xFFE9, "Alt_L": 0xFFE9, "super": 0xFFEB}, **{"F%d" % i: 0xFFBD + i for i in range(1, 13)})
 
 
@@ -1031,6 +1031,33 @@ class Window:
         return screenshot(self.display, self.x + x, self.y + y, w, h)
 
 
+def _inside(window, c):
+    """Whether the control `c` (its top left corner) lies within `window`."""
+    window.refresh()
+    return window.x <= c.x < window.x + window.width and window.y <= c.y < window.y + window.height
+
+
+def _named_children(display, window):
+    """[(name, (x, y, width, height) relative to `window`)] of the X windows within
+    `window` that bear a caption (WM_NAME), in tree order."""
+    x = display._queries()
+    out = []
+
+    def walk(parent):
+        for child in x.children(parent) or []:
+            name = x.property(child, "WM_NAME")
+            place = x.place(child)
+            if name and name[2] and place is not None:
+                out.append((_text(name), (place[0] - window.x, place[1] - window.y, place[2], place[3])))
+            walk(child)
+
+    window.refresh()
+    if x.children(int(window.id)) is None:
+        raise WindowGone(window.id)
+    walk(int(window.id))
+    return out
+
+
 def window_title(display, wid):
     try:
         return _window_info(display, wid)["title"]
@@ -1579,7 +1606,8 @@ class Program:
                 role, "" if name is None else " %r" % (name,),
                 "" if description is None else " hinted %r" % (description,), seen)) from None
 
-    def click_control(self, window, names=None, role="menu item", idle=True, timeout=20, description=None):
+    def click_control(self, window, names=None, role="menu item", idle=True, timeout=20, description=None,
+                      within=None):
         """Clicks the control of `role` whose text (blanks aside) is `names` (a text or
         a tuple of texts: the languages'; None: any) and whose hint is `description`
         (likewise: a toolbar button has a hint and no text) at its middle, as a user
@@ -1588,9 +1616,11 @@ class Program:
         one after it, a check box turned over, a radio button checked
         (AssertionError "... did not land" otherwise). The program is idle after
         unless `idle` is false (a click that ends the program or opens a modal
-        dialog)."""
+        dialog). `within`: a Window the control lies in (a popup menu's item, a
+        box's button)."""
         names = None if names is None else (names,) if isinstance(names, str) else tuple(names)
-        control = self.control(role, names, description, timeout=timeout, where=lambda c: c.width > 0)
+        control = self.control(role, names, description, timeout=timeout,
+                               where=lambda c: c.width > 0 and (within is None or _inside(within, c)))
         window.click(*control.centre(window))
         landed = _LANDED.get(role)
         if landed is not None:
@@ -1632,19 +1662,34 @@ class Program:
         return self._on_box(read, timeout, "the box's text")
 
     def answer(self, button, timeout=20):
-        """Clicks the message box shown now (box()) at `button`, its offsets from the
-        box's right and bottom edges (QUESTION_YES, QUESTION_NO), as a user answers
-        it; returns once the box is gone, the program idle."""
+        """Clicks the button named `button` (a text or a tuple of texts: QUESTION_YES,
+        QUESTION_NO) of the message box shown now (box()), at its middle where the
+        screen reader shows it (or, on a display without one, where the X window
+        tree has a child window of the box so named), as a user answers it; returns
+        once the box is gone, the program idle. AssertionError "... not found" when
+        the box has no such button."""
+        names = (button,) if isinstance(button, str) else tuple(button)
         self.box(timeout)
         self.wait_idle()
 
         def click(box):
             box.refresh()
-            box.click(box.width - button[0], box.height - button[1])
+            if self.display.accessible:
+                found = [c for c in self.controls("push button") if c.name.strip() in names and c.width > 0 and
+                         _inside(box, c)]
+                spots = [c.centre(box) for c in found]
+            else:
+                spots = [(x + w // 2, y + h // 2) for name, (x, y, w, h) in _named_children(self.display, box)
+                         if name in names]
+            if not spots:
+                box.refresh()  # WindowGone: the box closed while read, another looked for
+                raise AssertionError("the button %r not found in the box %r" % (names, box))
+            box.click(*spots[0])
             return box
 
         box = self._on_box(click, timeout, "the box to answer")
-        self.wait_for(lambda: box.id not in [w.id for w in self.windows()], timeout, "the box %s answered" % box.id)
+        self.wait_for(lambda: box.id not in [w.id for w in self.windows()], timeout,
+                      "the box %s answered by %r" % (box.id, names))
         self.wait_idle()
 
     def copied_message(self, timeout=20):
@@ -2313,13 +2358,41 @@ def show_graphs(program, window):
         program.wait_idle()
 
 
-def editor_from_chart(program, window, spot, caption, item=(20, 10)):
-    """Shift+right-click at `spot` on a chart, the popup menu's item at `item` from
-    the pointer (the first one by default), and the editor captioned /caption/."""
+# A chart's Shift+right-click menus (a series', the legend's, an axis'): their
+# items in either language. The first, Options, opens the editor of what was clicked.
+OPTIONS_NAMES = ("Параметры", "Options")
+CHART_MENUS = {"legend": (OPTIONS_NAMES, ("Показ", "Visible"), ("Авто X", "X auto"), ("Авто Y", "Y auto")),
+               "series or axis": (OPTIONS_NAMES, ("По умолчанию", "Default"))}
+
+
+def popup_item(program, names=OPTIONS_NAMES, timeout=20):
+    """In the popup menu a click has opened (Program.popup()): the item named `names`
+    (a text or a tuple of texts) clicked where the screen reader shows it; -> the
+    names of the menu's items, as read before the click."""
+    menu = program.popup(timeout)
+    items = [c.name for c in program.controls("menu item") if c.width > 0 and _inside(menu, c)]
+    program.click_control(menu, names, "menu item", idle=False, timeout=timeout, within=menu)
+    return items
+
+
+def _which_menu(items):
+    shown = {n.strip() for n in items}
+    return next((kind for kind, names in CHART_MENUS.items() if len(names) == len(shown) and
+                 all(shown & set(n) for n in names)), "a menu of %r" % (items,))
+
+
+def editor_from_chart(program, window, spot, caption, item=OPTIONS_NAMES, timeout=20):
+    """Shift+right-click at `spot` on a chart, the popup menu's item named `item`
+    (Options by default) clicked where the screen reader shows it, and the editor
+    captioned /caption/; AssertionError naming the menu that came when the editor
+    does not."""
     window.right_click(*spot, hold=("shift",))
-    program.popup()
-    window.click(spot[0] + item[0], spot[1] + item[1])
-    editor = program.window(caption)
+    items = popup_item(program, item, timeout)
+    try:
+        editor = program.window(caption, timeout)
+    except AssertionError as e:
+        raise AssertionError("%r of the %s menu opened no window /%s/ (%s)" % (item, _which_menu(items), caption,
+                                                                               e)) from None
     program.wait_idle()
     return editor
 
@@ -2560,6 +2633,11 @@ class Focus:
         return "Focus(%s %r%s)" % (self.role, self.name, " text %r" % self.text if self.text else "")
 
 
+class ControlGone(RuntimeError):
+    """A control went away each time it was read (a read error is never passed
+    over: a control that goes while read is read again, a few times)."""
+
+
 class _TreeServer:
     """accessible_tree.py --serve (or --fork-serve) for one program: a helper that
     stays and answers requests a line each (its errors go to a file of its own,
@@ -2591,14 +2669,21 @@ class _TreeServer:
             raise RuntimeError("accessible_tree.py --serve: %s" % (problem or "no answer"))
         return json.loads(line.decode("utf-8"))
 
-    def ask(self, request):
-        self.program._alive()
-        self._proc.stdin.write((json.dumps(request) + "\n").encode())
-        self._proc.stdin.flush()
-        reply = self._line()
-        if "error" in reply:
-            raise RuntimeError("accessible_tree.py --serve: %s" % reply["error"])
-        return reply["ok"]
+    def ask(self, request, tries=5):
+        """The helper's answer to `request`; RuntimeError when it failed, made again
+        (up to `tries` times in all) when a control went away while it was read
+        (ControlGone after the last)."""
+        for attempt in range(tries):
+            self.program._alive()
+            self._proc.stdin.write((json.dumps(request) + "\n").encode())
+            self._proc.stdin.flush()
+            reply = self._line()
+            if "error" not in reply:
+                return reply["ok"]
+            if not reply.get("gone") or attempt == tries - 1:
+                raise (ControlGone if reply.get("gone") else RuntimeError)(
+                    "accessible_tree.py: %s (request %r)" % (reply["error"], request))
+            time.sleep(0.05)
 
     def close(self):
         if self._proc.poll() is None:
@@ -2621,6 +2706,7 @@ class GridReader:
         self.program = program
         program.on_the_bus(timeout)
         self._server = _TreeServer(program, timeout)
+        self._heard = []
 
     def _ask(self, request):
         return self._server.ask(request)
@@ -2668,6 +2754,61 @@ class GridReader:
             return wait_until(found, timeout, "")
         except AssertionError:
             raise AssertionError("a cell editor still has the keyboard: %r" % self.focus()) from None
+
+    def heard(self):
+        """What was heard since mark() (or the start), in order: ("key", key code,
+        key symbol, text) for each key the program received, as it passes them on
+        to a screen reader, and ("focus", role, name) for each control that took the
+        keyboard (role "gone" for one that went away before it was read)."""
+        self._heard += [tuple(e) for e in self._ask({"heard": True})]
+        return list(self._heard)
+
+    def mark(self):
+        """Forgets what was heard so far: heard() starts from here."""
+        self._ask({"heard": True})
+        self._heard = []
+
+    def focus_heard(self):
+        """[(role, name)] of the controls that took the keyboard since mark()."""
+        return [e[1:] for e in self.heard() if e[0] == "focus"]
+
+    def arrived(self, names, timeout=5):
+        """Waits until the program has received the keys `names` (xdotool names:
+        "Down", "shift+Tab", "9"), in this order, since mark(); AssertionError
+        naming the first that did not arrive."""
+        x = self.program.display._connection()
+        wanted = []
+        for name in names:
+            key = name.split("+")[-1]
+            try:
+                wanted.append((name, _keycode(x, key), None))
+            except KeyError:
+                wanted.append((name, None, key))
+        missing = []
+
+        def all_in():
+            at, heard = 0, self.heard()
+            for name, code, text in wanted:
+                at = next((i + 1 for i, e in enumerate(heard[at:], at) if e[0] == "key" and
+                           (e[1] == code if code is not None else e[3] == text)), None)
+                if at is None:
+                    missing[:] = [name]
+                    return False
+            return True
+
+        try:
+            wait_until(all_in, timeout, "", step=0.05)
+        except AssertionError:
+            raise AssertionError("the key %r did not reach the program (heard: %r)" %
+                                 (missing[0], self._heard)) from None
+
+    def keys(self, window, *names, timeout=5):
+        """`names` sent as Window.key sends them, each shown to have reached the
+        program (arrived()); the program idle after."""
+        self.mark()
+        window.key(*names)
+        self.program.wait_idle()
+        self.arrived(names, timeout)
 
     def close(self):
         self._server.close()
@@ -2774,13 +2915,17 @@ def exit_through_menu(program, window):
 
 def exit_asks_nothing(program, window, timeout=10):
     """File -> Exit; the program must end without a question (AssertionError naming
-    the windows shown otherwise); its exit code."""
+    the windows shown otherwise) and cleanly: exit code 0 (AssertionError with the
+    code and the program's output otherwise, a crash at the exit included); 0."""
     exit_through_menu(program, window)
     try:
-        return program.proc.wait(timeout)
+        code = program.proc.wait(timeout)
     except subprocess.TimeoutExpired:
         texts = [c.name for c in program.controls("label") if c.name]
         raise AssertionError("the exit asked: %r %r" % ([w.title for w in program.windows()], texts)) from None
+    if code != 0:
+        raise AssertionError("the exit ended the program with code %s; its output:\n%s" % (code, program.output()))
+    return code
 
 
 if __name__ == "__main__":
