@@ -44,6 +44,9 @@ its standard input with one JSON line (an "error" on failure):
                          {"role", "name", "place", "showing"}]}; null before any;
                          role "gone" when that control went away before it was
                          read; an error when it could not be read otherwise
+    {"popup": true}      the items of the popup menu shown last that still shows,
+                         heard as it came up (no window's child): [[name, [x, y,
+                         w, h], [states]]], null when none shows
     {"heard": true}      what was heard since the last such request, in order:
                          ["key", key code, key symbol, text] for each key the
                          program received (as it passes them on to a screen
@@ -211,6 +214,9 @@ class Server:
         # What was heard since the last "heard" request: the keys the program
         # passed on to the screen reader, the controls that took the keyboard.
         self.log = []
+        # The popup menus heard coming up (a popup menu is no child of the
+        # application's windows: a screen reader meets it by its event).
+        self.popups, self.popup_error = [], None
 
     def number(self, table):
         for i, t in enumerate(self.known):
@@ -258,6 +264,36 @@ class Server:
         self.focused = event.source
         if role in EDITOR_ROLES:
             self.editor = event.source
+
+    def shown(self, event):
+        """A control came into sight or left it: a popup menu's showing is kept."""
+        if not event.detail1 or event.source is None:
+            return
+        try:
+            if event.source.get_process_id() != self.pid or event.source.getRoleName() != "popup menu":
+                return
+        except Exception as e:
+            if not gone(e):  # a menu gone already is no menu shown
+                self.popup_error = str(e)
+            return
+        self.popups.append(event.source)
+
+    def popup(self):
+        """The items of the popup menu shown last that shows still: [[name, place,
+        states]], or None."""
+        if self.popup_error is not None:
+            error, self.popup_error = self.popup_error, None
+            raise RuntimeError("a popup menu heard coming up could not be read: %s" % error)
+        for menu in reversed(self.popups):
+            try:
+                if not menu.getState().contains(pyatspi.STATE_SHOWING):
+                    continue
+                return [[c.name or "", place(c), sorted(pyatspi.stateToString(x) for x in c.getState().getStates())]
+                        for c in (menu.getChildAtIndex(i) for i in range(menu.childCount))]
+            except Exception as e:
+                if not gone(e):
+                    raise
+        return None
 
     def key(self, event):
         """A key the program received, as it passes it on to the screen reader."""
@@ -322,6 +358,8 @@ class Server:
             return self.read_cells(request, "texts", lambda cell: cell.name or "")
         if "focus" in request:
             return self.focus()
+        if "popup" in request:
+            return self.popup()
         if "heard" in request:
             heard, self.log = self.log, []
             return heard
@@ -332,6 +370,7 @@ def serve(pid):
     from gi.repository import GLib
     server = Server(pid)
     pyatspi.Registry.registerEventListener(server.heard, "object:state-changed:focused")
+    pyatspi.Registry.registerEventListener(server.shown, "object:state-changed:showing")
     pyatspi.Registry.registerKeystrokeListener(server.key, mask=pyatspi.allModifiers(),
                                                kind=(pyatspi.KEY_PRESSED_EVENT,), synchronous=False,
                                                preemptive=False)

@@ -104,6 +104,9 @@ API (add to it, do not rename):
     message(), answer(), copied_message() look again.
     .on_the_bus(timeout=20)            until the program has joined the accessibility
                                        bus (accessible display)
+    .listener(timeout=20)              the screen reader's helper that stays on the
+                                       bus for the program from the first call on,
+                                       hearing what it announces (popup_item())
     .controls(role=None)               [Control] shown now, as a screen reader reads
                                        them (accessible display only; each read is a
                                        new reader on the bus, forked by a helper
@@ -117,7 +120,11 @@ API (add to it, do not rename):
                                        .value (the text a text field or spin box
                                        shows), .centre(window) for window.click. An
                                        open menu's items are shown, a closed one's
-                                       are not.
+                                       are not (nor a popup menu's: popup_item()).
+                                       A read never passes a control over: one that
+                                       went away while read is read again
+                                       (ControlGone, a RuntimeError, when it keeps
+                                       going), any other error fails.
     .control(role, name=None, description=None, timeout=20, where=None) -> Control
                                        the first shown control of `role` named `name`
                                        (a text or a tuple of texts) and hinted
@@ -127,7 +134,7 @@ API (add to it, do not rename):
     .texts(window, role="label")       the texts of the controls of `role` shown within
                                        `window`: a message box's text is its labels'
     .click_control(window, names=None, role="menu item", idle=True, timeout=20,
-                   description=None)
+                   description=None, within=None)
                                        clicks the control of `role` (accessible
                                        display) whose text, blanks aside, is `names`
                                        (a text or a tuple of texts; None: any) and
@@ -140,7 +147,8 @@ API (add to it, do not rename):
                                        AssertionError "... did not land"); `idle`:
                                        waits until the program is idle after (not
                                        for a click that ends it or opens a modal
-                                       window). The one way the cases click a
+                                       window); `within`: a Window the control
+                                       lies in. The one way the cases click a
                                        control by its text or hint: choose() below
                                        is this.
     .message(timeout=20) -> (text, Window)
@@ -148,11 +156,14 @@ API (add to it, do not rename):
                                        text as a screen reader reads its labels,
                                        .texts(box), once it reads them (accessible
                                        display)
-    .answer(button, timeout=20)        clicks the message box shown now at `button`
-                                       (offsets from its right and bottom edges:
-                                       QUESTION_YES, QUESTION_NO of a Yes/No
-                                       question) and waits until that box is gone,
-                                       the program idle (any display)
+    .answer(button, timeout=20)        clicks the button named `button` (a text or
+                                       a tuple of texts: QUESTION_YES, QUESTION_NO)
+                                       of the message box shown now, where the
+                                       screen reader shows it (on a display
+                                       without one: a child window of the box so
+                                       named), and waits until that box is gone,
+                                       the program idle; "... not found" when the
+                                       box has no such button
     .copied_message(timeout=20) -> (text, Window)
                                        the same box's text as it copies itself on
                                        Ctrl+C (caption, text, buttons), through the
@@ -229,7 +240,21 @@ API (add to it, do not rename):
                                        "... not found" otherwise
     .focus() -> Focus                  the control the program announced last as
                                        having the keyboard; .editor() -> (text,
-                                       place) of a cell editor, else None
+                                       place) of a cell editor, else None; role
+                                       "gone" when it went away before it was
+                                       read, RuntimeError when it could not be
+                                       read otherwise
+    .mark(), .heard() -> [("key", code, symbol, text) | ("focus", role, name)]
+                                       what was heard since mark(): each key the
+                                       program received (as it passes them on to a
+                                       screen reader), each control that took the
+                                       keyboard; .focus_heard() -> [(role, name)]
+    .arrived(names, timeout=5)         until the program has received the keys
+                                       `names` (xdotool names) since mark(), in
+                                       order; AssertionError "the key ... did not
+                                       reach the program": a key that must change
+                                       nothing shows so that it came
+    .keys(window, *names)              mark(), window.key(*names), idle, arrived()
     .editor() / .no_editor()           wait until a cell editor has (has not) the
                                        keyboard
   Grid: .rows, .columns, .first_row, .headers, .place, .column(header),
@@ -260,6 +285,16 @@ API (add to it, do not rename):
                                        whether to save the changes first
   show_graphs(program, window)         Показать -> Графики, the Протокол tab (by
                                        their texts on an accessible display)
+  popup_item(program, open_menu, names=OPTIONS_NAMES) -> [item names]
+                                       open_menu() (a click that opens a popup
+                                       menu), and the menu's item named `names`
+                                       clicked where the screen reader shows it
+  editor_from_chart(program, window, spot, caption, item=OPTIONS_NAMES)
+                                       Shift+right-click at `spot` on a chart, its
+                                       menu's item `item` (popup_item()), the
+                                       editor captioned /caption/ (AssertionError
+                                       naming the menu that came, CHART_MENUS,
+                                       when it does not come)
   exit_through_menu(program, window)   File -> Exit: the items found by their texts
                                        on an accessible display, else at their places
                                        (FILE_MENU, EXIT_ITEM); returns once Exit is
@@ -294,8 +329,8 @@ API (add to it, do not rename):
   1024 x 700 (for a display without the screen reader); OPEN_HINTS, SAVE_HINTS:
   the open and save buttons' hints; OPEN_CAPTION, SAVE_CAPTION: the file dialogs'
   captions (either language); FILE_MENU_NAMES, OPEN_NAMES, SAVE_NAMES, EXIT_NAMES:
-  the File menu's texts; QUESTION_YES, QUESTION_NO: a Yes/No question's buttons for
-  .answer().
+  the File menu's texts; QUESTION_YES, QUESTION_NO: a Yes/No question's buttons'
+  names for .answer(); OPTIONS_NAMES: a chart menu's first item, Options.
 
 On the 1024 x 700 screen the main window keeps its frame on the screen: its client
 area is 1022 x 675 there, and window-relative places near its bottom are measured so.
@@ -1372,7 +1407,7 @@ class Program:
             self.proc = subprocess.Popen([exe] + list(args), env=env, cwd=self.work, stdout=log,
                                          stderr=subprocess.STDOUT, start_new_session=True, preexec_fn=prepare)
         self.pid = self.proc.pid
-        self._readers = None
+        self._readers = self._listener = None
 
     def _merge_settings(self, values):
         current = self.settings() if os.path.exists(self.settings_path) else {}
@@ -1577,6 +1612,15 @@ class Program:
         # The program joins the bus as its window comes up.
         return self.wait_for(read, timeout, "the program on the accessibility bus")[0]
 
+    def listener(self, timeout=20):
+        """The screen reader's helper that stays on the bus for this program (started
+        at the first call, once the program is on the bus): it hears what the
+        program announces from then on, a popup menu coming up among it."""
+        if self._listener is None or not self._listener.alive():
+            self.on_the_bus(timeout)
+            self._listener = _TreeServer(self, timeout)
+        return self._listener
+
     def texts(self, window, role="label"):
         """The texts of the controls of `role` shown within `window` (a message box's
         text is its labels'), in tree order; empty ones left out."""
@@ -1749,9 +1793,10 @@ class Program:
             self.proc.wait()
         if self.serial_line is not None:
             self.serial_line.cut()
-        if self._readers is not None:
-            self._readers.close()
-            self._readers = None
+        for helper in ("_readers", "_listener"):
+            if getattr(self, helper) is not None:
+                getattr(self, helper).close()
+                setattr(self, helper, None)
 
     def __enter__(self):
         return self
@@ -2365,14 +2410,24 @@ CHART_MENUS = {"legend": (OPTIONS_NAMES, ("Показ", "Visible"), ("Авто X
                "series or axis": (OPTIONS_NAMES, ("По умолчанию", "Default"))}
 
 
-def popup_item(program, names=OPTIONS_NAMES, timeout=20):
-    """In the popup menu a click has opened (Program.popup()): the item named `names`
-    (a text or a tuple of texts) clicked where the screen reader shows it; -> the
-    names of the menu's items, as read before the click."""
+def popup_item(program, open_menu, names=OPTIONS_NAMES, timeout=20):
+    """open_menu() (the click that opens a popup menu), and the menu's item named
+    `names` (a text or a tuple of texts) clicked at its middle where the screen
+    reader shows it (a popup menu is heard as it comes up: Program.listener());
+    -> the names of the menu's items. AssertionError when none is so named."""
+    names = (names,) if isinstance(names, str) else tuple(names)
+    listener = program.listener()
+    open_menu()
     menu = program.popup(timeout)
-    items = [c.name for c in program.controls("menu item") if c.width > 0 and _inside(menu, c)]
-    program.click_control(menu, names, "menu item", idle=False, timeout=timeout, within=menu)
-    return items
+    items = program.wait_for(lambda: listener.ask({"popup": True}), timeout,
+                             "the items of the popup menu %r as the screen reader hears them" % menu)
+    item = next((i for i in items if i[0].strip() in names), None)
+    if item is None:
+        raise AssertionError("menu item %r not found in the popup menu %r" % (names, [i[0] for i in items]))
+    x, y, width, height = item[1]
+    menu.refresh()
+    menu.click(x + width // 2 - menu.x, y + height // 2 - menu.y)
+    return [i[0] for i in items]
 
 
 def _which_menu(items):
@@ -2386,8 +2441,7 @@ def editor_from_chart(program, window, spot, caption, item=OPTIONS_NAMES, timeou
     (Options by default) clicked where the screen reader shows it, and the editor
     captioned /caption/; AssertionError naming the menu that came when the editor
     does not."""
-    window.right_click(*spot, hold=("shift",))
-    items = popup_item(program, item, timeout)
+    items = popup_item(program, lambda: window.right_click(*spot, hold=("shift",)), item, timeout)
     try:
         editor = program.window(caption, timeout)
     except AssertionError as e:

@@ -297,10 +297,8 @@ class SavedSectionPicture(unittest.TestCase):
                               if all(max(seen.pixel(x, y + dy)) < 60 for dy in (-fh // 3, 0, fh // 3))), None)
                 self.assertIsNotNone(frame, "the plot's frame left of the fill")
                 w.refresh()
-                w.double_click(chart.x - w.x + frame - 8, chart.y - w.y + y)
-                menu = p.popup()
-                # Its sixth item, Сохранить рисунок.
-                menu.key(*(["Down"] * 6 + ["Return"]))
+                realprog.popup_item(p, lambda: w.double_click(chart.x - w.x + frame - 8, chart.y - w.y + y),
+                                    "Сохранить рисунок")
                 dialog = p.window(r"^Сохранить рисунок$")
                 dialog.wait_active()
                 p.wait_idle()
