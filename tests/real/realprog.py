@@ -71,16 +71,28 @@ API (add to it, do not rename):
                                        `type_steps` items down, the path typed, Enter;
                                        once the file (`written`, where the program
                                        names it otherwise) is there, the program idle
-    .through_file_dialog(button, caption, path, type_steps=0)
+    .through_file_dialog(button, caption, path, type_steps=0, type_name=None)
                                        a toolbar button (its window-relative place, or
                                        its hint on an accessible display: OPEN_HINTS,
                                        SAVE_HINTS) whose file dialog is captioned
                                        /caption/: .file_dialog()
-    .file_dialog(caption, path, type_steps=0)
+    .file_dialog(caption, path, type_steps=0, type_name=None)
                                        in the file dialog captioned /caption/ that is
                                        opening: its file type box `type_steps` items
-                                       below the one shown, the path typed into the
-                                       name field, Enter
+                                       below the one shown (choose_file_type), the
+                                       path typed into the name field (file_name),
+                                       Enter
+    .choose_file_type(dialog, steps, name=None)
+                                       the type box clicked open, the type `steps`
+                                       items below the one shown clicked (it must
+                                       match the regular expression `name`), each
+                                       where the screen reader shows it, and each
+                                       click shown to land (the list open, the box
+                                       showing the type): "... did not land"
+    .file_type(dialog) -> Control      the type box as read (.name the type shown)
+    .file_name(dialog, text)           `text` typed over the name field, read back
+    .dialog_controls(dialog) -> [Control]
+                                       the window's part of the screen reader's tree
     .opened(path, timeout=20) -> Window
                                        the main window once its caption names the file
     .saved(path, timeout=20) -> path   once the file is there, the program idle
@@ -1556,7 +1568,7 @@ class Program:
     # The file dialog's type box and name field: the middle of its two bottom rows.
     _TYPE_BOX_FROM_BOTTOM, _NAME_FROM_BOTTOM = 24, 54
 
-    def through_file_dialog(self, button, caption, path, type_steps=0):
+    def through_file_dialog(self, button, caption, path, type_steps=0, type_name=None):
         """The main window's toolbar `button` (its place, or on an accessible display
         its hint: a text or a tuple of texts) opens a file dialog captioned
         /caption/: file_dialog() there."""
@@ -1565,24 +1577,143 @@ class Program:
             self.click_control(w, role="push button", description=button, idle=False)
         else:
             w.click(*button)
-        self.file_dialog(caption, path, type_steps)
+        self.file_dialog(caption, path, type_steps, type_name)
 
-    def file_dialog(self, caption, path, type_steps=0):
+    def file_dialog(self, caption, path, type_steps=0, type_name=None):
         """In the file dialog captioned /caption/ that is opening: its file type chosen
-        `type_steps` items down (popup, Down keys, Enter), `path` typed over the name
-        field, Enter."""
+        `type_steps` items down (choose_file_type()), `path` typed over the name
+        field, Enter. On an accessible display the type box and the name field are
+        found where the screen reader shows them, and the path is read back in the
+        field before Enter (AssertionError "... did not land" otherwise); without
+        the screen reader they are clicked at their places from the dialog's
+        bottom."""
         dialog = self.window(caption)
         dialog.wait_active()
         self.wait_idle()
-        if type_steps:
+        if type_steps or type_name is not None:
+            self.choose_file_type(dialog, type_steps, type_name)
+        if not self.display.accessible:
+            dialog.click(dialog.width // 2, dialog.height - self._NAME_FROM_BOTTOM)
+            dialog.key("ctrl+a")
+            dialog.type(path)
+            dialog.key("Return")
+            return
+        self.file_name(dialog, path)
+        dialog.key("Return")
+
+    def file_name(self, dialog, text):
+        """`text` typed over the file dialog's name field, where the screen reader
+        shows it (accessible display), and read back there: AssertionError "...
+        did not land" when the field does not show it."""
+        field = self._name_field(dialog)
+        dialog.click(*field.centre(dialog))
+        dialog.key("ctrl+a")
+        dialog.type(text)
+        self.wait_idle()
+        shown = []
+
+        def landed():
+            shown[:] = [self._name_field(dialog).value]
+            return shown[0] == text
+
+        try:
+            self.wait_for(landed, 5, "", step=0.1)
+        except AssertionError:
+            raise AssertionError("%r typed into the file name field of %r did not land: it shows %r" %
+                                 (text, dialog, shown[0] if shown else None)) from None
+
+    def dialog_controls(self, dialog):
+        """[Control] of the window `dialog` (its part of the screen reader's tree), in
+        tree order; AssertionError when the screen reader does not show it."""
+        controls = self.controls()
+        dialog.refresh()
+        for i, c in enumerate(controls):
+            if c.depth == 0 and c.name == dialog.title and abs(c.x - dialog.x) <= 1 and abs(c.y - dialog.y) <= 1:
+                out = []
+                for d in controls[i + 1:]:
+                    if d.depth == 0:
+                        break
+                    out.append(d)
+                return out
+        raise AssertionError("the window %r not found among the screen reader's windows %r" %
+                             (dialog, [c for c in controls if c.depth == 0]))
+
+    def _name_field(self, dialog):
+        fields = [c for c in self.dialog_controls(dialog) if c.role == "text" and "editable" in c.states]
+        if not fields:
+            raise AssertionError("the file name field of %r not found" % dialog)
+        return fields[-1]
+
+    def file_type(self, dialog):
+        """The file dialog's type box (its last list box, below the name field) as
+        the screen reader reads it: a Control, .name the type it shows."""
+        boxes = [c for c in self.dialog_controls(dialog) if c.role == "combo box"]
+        if not boxes:
+            raise AssertionError("the file type box of %r not found" % dialog)
+        return boxes[-1]
+
+    def choose_file_type(self, dialog, steps, name=None):
+        """The file dialog's type box clicked open and the type `steps` items below
+        the one it shows chosen. On an accessible display the box is clicked where
+        the screen reader shows it, its list must open (else AssertionError "the
+        click on the file type box did not land"), the item is clicked where the
+        screen reader shows it and must be one that `name` (a regular expression)
+        finds, and the box must show it after (else AssertionError "... did not
+        land"); without the screen reader the box is clicked at its place from the
+        dialog's bottom, then Down keys and Enter."""
+        if not self.display.accessible:
             dialog.click(dialog.width // 2, dialog.height - self._TYPE_BOX_FROM_BOTTOM)
             self.wait_idle()
-            dialog.key(*(["Down"] * type_steps + ["Return"]))
+            dialog.key(*(["Down"] * steps + ["Return"]))
             self.wait_idle()
-        dialog.click(dialog.width // 2, dialog.height - self._NAME_FROM_BOTTOM)
-        dialog.key("ctrl+a")
-        dialog.type(path)
-        dialog.key("Return")
+            return
+        box = self.file_type(dialog)
+        dialog.click(*box.centre(dialog))
+        self.wait_idle()
+        items = []
+
+        def opened():
+            controls = self.dialog_controls(dialog)
+            now = [c for c in controls if c.role == "combo box"][-1]
+            if "expanded" not in now.states:
+                return False
+            # The box's list: the list whose items hold the type shown, selected.
+            for i, c in enumerate(controls):
+                if c.role == "list":
+                    inside = []
+                    for d in controls[i + 1:]:
+                        if d.depth <= c.depth:
+                            break
+                        if d.role == "list item" and d.depth == c.depth + 1:
+                            inside.append(d)
+                    if any(d.name == box.name and "selected" in d.states for d in inside):
+                        items[:] = inside
+                        return True
+            return False
+
+        try:
+            self.wait_for(opened, 5, "", step=0.1)
+        except AssertionError:
+            raise AssertionError("the click on the file type box %r of %r did not land: its list is not open" %
+                                 (box, dialog)) from None
+        at = next(i for i, d in enumerate(items) if "selected" in d.states) + steps
+        if at >= len(items) or name is not None and not re.search(name, items[at].name):
+            raise AssertionError("the file type %d items below %r is %r, not /%s/ (the types: %r)" % (
+                steps, box.name, items[at].name if at < len(items) else None, name, [d.name for d in items]))
+        chosen = items[at]
+        dialog.click(*chosen.centre(dialog))
+        self.wait_idle()
+        now = []
+
+        def landed():
+            now[:] = [self.file_type(dialog).name]
+            return now[0] == chosen.name
+
+        try:
+            self.wait_for(landed, 5, "", step=0.1)
+        except AssertionError:
+            raise AssertionError("the click on the file type %r did not land: the type box shows %r" %
+                                 (chosen.name, now[0] if now else None)) from None
 
     def controls(self, role=None, timeout=20):
         """[Control] this process shows now, in tree order, as a screen reader reads
