@@ -1161,6 +1161,21 @@ def _shown_windows(display, pid):
     return out
 
 
+def _hidden_windows(display, pid):
+    """The captions of the top-level windows of process `pid` that are made but not
+    mapped (a window the program shows that the window manager never mapped is among
+    them)."""
+    x = display._queries()
+    out = []
+    for child in x.children(x.root) or []:
+        attributes = x.attributes(child)
+        if attributes is None or attributes[0] or (x.cardinals(child, "_NET_WM_PID") or [None])[0] != pid:
+            continue
+        names = [x.property(child, n) for n in ("_NET_WM_NAME", "WM_NAME")]
+        out.append(next((_text(n) for n in names if n is not None and n[2]), ""))
+    return out
+
+
 # A full disk -------------------------------------------------------------------------
 # A tmpfs of a few pages, filled up, mounted in a mount namespace of the program's own;
 # a user namespace of its own (the user's ids mapped to themselves) gives the right to
@@ -1473,7 +1488,12 @@ class Program:
             self._alive()
             return next((w for w in self.windows() if pattern.search(w.title)), None)
 
-        return self.wait_for(found, timeout, lambda: "a window captioned /%s/; shown: %r" % (regex, self.windows()))
+        def missing():
+            hidden = [t for t in _hidden_windows(self.display, self.pid) if pattern.search(t)]
+            return "a window captioned /%s/; shown: %r%s" % (
+                regex, self.windows(), "; made but not mapped: %r" % hidden if hidden else "")
+
+        return self.wait_for(found, timeout, missing)
 
     def popup(self, timeout=20):
         """The popup menu a click has opened, once it is shown: a window the program
@@ -1886,18 +1906,12 @@ class Program:
         wait_idle(self.pid, quiet, timeout, display=self.display)
 
     def close_by_window_manager(self, w, timeout=15):
-        """alt+F4 to the window that has the keyboard, openbox's close; the exit code.
-        On a loaded machine openbox now and then lets the key through to the program
-        as a plain key press (the program's X event log shows Alt and F4 arriving, and
-        no close request): the key is pressed once more, as a user would, when the
-        window is still the program's only one a few seconds later."""
+        """alt+F4 to the window that has the keyboard, openbox's close, pressed once
+        as a user presses it; the exit code once the program has ended
+        (AssertionError naming what it was doing when it has not)."""
         w.wait_active()
+        self.wait_idle()
         w.key("alt+F4")
-        with contextlib.suppress(subprocess.TimeoutExpired):
-            return self.proc.wait(3)
-        with contextlib.suppress(Exception):
-            if [x.id for x in self.windows()] == [w.id]:
-                w.key("alt+F4")
         return self.wait_exit(timeout)
 
     def wait_exit(self, timeout=10):
