@@ -16,7 +16,8 @@ at their first rows: grids are read through the table interface by the serving f
 below.
 
     accessible_tree.py --fork-serve
-reads requests {"pid": PID, "role": ROLE} a line from its standard input and answers
+reads requests {"pid": PID, "role": ROLE, "window": NAME or absent (only the
+process's windows so named)} a line from its standard input and answers
 each with a line {"ok": the same listing} (or {"error": ..., "gone": whether a
 control went away while it was read: the read is to be made again}), read by a
 child forked for it: a new reader on the bus each time, without a new interpreter.
@@ -90,7 +91,9 @@ def reading(what, read):
         raise
 
 
-def walk(node, depth, role, out):
+def walk(node, depth, role, out, window=None):
+    """The controls shown below `node` (of `role`, or all), into `out`; with `window`,
+    only below the application's windows named so (at depth 0)."""
     for i in range(min(reading("a control's children", lambda: node.childCount), MAX_CHILDREN)):
         child = reading("a control", lambda: node.getChildAtIndex(i))
         if child is None:
@@ -99,6 +102,8 @@ def walk(node, depth, role, out):
         if state.contains(pyatspi.STATE_DEFUNCT):
             raise Gone("a control went away while read")
         if not state.contains(pyatspi.STATE_SHOWING):
+            continue
+        if window is not None and depth == 0 and reading("a window's name", lambda: child.name or "") != window:
             continue
         name = reading("a control's role", child.getRoleName)
         if role and name != role:
@@ -395,8 +400,9 @@ def serve(pid):
     pyatspi.Registry.start()
 
 
-def listing(pid, role):
-    """The controls `pid` shows (of `role`, or all), or None before it is on the bus."""
+def listing(pid, role, window=None):
+    """The controls `pid` shows (of `role`, or all; with `window`, those of its
+    windows named so), or None before it is on the bus."""
     desktop = pyatspi.Registry.getDesktop(0)
     out = None  # the process has not joined the bus (yet)
     for app in desktop:
@@ -407,7 +413,7 @@ def listing(pid, role):
             continue
         out = []
         if role != "-":  # "-": only whether the process is on the bus
-            walk(app, 0, role, out)
+            walk(app, 0, role, out, window)
     return out
 
 
@@ -423,7 +429,7 @@ def fork_serve():
         if child == 0:
             os.close(r)
             try:
-                reply = {"ok": listing(request["pid"], request.get("role") or "")}
+                reply = {"ok": listing(request["pid"], request.get("role") or "", request.get("window"))}
             except Exception as e:
                 reply = {"error": "%s: %s" % (type(e).__name__, e), "gone": gone(e)}
             data = (json.dumps(reply, ensure_ascii=False) + "\n").encode()

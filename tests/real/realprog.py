@@ -119,7 +119,7 @@ API (add to it, do not rename):
     .listener(timeout=20)              the screen reader's helper that stays on the
                                        bus for the program from the first call on,
                                        hearing what it announces (popup_item())
-    .controls(role=None)               [Control] shown now, as a screen reader reads
+    .controls(role=None, window=None)  [Control] shown now, as a screen reader reads
                                        them (accessible display only; each read is a
                                        new reader on the bus, forked by a helper
                                        that stays): .role ("menu
@@ -1629,7 +1629,8 @@ class Program:
         dialog.click(*field.centre(dialog))
         dialog.key("ctrl+a")
         dialog.type(text)
-        self.wait_idle()
+        # Read back without waiting for the program to go idle: the name field's
+        # completer lists the folders typed, which keeps it busy while they change.
         shown = []
 
         def landed():
@@ -1645,8 +1646,8 @@ class Program:
     def dialog_controls(self, dialog):
         """[Control] of the window `dialog` (its part of the screen reader's tree), in
         tree order; AssertionError when the screen reader does not show it."""
-        controls = self.controls()
         dialog.refresh()
+        controls = self.controls(window=dialog.title)
         for i, c in enumerate(controls):
             if c.depth == 0 and c.name == dialog.title and abs(c.x - dialog.x) <= 1 and abs(c.y - dialog.y) <= 1:
                 out = []
@@ -1735,21 +1736,23 @@ class Program:
             raise AssertionError("the click on the file type %r did not land: the type box shows %r" %
                                  (chosen.name, now[0] if now else None)) from None
 
-    def controls(self, role=None, timeout=20):
+    def controls(self, role=None, timeout=20, window=None):
         """[Control] this process shows now, in tree order, as a screen reader reads
         them over AT-SPI (the Display made with `accessible`): each with .role
         ("menu item", "label", "push button", ...), .name (the text shown, an icon
         button's empty), .description (the hint), .depth, and its place on the screen
-        (.x, .y, .width, .height; .centre(window)). `role` keeps that role only.
-        A closed menu's items and a hidden page's controls are not shown."""
-        return self._read_controls(role, timeout)
+        (.x, .y, .width, .height; .centre(window)). `role` keeps that role only;
+        `window` (a caption) the controls of the program's windows so captioned
+        (their own control first, at depth 0). A closed menu's items and a hidden
+        page's controls are not shown."""
+        return self._read_controls(role, timeout, window)
 
     def on_the_bus(self, timeout=20):
         """Waits until the program has joined the accessibility bus (its window coming
         up), reading none of its controls."""
         self._read_controls(ON_THE_BUS, timeout)
 
-    def _read_controls(self, role, timeout):
+    def _read_controls(self, role, timeout, window=None):
         def read():
             # A reader new on the bus each time (a child forked by a helper that stays):
             # one that stays would keep what it read in a cache that the program's
@@ -1757,7 +1760,7 @@ class Program:
             self._alive()
             if self._readers is None or not self._readers.alive():
                 self._readers = _TreeServer(self, timeout, "--fork-serve")
-            rows = self._readers.ask({"pid": self.pid, "role": role})
+            rows = self._readers.ask(dict({"pid": self.pid, "role": role}, **({"window": window} if window else {})))
             return None if rows is None else [[Control(*row) for row in rows]]
 
         # The program joins the bus as its window comes up.

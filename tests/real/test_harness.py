@@ -365,4 +365,10 @@ class DisplayPoolSelfTest(unittest.TestCase):
 
 
 if __name__ == "__main__":
+    # The screen reader's reads run in Debian's interpreter, which has its library, as
+    # the harness runs them: this file too, whatever interpreter started it.
+    import importlib.util
+    if importlib.util.find_spec("pyatspi") is None and os.path.realpath(sys.executable) != \
+            os.path.realpath(realprog.ATSPI_PYTHON):
+        os.execv(realprog.ATSPI_PYTHON, [realprog.ATSPI_PYTHON] + sys.argv)
     unittest.main()
