@@ -368,7 +368,10 @@ A case (unittest; the File menu and its last item, Выход, where they are at
 
 Run one case: python3 tests/real/test_start.py -v StartAndExit
 (TARV_BUILD names the build folder, default build/ of this tree; TARV_SCREENSHOTS
-keeps a screenshot of each failed case's screen there).
+keeps a screenshot of each failed case's screen there; TARV_TMP, a folder below which
+each case keeps its files and the program its temporary files, in a folder of the
+case's own: the CTest run's is in the build folder, away from the system's temporary
+folder, whose constant changes keep a file dialog that watches it busy).
 """
 
 import contextlib
@@ -398,6 +401,29 @@ SURVEY = os.path.join(DATA, "files", "survey.qkp")
 def survey():
     with open(SURVEY, "rb") as f:
         return f.read()
+
+
+# The case's own files (its folders, the program's temporary files) in a folder of the
+# case's own below TARV_TMP (the CTest run sets it to a folder of the build's): a path
+# typed into a file dialog has the dialog watch each folder on it, and one below the
+# system's temporary folder, where compilers beside the run write and delete files all
+# the time, kept the program from ever going idle.
+_SYSTEM_TMPDIR = os.environ.get("TMPDIR")
+
+
+def _own_tmp():
+    base = os.environ.get("TARV_TMP")
+    if not base:
+        return
+    import atexit
+    os.makedirs(base, exist_ok=True)
+    own = tempfile.mkdtemp(prefix="case-", dir=base)
+    tempfile.tempdir = own
+    os.environ["TMPDIR"] = own
+    atexit.register(shutil.rmtree, own, True)
+
+
+_own_tmp()
 
 
 _LANGUAGES = {"ru": 0, "en": 1}
@@ -632,8 +658,11 @@ class Display:
 
     def _base_env(self):
         env = dict(os.environ, DISPLAY=self.name, LANG="C.UTF-8", LC_ALL="C.UTF-8")
-        for k in ("QT_QPA_PLATFORM", "WAYLAND_DISPLAY", "XAUTHORITY", "SESSION_MANAGER"):
+        for k in ("QT_QPA_PLATFORM", "WAYLAND_DISPLAY", "XAUTHORITY", "SESSION_MANAGER", "TMPDIR"):
             env.pop(k, None)
+        # A pooled display's processes outlive the case's own temporary folder.
+        if _SYSTEM_TMPDIR is not None:
+            env["TMPDIR"] = _SYSTEM_TMPDIR
         return env
 
     def _start(self, size, accessible, pooled):
@@ -1413,7 +1442,7 @@ class Program:
         env = dict(display.env, HOME=os.path.join(self.folder, "home"),
                    XDG_CONFIG_HOME=os.path.join(self.folder, "config"),
                    XDG_DATA_HOME=os.path.join(self.folder, "data"),
-                   XDG_RUNTIME_DIR=os.path.join(self.folder, "home"))
+                   XDG_RUNTIME_DIR=os.path.join(self.folder, "home"), TMPDIR=tempfile.gettempdir())
         os.chmod(env["XDG_RUNTIME_DIR"], 0o700)
         self.log = os.path.join(self.folder, "program-%d.log" % time.monotonic_ns())
         with open(self.log, "wb") as log:
