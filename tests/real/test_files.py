@@ -157,6 +157,8 @@ class ProjectSavedUnderATypedName(unittest.TestCase):
             except AssertionError:
                 code = None
             if code is None:
+                if box.id in [x.id for x in p.windows()]:
+                    self.fail("the click on Да did not land: the question %r still shows" % question)
                 self.fail("Да on %r did not save and end the program; it shows %r" % (question, p.message()[0]))
             self.assertEqual(code, 0)
             self.assertEqual(question, "Протокол изменён. Сохранить изменения в этот файл?\n" + project)

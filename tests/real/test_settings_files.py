@@ -233,7 +233,9 @@ class RecentFilesAfterOpens(unittest.TestCase):
                     with open(path, "wb") as f:
                         f.write(realprog.survey())
                 p.open_through_dialog(first)
+                self.assertRegex(p.main_window().title, r"first\.qkp", "the first open")
                 p.open_through_dialog(second)
+                self.assertRegex(p.main_window().title, r"second\.qkp", "the second open")
                 file_exit(p)
                 self.assertEqual(p.wait_exit(), 0)
                 store = os.path.join(p.folder, "config", "TarvProtocol", "TarvProtocol.conf")

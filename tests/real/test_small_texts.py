@@ -74,6 +74,8 @@ class MeasuredRowBesideReadValues(unittest.TestCase):
                 # The row ticked for measuring: the status line shows its U/I and current.
                 w.click(*row[grid.headers.index(t["tick"])].point(w, view=view))
                 p.wait_idle()
+                self.assertTrue(grid.cell(self.ROW, grid.headers.index(t["tick"])).current,
+                                "the click on row %d's tick did not land" % self.ROW)
                 status = self.row_status(p)
                 self.assertTrue(status and status.startswith("R= "), "status line %r" % status)
 

@@ -92,6 +92,9 @@ class PointerPosition(unittest.TestCase):
                          w.y + start[1] + (stop[1] - start[1]) * k // 30, "sleep", 0.01]
             d.xdotool(*path)
             p.wait_idle()
+            self.assertEqual(d.xdotool("getmouselocation").split()[:2], ["x:%d" % (w.x + stop[0]),
+                                                                           "y:%d" % (w.y + stop[1])],
+                             "the pointer's sweep did not come to its stop")
             time.sleep(0.6)
             p.wait_idle()
             self.assertEqual(self.labels(p), at_stop, "the position where the pointer stopped")

@@ -79,8 +79,10 @@ class TabInACellEditor(unittest.TestCase):
         self.assertEqual(shown, text, "the editor of %r" % cell)
         self.assertLessEqual(max(abs(a - b) for a, b in zip(place[:2], (cell.x, cell.y))), 1,
                              "the editor on %r: %r" % (cell, place))
+        self.reader.mark()
         self.w.key(key)
         self.p.wait_idle()
+        self.reader.arrived([key])
         if asks:
             box = realprog.wait_until(lambda: next((x for x in self.p.windows() if x.id != self.w.id), None), 10,
                                       "the question the stored edit asks")
