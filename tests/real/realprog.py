@@ -98,7 +98,9 @@ API (add to it, do not rename):
     .saved(path, timeout=20) -> path   once the file is there, the program idle
     .window(regex, timeout=20)         wait for a visible top-level window of this
                                        process whose caption matches (re.search) and
-                                       return it as a Window
+                                       return it as a Window (a failure names any
+                                       window so captioned that the program made
+                                       but that was never mapped)
     .main_window(timeout=20)           the main window (the first large one)
     .popup(timeout=20)                 the popup menu a right click opened, once shown:
                                        a window the program places itself, not a hint
@@ -133,6 +135,8 @@ API (add to it, do not rename):
                                        shows), .centre(window) for window.click. An
                                        open menu's items are shown, a closed one's
                                        are not (nor a popup menu's: popup_item()).
+                                       `window`: only the controls of the program's
+                                       windows so captioned (quick beside a grid).
                                        A read never passes a control over: one that
                                        went away while read is read again
                                        (ControlGone, a RuntimeError, when it keeps
@@ -188,6 +192,9 @@ API (add to it, do not rename):
                                        `timeout` is drawn out while the machine keeps
                                        the program from running
     .wait_exit(timeout=10) -> code     wait for the process to end
+    .close_by_window_manager(w) -> code
+                                       alt+F4 (openbox's close) pressed once, as a
+                                       user does; the exit code once it has ended
     .settings() -> {section: {key: value}}   the settings file as written (cp1251)
     .settings_path
     .kill()
