@@ -99,6 +99,19 @@ fuzz() {
   return "$failed"
 }
 
+# The cases of a ctest log that failed at a try and passed at a later one: a race that
+# fails one run in two passes three times in four with one retry, so each is named.
+retried() {  # retried <ctest output>
+  awk '/Test +#[0-9]+: / {
+         name = $0
+         sub(/.*Test +#[0-9]+: /, "", name)
+         sub(/ .*/, "", name)
+         if ($0 ~ /\*\*\*|Not Run/) failed[name] = 1
+         else if ($0 ~ / Passed /) passed[name] = 1
+       }
+       END { for (n in failed) if (n in passed) print n }' "$1" | sort
+}
+
 kill_tree() {  # kill_tree <pid>: the process and everything it started
   local child
   for child in $(pgrep -P "$1" || true); do kill_tree "$child"; done
@@ -142,10 +155,21 @@ case "${1:-}" in
     # case runs an X server, a window manager and the program, and mostly waits for
     # them. The cases follow the program, not the clock, and pass without a second run
     # on a loaded machine; a case that still fails once runs a second time, so that a
-    # lone failure of the machine does not stop the whole test command (ctest names it).
+    # lone failure of the machine does not stop the whole test command, and the step
+    # ends with the list of the cases that passed only at that second run.
     real_jobs=$(((JOBS + 1) / 2))
     ((real_jobs >= 2)) || real_jobs=2
-    (cd build && ctest -L real --output-on-failure -j "$real_jobs" --repeat until-pass:2)
+    real_rc=0
+    (cd build && ctest -L real --output-on-failure -j "$real_jobs" --repeat until-pass:2) 2>&1 |
+      tee build/real-cases.log || real_rc=$?
+    again=$(retried build/real-cases.log)
+    if [ -n "$again" ]; then
+      echo "Real cases that passed only at their retry:"
+      sed 's/^/  /' <<<"$again"
+    else
+      echo "Real cases that passed only at their retry: none"
+    fi
+    ((real_rc == 0)) || exit "$real_rc"
     if ! wait "$checks"; then
       tail -n 60 build-check.log >&2
       echo "the sanitized or thread-sanitizer build failed: build-check.log" >&2

@@ -691,9 +691,9 @@ void ShowAxisDialog(TCustomAxisPanel& chart, TChartAxisCore& axis) {
                                                        : "";
   form->setWindowTitle(QString::fromLatin1(caption));  // translated with the form
   TranslateChartDialog(form);
-  // Showing fills the form and its pages.
-  form->show();
-  form->hide();
+  // Filled as its showing fills it, without a show: a window shown, hidden and
+  // shown again at once may be left unmapped by the window manager.
+  form->RunFormShow();
   form->SetFormatTabVisible(!axis.LinLog());
   form->HideForSingleAxis();
   if (const QRect screen = form->screen()->availableGeometry(); screen.isValid()) {

@@ -103,6 +103,39 @@ TEST_F(AxisDialog, TheReducedDialogEditsOneAxisOfItsOwnChartOnly) {
   EXPECT_EQ(dialogs.shown(), std::vector<std::string>{"TFormVuzAxis"});
 }
 
+// Counts the shows and hides of the axis dialog's window.
+class WindowShows : public QObject {
+ public:
+  WindowShows() { qApp->installEventFilter(this); }
+  ~WindowShows() override { qApp->removeEventFilter(this); }
+  int shows = 0, hides = 0;
+
+ protected:
+  bool eventFilter(QObject* object, QEvent* event) override {
+    auto* widget = qobject_cast<QWidget*>(object);
+    if (widget != nullptr && widget->isWindow() && dynamic_cast<TFormVuzAxis*>(widget) != nullptr) {
+      if (event->type() == QEvent::Show) ++shows;
+      if (event->type() == QEvent::Hide) ++hides;
+    }
+    return false;
+  }
+};
+
+// A window shown, hidden and shown again at once may stay unmapped: the window
+// manager can take the hide's withdrawal, which comes after it has taken the first
+// show, for the last word, when the second show came while it had the window mapped.
+TEST_F(AxisDialog, TheWindowIsShownOnceByItsModalShowFilledAlready) {
+  WindowShows seen;
+  Options(left(), [&](QDialog& d) {
+    EXPECT_EQ(seen.shows, 1);
+    EXPECT_EQ(seen.hides, 0);
+    auto& labels = Control<QTabWidget>(d, "TabLabels");
+    EXPECT_TRUE(labels.isTabVisible(labels.indexOf(&Control<QWidget>(d, "TabLabFormat"))));
+    EXPECT_TRUE(Control<QWidget>(d, "Panel1").isHidden());
+    d.reject();
+  });
+}
+
 TEST_F(AxisDialog, OtherAxesHaveTheirCaptionOrNoneAndLinLogAxesNoFormatTab) {
   TChartAxisCore& custom = chart.CustomAxes().Add();
   chart.BottomAxis().SetLinLog(true);

@@ -16,9 +16,12 @@ at their first rows: grids are read through the table interface by the serving f
 below.
 
     accessible_tree.py --fork-serve
-reads requests {"pid": PID, "role": ROLE} a line from its standard input and answers
-each with a line {"ok": the same listing} (or {"error": ...}), read by a child
-forked for it: a new reader on the bus each time, without a new interpreter.
+reads requests {"pid": PID, "role": ROLE, "window": NAME or absent (only the
+process's windows so named)} a line from its standard input and answers
+each with a line {"ok": the same listing} (or {"error": ..., "gone": whether a
+control went away while it was read: the read is to be made again}), read by a
+child forked for it: a new reader on the bus each time, without a new interpreter.
+No control is passed over: any error reading one fails the whole read.
 
     accessible_tree.py --serve PID
 stays on the bus for realprog.GridReader and answers one JSON request a line from
@@ -39,7 +42,18 @@ its standard input with one JSON line (an "error" on failure):
                          that took it last, as the program announced it: {"role",
                          "name", "text" (a text field's text), "place", "focused",
                          "showing", "up": [its ancestors, nearest first, each
-                         {"role", "name", "place", "showing"}]}; null before any
+                         {"role", "name", "place", "showing"}]}; null before any;
+                         role "gone" when that control went away before it was
+                         read; an error when it could not be read otherwise
+    {"popup": true}      the items of the popup menu shown last that still shows,
+                         heard as it came up (no window's child): [[name, [x, y,
+                         w, h], [states]]], null when none shows
+    {"heard": true}      what was heard since the last such request, in order:
+                         ["key", key code, key symbol, text] for each key the
+                         program received (as it passes them on to a screen
+                         reader), ["focus", role, name] for each control that
+                         took the keyboard ("gone" or "unread" for one that could
+                         not be read)
 Its reads are never cached: a cell's text is the text shown now. Focus changes are
 heard from the program's events (a cell editor is no child of its table, so that a
 screen reader follows the keyboard, not the tree, to reach it)."""
@@ -57,26 +71,48 @@ MAX_CHILDREN = 400
 TABLE_PARTS = ("table cell", "table column header", "table row header")
 
 
-def walk(node, depth, role, out):
-    for i in range(min(node.childCount, MAX_CHILDREN)):
-        try:
-            child = node.getChildAtIndex(i)
-            if child is None or not child.getState().contains(pyatspi.STATE_SHOWING):
-                continue
-            name = child.getRoleName()
-            if role and name != role:
-                if name != "table" or role in TABLE_PARTS:
-                    walk(child, depth + 1, role, out)
-                continue
-            try:
-                e = child.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
-                place = [e.x, e.y, e.width, e.height]
-            except NotImplementedError:
-                place = [0, 0, 0, 0]
-            states = sorted(pyatspi.stateToString(s) for s in child.getState().getStates())
-            out.append([depth, name, child.name or "", child.description or ""] + place + [states, value(child, name)])
-        except Exception:  # gone meanwhile (a menu closing)
+class Gone(Exception):
+    """A control went away while it was read (a menu closing, an editor ending): the
+    whole read is made again, never passed over."""
+
+
+def gone(error):
+    """Whether a read failed because the control it read no longer exists."""
+    return isinstance(error, Gone) or "No such object path" in str(error) or "defunct" in str(error)
+
+
+def reading(what, read):
+    """read(); a control gone meanwhile raises Gone, any other error goes on."""
+    try:
+        return read()
+    except Exception as e:
+        if gone(e):
+            raise Gone("%s went away while read: %s" % (what, e)) from None
+        raise
+
+
+def walk(node, depth, role, out, window=None):
+    """The controls shown below `node` (of `role`, or all), into `out`; with `window`,
+    only below the application's windows named so (at depth 0)."""
+    for i in range(min(reading("a control's children", lambda: node.childCount), MAX_CHILDREN)):
+        child = reading("a control", lambda: node.getChildAtIndex(i))
+        if child is None:
+            raise Gone("child %d of %d went away while read" % (i, node.childCount))
+        state = reading("a control's states", child.getState)
+        if state.contains(pyatspi.STATE_DEFUNCT):
+            raise Gone("a control went away while read")
+        if not state.contains(pyatspi.STATE_SHOWING):
             continue
+        if window is not None and depth == 0 and reading("a window's name", lambda: child.name or "") != window:
+            continue
+        name = reading("a control's role", child.getRoleName)
+        if role and name != role:
+            if name != "table" or role in TABLE_PARTS:
+                walk(child, depth + 1, role, out)
+            continue
+        out.append(reading("a control", lambda: [depth, name, child.name or "", child.description or ""] +
+                           place(child) + [sorted(pyatspi.stateToString(s) for s in state.getStates()),
+                                           value(child, name)]))
         walk(child, depth + 1, role, out)
 
 
@@ -117,15 +153,14 @@ def application(pid):
 
 
 def tables(node, out):
-    for i in range(node.childCount):
-        try:
-            child = node.getChildAtIndex(i)
-            if child is None or not child.getState().contains(pyatspi.STATE_SHOWING):
-                continue
-            if child.getRoleName() == "table":
-                out.append(child)
-                continue
-        except Exception:  # gone meanwhile
+    for i in range(reading("a control's children", lambda: node.childCount)):
+        child = reading("a control", lambda: node.getChildAtIndex(i))
+        if child is None:
+            raise Gone("child %d went away while read" % i)
+        if not reading("a control's states", lambda: child.getState().contains(pyatspi.STATE_SHOWING)):
+            continue
+        if reading("a control's role", child.getRoleName) == "table":
+            out.append(child)
             continue
         tables(child, out)
 
@@ -162,11 +197,31 @@ def holds_keyboard(d):
     return d["showing"]
 
 
+class Unread:
+    """A focus event whose control could not be read: `gone` when it went away
+    before it was read (it holds the keyboard no longer), else the read failed."""
+
+    def __init__(self, error):
+        self.error, self.gone = str(error), gone(error)
+
+
+# What the focus request answers when the control that took the keyboard last went
+# away: no control of the program that is still there had it since.
+GONE = {"role": "gone", "name": "", "text": None, "place": [0, 0, 0, 0], "focused": False, "showing": False,
+        "up": []}
+
+
 class Server:
     def __init__(self, pid):
         # Every table found, in the order first found: a table's number is its
         # place here, its own for the server's life whatever tables come or go.
         self.pid, self.known, self.focused, self.editor = pid, [], None, None
+        # What was heard since the last "heard" request: the keys the program
+        # passed on to the screen reader, the controls that took the keyboard.
+        self.log = []
+        # The popup menus heard coming up (a popup menu is no child of the
+        # application's windows: a screen reader meets it by its event).
+        self.popups, self.popup_error = [], None
 
     def number(self, table):
         for i, t in enumerate(self.known):
@@ -181,8 +236,10 @@ class Server:
         t = self.known[number]
         try:
             shown = t.getState().contains(pyatspi.STATE_SHOWING)
-        except Exception:  # gone with its window
-            shown = False
+        except Exception as e:
+            if not gone(e):
+                raise
+            shown = False  # gone with its window
         if not shown:
             raise LookupError("grid %d is no longer shown" % number)
         return t.queryTable()
@@ -196,13 +253,76 @@ class Server:
         return cell
 
     def heard(self, event):
+        """A control took the keyboard. One that cannot be read is remembered as
+        such: the last control heard is never one that lost the keyboard since."""
+        if not event.detail1 or event.source is None:
+            return
         try:
-            if event.detail1 and event.source is not None and event.source.get_process_id() == self.pid:
-                self.focused = event.source
-                if event.source.getRoleName() in EDITOR_ROLES:
-                    self.editor = event.source
-        except Exception:
-            pass
+            if event.source.get_process_id() != self.pid:
+                return
+            role = event.source.getRoleName()
+            self.log.append(["focus", role, event.source.name or ""])
+        except Exception as e:
+            self.focused = Unread(e)
+            self.log.append(["focus", "gone" if self.focused.gone else "unread", self.focused.error])
+            return
+        self.focused = event.source
+        if role in EDITOR_ROLES:
+            self.editor = event.source
+
+    def shown(self, event):
+        """A control came into sight or left it: a popup menu's showing is kept."""
+        if not event.detail1 or event.source is None:
+            return
+        try:
+            if event.source.get_process_id() != self.pid or event.source.getRoleName() != "popup menu":
+                return
+        except Exception as e:
+            if not gone(e):  # a menu gone already is no menu shown
+                self.popup_error = str(e)
+            return
+        self.popups.append(event.source)
+
+    def popup(self):
+        """The items of the popup menu shown last that shows still: [[name, place,
+        states]], or None."""
+        if self.popup_error is not None:
+            error, self.popup_error = self.popup_error, None
+            raise RuntimeError("a popup menu heard coming up could not be read: %s" % error)
+        for menu in reversed(self.popups):
+            try:
+                if not menu.getState().contains(pyatspi.STATE_SHOWING):
+                    continue
+                return [[c.name or "", place(c), sorted(pyatspi.stateToString(x) for x in c.getState().getStates())]
+                        for c in (menu.getChildAtIndex(i) for i in range(menu.childCount))]
+            except Exception as e:
+                if not gone(e):
+                    raise
+        return None
+
+    def key(self, event):
+        """A key the program received, as it passes it on to the screen reader."""
+        self.log.append(["key", event.hw_code, event.id, event.event_string])
+        return False
+
+    def focus(self):
+        # The events may come in another order than the focus moved (a click on
+        # the grid that its editor's refusal undoes): an editor that has the
+        # keyboard now is the answer, else the control heard last.
+        for node in (self.editor, self.focused):
+            if node is None or isinstance(node, Unread):
+                continue
+            try:
+                d = described(node)
+            except Exception as e:
+                if not gone(e):
+                    raise
+                continue  # gone: it holds the keyboard no longer
+            if node is self.focused or holds_keyboard(d):
+                return d
+        if isinstance(self.focused, Unread) and not self.focused.gone:
+            raise RuntimeError("the control that took the keyboard last could not be read: %s" % self.focused.error)
+        return None if self.focused is None else GONE
 
     def read_cells(self, request, key, read):
         """`read` of each cell of the request's rows and columns (all by default)
@@ -242,17 +362,12 @@ class Server:
             # no places or states.
             return self.read_cells(request, "texts", lambda cell: cell.name or "")
         if "focus" in request:
-            # The events may come in another order than the focus moved (a click on
-            # the grid that its editor's refusal undoes): an editor that has the
-            # keyboard now is the answer, else the control heard last.
-            for node in (self.editor, self.focused):
-                try:
-                    d = described(node) if node is not None else None
-                except Exception:  # gone (a closed menu's item)
-                    continue
-                if d is not None and (node is self.focused or holds_keyboard(d)):
-                    return d
-            return None
+            return self.focus()
+        if "popup" in request:
+            return self.popup()
+        if "heard" in request:
+            heard, self.log = self.log, []
+            return heard
         raise ValueError("unknown request %r" % request)
 
 
@@ -260,6 +375,10 @@ def serve(pid):
     from gi.repository import GLib
     server = Server(pid)
     pyatspi.Registry.registerEventListener(server.heard, "object:state-changed:focused")
+    pyatspi.Registry.registerEventListener(server.shown, "object:state-changed:showing")
+    pyatspi.Registry.registerKeystrokeListener(server.key, mask=pyatspi.allModifiers(),
+                                               kind=(pyatspi.KEY_PRESSED_EVENT,), synchronous=False,
+                                               preemptive=False)
 
     def request(source, condition):
         line = sys.stdin.readline()
@@ -269,7 +388,7 @@ def serve(pid):
         try:
             reply = {"ok": server.answer(json.loads(line))}
         except Exception as e:
-            reply = {"error": "%s: %s" % (type(e).__name__, e)}
+            reply = {"error": "%s: %s" % (type(e).__name__, e), "gone": gone(e)}
         sys.stdout.write(json.dumps(reply, ensure_ascii=False) + "\n")
         sys.stdout.flush()
         return True
@@ -281,8 +400,9 @@ def serve(pid):
     pyatspi.Registry.start()
 
 
-def listing(pid, role):
-    """The controls `pid` shows (of `role`, or all), or None before it is on the bus."""
+def listing(pid, role, window=None):
+    """The controls `pid` shows (of `role`, or all; with `window`, those of its
+    windows named so), or None before it is on the bus."""
     desktop = pyatspi.Registry.getDesktop(0)
     out = None  # the process has not joined the bus (yet)
     for app in desktop:
@@ -293,7 +413,7 @@ def listing(pid, role):
             continue
         out = []
         if role != "-":  # "-": only whether the process is on the bus
-            walk(app, 0, role, out)
+            walk(app, 0, role, out, window)
     return out
 
 
@@ -309,9 +429,9 @@ def fork_serve():
         if child == 0:
             os.close(r)
             try:
-                reply = {"ok": listing(request["pid"], request.get("role") or "")}
+                reply = {"ok": listing(request["pid"], request.get("role") or "", request.get("window"))}
             except Exception as e:
-                reply = {"error": "%s: %s" % (type(e).__name__, e)}
+                reply = {"error": "%s: %s" % (type(e).__name__, e), "gone": gone(e)}
             data = (json.dumps(reply, ensure_ascii=False) + "\n").encode()
             while data:
                 data = data[os.write(w, data):]

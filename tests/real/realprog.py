@@ -74,22 +74,36 @@ API (add to it, do not rename):
                                        `type_steps` items down, the path typed, Enter;
                                        once the file (`written`, where the program
                                        names it otherwise) is there, the program idle
-    .through_file_dialog(button, caption, path, type_steps=0)
+    .through_file_dialog(button, caption, path, type_steps=0, type_name=None)
                                        a toolbar button (its window-relative place, or
                                        its hint on an accessible display: OPEN_HINTS,
                                        SAVE_HINTS) whose file dialog is captioned
                                        /caption/: .file_dialog()
-    .file_dialog(caption, path, type_steps=0)
+    .file_dialog(caption, path, type_steps=0, type_name=None)
                                        in the file dialog captioned /caption/ that is
                                        opening: its file type box `type_steps` items
-                                       below the one shown, the path typed into the
-                                       name field, Enter
+                                       below the one shown (choose_file_type), the
+                                       path typed into the name field (file_name),
+                                       Enter
+    .choose_file_type(dialog, steps, name=None)
+                                       the type box clicked open, the type `steps`
+                                       items below the one shown clicked (it must
+                                       match the regular expression `name`), each
+                                       where the screen reader shows it, and each
+                                       click shown to land (the list open, the box
+                                       showing the type): "... did not land"
+    .file_type(dialog) -> Control      the type box as read (.name the type shown)
+    .file_name(dialog, text)           `text` typed over the name field, read back
+    .dialog_controls(dialog) -> [Control]
+                                       the window's part of the screen reader's tree
     .opened(path, timeout=20) -> Window
                                        the main window once its caption names the file
     .saved(path, timeout=20) -> path   once the file is there, the program idle
     .window(regex, timeout=20)         wait for a visible top-level window of this
                                        process whose caption matches (re.search) and
-                                       return it as a Window
+                                       return it as a Window (a failure names any
+                                       window so captioned that the program made
+                                       but that was never mapped)
     .main_window(timeout=20)           the main window (the first large one)
     .popup(timeout=20)                 the popup menu a right click opened, once shown:
                                        a window the program places itself, not a hint
@@ -107,7 +121,10 @@ API (add to it, do not rename):
     message(), answer(), copied_message() look again.
     .on_the_bus(timeout=20)            until the program has joined the accessibility
                                        bus (accessible display)
-    .controls(role=None)               [Control] shown now, as a screen reader reads
+    .listener(timeout=20)              the screen reader's helper that stays on the
+                                       bus for the program from the first call on,
+                                       hearing what it announces (popup_item())
+    .controls(role=None, window=None)  [Control] shown now, as a screen reader reads
                                        them (accessible display only; each read is a
                                        new reader on the bus, forked by a helper
                                        that stays): .role ("menu
@@ -120,7 +137,13 @@ API (add to it, do not rename):
                                        .value (the text a text field or spin box
                                        shows), .centre(window) for window.click. An
                                        open menu's items are shown, a closed one's
-                                       are not.
+                                       are not (nor a popup menu's: popup_item()).
+                                       `window`: only the controls of the program's
+                                       windows so captioned (quick beside a grid).
+                                       A read never passes a control over: one that
+                                       went away while read is read again
+                                       (ControlGone, a RuntimeError, when it keeps
+                                       going), any other error fails.
     .control(role, name=None, description=None, timeout=20, where=None) -> Control
                                        the first shown control of `role` named `name`
                                        (a text or a tuple of texts) and hinted
@@ -130,7 +153,7 @@ API (add to it, do not rename):
     .texts(window, role="label")       the texts of the controls of `role` shown within
                                        `window`: a message box's text is its labels'
     .click_control(window, names=None, role="menu item", idle=True, timeout=20,
-                   description=None)
+                   description=None, within=None)
                                        clicks the control of `role` (accessible
                                        display) whose text, blanks aside, is `names`
                                        (a text or a tuple of texts; None: any) and
@@ -143,7 +166,8 @@ API (add to it, do not rename):
                                        AssertionError "... did not land"); `idle`:
                                        waits until the program is idle after (not
                                        for a click that ends it or opens a modal
-                                       window). The one way the cases click a
+                                       window); `within`: a Window the control
+                                       lies in. The one way the cases click a
                                        control by its text or hint: choose() below
                                        is this.
     .message(timeout=20) -> (text, Window)
@@ -151,11 +175,14 @@ API (add to it, do not rename):
                                        text as a screen reader reads its labels,
                                        .texts(box), once it reads them (accessible
                                        display)
-    .answer(button, timeout=20)        clicks the message box shown now at `button`
-                                       (offsets from its right and bottom edges:
-                                       QUESTION_YES, QUESTION_NO of a Yes/No
-                                       question) and waits until that box is gone,
-                                       the program idle (any display)
+    .answer(button, timeout=20)        clicks the button named `button` (a text or
+                                       a tuple of texts: QUESTION_YES, QUESTION_NO)
+                                       of the message box shown now, where the
+                                       screen reader shows it (on a display
+                                       without one: a child window of the box so
+                                       named), and waits until that box is gone,
+                                       the program idle; "... not found" when the
+                                       box has no such button
     .copied_message(timeout=20) -> (text, Window)
                                        the same box's text as it copies itself on
                                        Ctrl+C (caption, text, buttons), through the
@@ -168,6 +195,9 @@ API (add to it, do not rename):
                                        `timeout` is drawn out while the machine keeps
                                        the program from running
     .wait_exit(timeout=10) -> code     wait for the process to end
+    .close_by_window_manager(w) -> code
+                                       alt+F4 (openbox's close) pressed once, as a
+                                       user does; the exit code once it has ended
     .settings() -> {section: {key: value}}   the settings file as written (cp1251)
     .settings_path
     .kill()
@@ -232,7 +262,21 @@ API (add to it, do not rename):
                                        "... not found" otherwise
     .focus() -> Focus                  the control the program announced last as
                                        having the keyboard; .editor() -> (text,
-                                       place) of a cell editor, else None
+                                       place) of a cell editor, else None; role
+                                       "gone" when it went away before it was
+                                       read, RuntimeError when it could not be
+                                       read otherwise
+    .mark(), .heard() -> [("key", code, symbol, text) | ("focus", role, name)]
+                                       what was heard since mark(): each key the
+                                       program received (as it passes them on to a
+                                       screen reader), each control that took the
+                                       keyboard; .focus_heard() -> [(role, name)]
+    .arrived(names, timeout=5)         until the program has received the keys
+                                       `names` (xdotool names) since mark(), in
+                                       order; AssertionError "the key ... did not
+                                       reach the program": a key that must change
+                                       nothing shows so that it came
+    .keys(window, *names)              mark(), window.key(*names), idle, arrived()
     .editor() / .no_editor()           wait until a cell editor has (has not) the
                                        keyboard
   Grid: .rows, .columns, .first_row, .headers, .place, .column(header),
@@ -263,13 +307,23 @@ API (add to it, do not rename):
                                        whether to save the changes first
   show_graphs(program, window)         Показать -> Графики, the Протокол tab (by
                                        their texts on an accessible display)
+  popup_item(program, open_menu, names=OPTIONS_NAMES) -> [item names]
+                                       open_menu() (a click that opens a popup
+                                       menu), and the menu's item named `names`
+                                       clicked where the screen reader shows it
+  editor_from_chart(program, window, spot, caption, item=OPTIONS_NAMES)
+                                       Shift+right-click at `spot` on a chart, its
+                                       menu's item `item` (popup_item()), the
+                                       editor captioned /caption/ (AssertionError
+                                       naming the menu that came, CHART_MENUS,
+                                       when it does not come)
   exit_through_menu(program, window)   File -> Exit: the items found by their texts
                                        on an accessible display, else at their places
                                        (FILE_MENU, EXIT_ITEM); returns once Exit is
                                        clicked
-  exit_asks_nothing(program, window) -> code
+  exit_asks_nothing(program, window) -> 0
                                        the same; the program must end without a
-                                       question
+                                       question, with exit code 0
   keep_folder(program) -> folder       keeps a Program's folder past its `with`
   full_disk_possible() -> bool         whether Program(full_config=True) can run
   clipboard_text(display) -> str       the CLIPBOARD selection's text (a message box
@@ -297,8 +351,8 @@ API (add to it, do not rename):
   1024 x 700 (for a display without the screen reader); OPEN_HINTS, SAVE_HINTS:
   the open and save buttons' hints; OPEN_CAPTION, SAVE_CAPTION: the file dialogs'
   captions (either language); FILE_MENU_NAMES, OPEN_NAMES, SAVE_NAMES, EXIT_NAMES:
-  the File menu's texts; QUESTION_YES, QUESTION_NO: a Yes/No question's buttons for
-  .answer().
+  the File menu's texts; QUESTION_YES, QUESTION_NO: a Yes/No question's buttons'
+  names for .answer(); OPTIONS_NAMES: a chart menu's first item, Options.
 
 On the 1024 x 700 screen the main window keeps its frame on the screen: its client
 area is 1022 x 675 there, and window-relative places near its bottom are measured so.
@@ -324,7 +378,10 @@ A case (unittest; the File menu and its last item, Выход, where they are at
 
 Run one case: python3 tests/real/test_start.py -v StartAndExit
 (TARV_BUILD names the build folder, default build/ of this tree; TARV_SCREENSHOTS
-keeps a screenshot of each failed case's screen there).
+keeps a screenshot of each failed case's screen there; TARV_TMP, a folder below which
+each case keeps its files and the program its temporary files, in a folder of the
+case's own: the CTest run's is in the build folder, away from the system's temporary
+folder, whose constant changes keep a file dialog that watches it busy).
 """
 
 import contextlib
@@ -356,6 +413,29 @@ def survey():
         return f.read()
 
 
+# The case's own files (its folders, the program's temporary files) in a folder of the
+# case's own below TARV_TMP (the CTest run sets it to a folder of the build's): a path
+# typed into a file dialog has the dialog watch each folder on it, and one below the
+# system's temporary folder, where compilers beside the run write and delete files all
+# the time, kept the program from ever going idle.
+_SYSTEM_TMPDIR = os.environ.get("TMPDIR")
+
+
+def _own_tmp():
+    base = os.environ.get("TARV_TMP")
+    if not base:
+        return
+    import atexit
+    os.makedirs(base, exist_ok=True)
+    own = tempfile.mkdtemp(prefix="case-", dir=base)
+    tempfile.tempdir = own
+    os.environ["TMPDIR"] = own
+    atexit.register(shutil.rmtree, own, True)
+
+
+_own_tmp()
+
+
 _LANGUAGES = {"ru": 0, "en": 1}
 # The main window at 1024 x 700, window-relative: the toolbar's open and save buttons
 # (its first two), the File menu and its last item, Exit.
@@ -368,8 +448,8 @@ OPEN_CAPTION, SAVE_CAPTION = r"^(Открыть|Open)$", r"^(Сохранить 
 # The caption Qt gives a window of the program's without one of its own: a message
 # box, and also a popup menu, a list's popup or a hint.
 PROGRAM_CAPTION = "TarvProtocol"
-# A Yes/No question's buttons: their offsets from the box's right and bottom edges.
-QUESTION_YES, QUESTION_NO = (137, 24), (52, 24)
+# A Yes/No question's buttons, in either language.
+QUESTION_YES, QUESTION_NO = ("Да", "Yes"), ("Нет", "No")
 
 
 class WindowGone(RuntimeError):
@@ -413,7 +493,7 @@ def wait_until(predicate, timeout, what, step=0.02):
 _KEYSYMS = dict({"Return": 0xFF0D, "Escape": 0xFF1B, "Tab": 0xFF09, "BackSpace": 0xFF08, "Delete": 0xFFFF,
                  "Home": 0xFF50, "Left": 0xFF51, "Up": 0xFF52, "Right": 0xFF53, "Down": 0xFF54, "Page_Up": 0xFF55,
                  "Prior": 0xFF55, "Page_Down": 0xFF56, "Next": 0xFF56, "End": 0xFF57, "Insert": 0xFF63,
-                 "space": 0x20, "ctrl": 0xFFE3, "Control_L": 0xFFE3, "shift": 0xFFE1, "Shift_L": 0xFFE1,
+                 "space": 0x20, "minus": 0x2D, "period": 0x2E, "comma": 0x2C, "slash": 0x2F, "ctrl": 0xFFE3, "Control_L": 0xFFE3, "shift": 0xFFE1, "Shift_L": 0xFFE1,
                  "alt": 0xFFE9, "Alt_L": 0xFFE9, "super": 0xFFEB}, **{"F%d" % i: 0xFFBD + i for i in range(1, 13)})
 
 
@@ -588,8 +668,11 @@ class Display:
 
     def _base_env(self):
         env = dict(os.environ, DISPLAY=self.name, LANG="C.UTF-8", LC_ALL="C.UTF-8")
-        for k in ("QT_QPA_PLATFORM", "WAYLAND_DISPLAY", "XAUTHORITY", "SESSION_MANAGER"):
+        for k in ("QT_QPA_PLATFORM", "WAYLAND_DISPLAY", "XAUTHORITY", "SESSION_MANAGER", "TMPDIR"):
             env.pop(k, None)
+        # A pooled display's processes outlive the case's own temporary folder.
+        if _SYSTEM_TMPDIR is not None:
+            env["TMPDIR"] = _SYSTEM_TMPDIR
         return env
 
     def _start(self, size, accessible, pooled):
@@ -1034,6 +1117,33 @@ class Window:
         return screenshot(self.display, self.x + x, self.y + y, w, h)
 
 
+def _inside(window, c):
+    """Whether the control `c` (its top left corner) lies within `window`."""
+    window.refresh()
+    return window.x <= c.x < window.x + window.width and window.y <= c.y < window.y + window.height
+
+
+def _named_children(display, window):
+    """[(name, (x, y, width, height) relative to `window`)] of the X windows within
+    `window` that bear a caption (WM_NAME), in tree order."""
+    x = display._queries()
+    out = []
+
+    def walk(parent):
+        for child in x.children(parent) or []:
+            name = x.property(child, "WM_NAME")
+            place = x.place(child)
+            if name and name[2] and place is not None:
+                out.append((_text(name), (place[0] - window.x, place[1] - window.y, place[2], place[3])))
+            walk(child)
+
+    window.refresh()
+    if x.children(int(window.id)) is None:
+        raise WindowGone(window.id)
+    walk(int(window.id))
+    return out
+
+
 def window_title(display, wid):
     try:
         return _window_info(display, wid)["title"]
@@ -1087,6 +1197,21 @@ def _shown_windows(display, pid):
             walk(child)
 
     walk(x.root)
+    return out
+
+
+def _hidden_windows(display, pid):
+    """The captions of the top-level windows of process `pid` that are made but not
+    mapped (a window the program shows that the window manager never mapped is among
+    them)."""
+    x = display._queries()
+    out = []
+    for child in x.children(x.root) or []:
+        attributes = x.attributes(child)
+        if attributes is None or attributes[0] or (x.cardinals(child, "_NET_WM_PID") or [None])[0] != pid:
+            continue
+        names = [x.property(child, n) for n in ("_NET_WM_NAME", "WM_NAME")]
+        out.append(next((_text(n) for n in names if n is not None and n[2]), ""))
     return out
 
 
@@ -1328,7 +1453,7 @@ class Program:
         env = dict(display.env, HOME=os.path.join(self.folder, "home"),
                    XDG_CONFIG_HOME=os.path.join(self.folder, "config"),
                    XDG_DATA_HOME=os.path.join(self.folder, "data"),
-                   XDG_RUNTIME_DIR=os.path.join(self.folder, "home"))
+                   XDG_RUNTIME_DIR=os.path.join(self.folder, "home"), TMPDIR=tempfile.gettempdir())
         env.update(more_env)
         os.chmod(env["XDG_RUNTIME_DIR"], 0o700)
         self.log = os.path.join(self.folder, "program-%d.log" % time.monotonic_ns())
@@ -1350,7 +1475,7 @@ class Program:
             self.proc = subprocess.Popen([exe] + list(args), env=env, cwd=self.work, stdout=log,
                                          stderr=subprocess.STDOUT, start_new_session=True, preexec_fn=prepare)
         self.pid = self.proc.pid
-        self._readers = None
+        self._readers = self._listener = None
 
     def _merge_settings(self, values):
         current = self.settings() if os.path.exists(self.settings_path) else {}
@@ -1404,7 +1529,12 @@ class Program:
             self._alive()
             return next((w for w in self.windows() if pattern.search(w.title)), None)
 
-        return self.wait_for(found, timeout, lambda: "a window captioned /%s/; shown: %r" % (regex, self.windows()))
+        def missing():
+            hidden = [t for t in _hidden_windows(self.display, self.pid) if pattern.search(t)]
+            return "a window captioned /%s/; shown: %r%s" % (
+                regex, self.windows(), "; made but not mapped: %r" % hidden if hidden else "")
+
+        return self.wait_for(found, timeout, missing)
 
     def popup(self, timeout=20):
         """The popup menu a click has opened, once it is shown: a window the program
@@ -1499,7 +1629,7 @@ class Program:
     # The file dialog's type box and name field: the middle of its two bottom rows.
     _TYPE_BOX_FROM_BOTTOM, _NAME_FROM_BOTTOM = 24, 54
 
-    def through_file_dialog(self, button, caption, path, type_steps=0):
+    def through_file_dialog(self, button, caption, path, type_steps=0, type_name=None):
         """The main window's toolbar `button` (its place, or on an accessible display
         its hint: a text or a tuple of texts) opens a file dialog captioned
         /caption/: file_dialog() there."""
@@ -1508,40 +1638,162 @@ class Program:
             self.click_control(w, role="push button", description=button, idle=False)
         else:
             w.click(*button)
-        self.file_dialog(caption, path, type_steps)
+        self.file_dialog(caption, path, type_steps, type_name)
 
-    def file_dialog(self, caption, path, type_steps=0):
+    def file_dialog(self, caption, path, type_steps=0, type_name=None):
         """In the file dialog captioned /caption/ that is opening: its file type chosen
-        `type_steps` items down (popup, Down keys, Enter), `path` typed over the name
-        field, Enter."""
+        `type_steps` items down (choose_file_type()), `path` typed over the name
+        field, Enter. On an accessible display the type box and the name field are
+        found where the screen reader shows them, and the path is read back in the
+        field before Enter (AssertionError "... did not land" otherwise); without
+        the screen reader they are clicked at their places from the dialog's
+        bottom."""
         dialog = self.window(caption)
         dialog.wait_active()
         self.wait_idle()
-        if type_steps:
-            dialog.click(dialog.width // 2, dialog.height - self._TYPE_BOX_FROM_BOTTOM)
-            self.wait_idle()
-            dialog.key(*(["Down"] * type_steps + ["Return"]))
-            self.wait_idle()
-        dialog.click(dialog.width // 2, dialog.height - self._NAME_FROM_BOTTOM)
-        dialog.key("ctrl+a")
-        dialog.type(path)
+        if type_steps or type_name is not None:
+            self.choose_file_type(dialog, type_steps, type_name)
+        if not self.display.accessible:
+            dialog.click(dialog.width // 2, dialog.height - self._NAME_FROM_BOTTOM)
+            dialog.key("ctrl+a")
+            dialog.type(path)
+            dialog.key("Return")
+            return
+        self.file_name(dialog, path)
         dialog.key("Return")
 
-    def controls(self, role=None, timeout=20):
+    def file_name(self, dialog, text):
+        """`text` typed over the file dialog's name field, where the screen reader
+        shows it (accessible display), and read back there: AssertionError "...
+        did not land" when the field does not show it."""
+        field = self._name_field(dialog)
+        dialog.click(*field.centre(dialog))
+        dialog.key("ctrl+a")
+        dialog.type(text)
+        # Read back without waiting for the program to go idle: the name field's
+        # completer lists the folders typed, which keeps it busy while they change.
+        shown = []
+
+        def landed():
+            shown[:] = [self._name_field(dialog).value]
+            return shown[0] == text
+
+        try:
+            self.wait_for(landed, 5, "", step=0.1)
+        except AssertionError:
+            raise AssertionError("%r typed into the file name field of %r did not land: it shows %r" %
+                                 (text, dialog, shown[0] if shown else None)) from None
+
+    def dialog_controls(self, dialog):
+        """[Control] of the window `dialog` (its part of the screen reader's tree), in
+        tree order; AssertionError when the screen reader does not show it."""
+        dialog.refresh()
+        controls = self.controls(window=dialog.title)
+        for i, c in enumerate(controls):
+            if c.depth == 0 and c.name == dialog.title and abs(c.x - dialog.x) <= 1 and abs(c.y - dialog.y) <= 1:
+                out = []
+                for d in controls[i + 1:]:
+                    if d.depth == 0:
+                        break
+                    out.append(d)
+                return out
+        raise AssertionError("the window %r not found among the screen reader's windows %r" %
+                             (dialog, [c for c in controls if c.depth == 0]))
+
+    def _name_field(self, dialog):
+        fields = [c for c in self.dialog_controls(dialog) if c.role == "text" and "editable" in c.states]
+        if not fields:
+            raise AssertionError("the file name field of %r not found" % dialog)
+        return fields[-1]
+
+    def file_type(self, dialog):
+        """The file dialog's type box (its last list box, below the name field) as
+        the screen reader reads it: a Control, .name the type it shows."""
+        boxes = [c for c in self.dialog_controls(dialog) if c.role == "combo box"]
+        if not boxes:
+            raise AssertionError("the file type box of %r not found" % dialog)
+        return boxes[-1]
+
+    def choose_file_type(self, dialog, steps, name=None):
+        """The file dialog's type box clicked open and the type `steps` items below
+        the one it shows chosen. On an accessible display the box is clicked where
+        the screen reader shows it, its list must open (else AssertionError "the
+        click on the file type box did not land"), the item is clicked where the
+        screen reader shows it and must be one that `name` (a regular expression)
+        finds, and the box must show it after (else AssertionError "... did not
+        land"); without the screen reader the box is clicked at its place from the
+        dialog's bottom, then Down keys and Enter."""
+        if not self.display.accessible:
+            dialog.click(dialog.width // 2, dialog.height - self._TYPE_BOX_FROM_BOTTOM)
+            self.wait_idle()
+            dialog.key(*(["Down"] * steps + ["Return"]))
+            self.wait_idle()
+            return
+        box = self.file_type(dialog)
+        dialog.click(*box.centre(dialog))
+        self.wait_idle()
+        items = []
+
+        def opened():
+            controls = self.dialog_controls(dialog)
+            now = [c for c in controls if c.role == "combo box"][-1]
+            if "expanded" not in now.states:
+                return False
+            # The box's list: the list whose items hold the type shown, selected.
+            for i, c in enumerate(controls):
+                if c.role == "list":
+                    inside = []
+                    for d in controls[i + 1:]:
+                        if d.depth <= c.depth:
+                            break
+                        if d.role == "list item" and d.depth == c.depth + 1:
+                            inside.append(d)
+                    if any(d.name == box.name and "selected" in d.states for d in inside):
+                        items[:] = inside
+                        return True
+            return False
+
+        try:
+            self.wait_for(opened, 5, "", step=0.1)
+        except AssertionError:
+            raise AssertionError("the click on the file type box %r of %r did not land: its list is not open" %
+                                 (box, dialog)) from None
+        at = next(i for i, d in enumerate(items) if "selected" in d.states) + steps
+        if at >= len(items) or name is not None and not re.search(name, items[at].name):
+            raise AssertionError("the file type %d items below %r is %r, not /%s/ (the types: %r)" % (
+                steps, box.name, items[at].name if at < len(items) else None, name, [d.name for d in items]))
+        chosen = items[at]
+        dialog.click(*chosen.centre(dialog))
+        self.wait_idle()
+        now = []
+
+        def landed():
+            now[:] = [self.file_type(dialog).name]
+            return now[0] == chosen.name
+
+        try:
+            self.wait_for(landed, 5, "", step=0.1)
+        except AssertionError:
+            raise AssertionError("the click on the file type %r did not land: the type box shows %r" %
+                                 (chosen.name, now[0] if now else None)) from None
+
+    def controls(self, role=None, timeout=20, window=None):
         """[Control] this process shows now, in tree order, as a screen reader reads
         them over AT-SPI (the Display made with `accessible`): each with .role
         ("menu item", "label", "push button", ...), .name (the text shown, an icon
         button's empty), .description (the hint), .depth, and its place on the screen
-        (.x, .y, .width, .height; .centre(window)). `role` keeps that role only.
-        A closed menu's items and a hidden page's controls are not shown."""
-        return self._read_controls(role, timeout)
+        (.x, .y, .width, .height; .centre(window)). `role` keeps that role only;
+        `window` (a caption) the controls of the program's windows so captioned
+        (their own control first, at depth 0). A closed menu's items and a hidden
+        page's controls are not shown."""
+        return self._read_controls(role, timeout, window)
 
     def on_the_bus(self, timeout=20):
         """Waits until the program has joined the accessibility bus (its window coming
         up), reading none of its controls."""
         self._read_controls(ON_THE_BUS, timeout)
 
-    def _read_controls(self, role, timeout):
+    def _read_controls(self, role, timeout, window=None):
         def read():
             # A reader new on the bus each time (a child forked by a helper that stays):
             # one that stays would keep what it read in a cache that the program's
@@ -1549,11 +1801,20 @@ class Program:
             self._alive()
             if self._readers is None or not self._readers.alive():
                 self._readers = _TreeServer(self, timeout, "--fork-serve")
-            rows = self._readers.ask({"pid": self.pid, "role": role})
+            rows = self._readers.ask(dict({"pid": self.pid, "role": role}, **({"window": window} if window else {})))
             return None if rows is None else [[Control(*row) for row in rows]]
 
         # The program joins the bus as its window comes up.
         return self.wait_for(read, timeout, "the program on the accessibility bus")[0]
+
+    def listener(self, timeout=20):
+        """The screen reader's helper that stays on the bus for this program (started
+        at the first call, once the program is on the bus): it hears what the
+        program announces from then on, a popup menu coming up among it."""
+        if self._listener is None or not self._listener.alive():
+            self.on_the_bus(timeout)
+            self._listener = _TreeServer(self, timeout)
+        return self._listener
 
     def texts(self, window, role="label"):
         """The texts of the controls of `role` shown within `window` (a message box's
@@ -1584,7 +1845,8 @@ class Program:
                 role, "" if name is None else " %r" % (name,),
                 "" if description is None else " hinted %r" % (description,), seen)) from None
 
-    def click_control(self, window, names=None, role="menu item", idle=True, timeout=20, description=None):
+    def click_control(self, window, names=None, role="menu item", idle=True, timeout=20, description=None,
+                      within=None):
         """Clicks the control of `role` whose text (blanks aside) is `names` (a text or
         a tuple of texts: the languages'; None: any) and whose hint is `description`
         (likewise: a toolbar button has a hint and no text) at its middle, as a user
@@ -1593,9 +1855,11 @@ class Program:
         one after it, a check box turned over, a radio button checked
         (AssertionError "... did not land" otherwise). The program is idle after
         unless `idle` is false (a click that ends the program or opens a modal
-        dialog)."""
+        dialog). `within`: a Window the control lies in (a popup menu's item, a
+        box's button)."""
         names = None if names is None else (names,) if isinstance(names, str) else tuple(names)
-        control = self.control(role, names, description, timeout=timeout, where=lambda c: c.width > 0)
+        control = self.control(role, names, description, timeout=timeout,
+                               where=lambda c: c.width > 0 and (within is None or _inside(within, c)))
         window.click(*control.centre(window))
         landed = _LANDED.get(role)
         if landed is not None:
@@ -1637,19 +1901,34 @@ class Program:
         return self._on_box(read, timeout, "the box's text")
 
     def answer(self, button, timeout=20):
-        """Clicks the message box shown now (box()) at `button`, its offsets from the
-        box's right and bottom edges (QUESTION_YES, QUESTION_NO), as a user answers
-        it; returns once the box is gone, the program idle."""
+        """Clicks the button named `button` (a text or a tuple of texts: QUESTION_YES,
+        QUESTION_NO) of the message box shown now (box()), at its middle where the
+        screen reader shows it (or, on a display without one, where the X window
+        tree has a child window of the box so named), as a user answers it; returns
+        once the box is gone, the program idle. AssertionError "... not found" when
+        the box has no such button."""
+        names = (button,) if isinstance(button, str) else tuple(button)
         self.box(timeout)
         self.wait_idle()
 
         def click(box):
             box.refresh()
-            box.click(box.width - button[0], box.height - button[1])
+            if self.display.accessible:
+                found = [c for c in self.controls("push button") if c.name.strip() in names and c.width > 0 and
+                         _inside(box, c)]
+                spots = [c.centre(box) for c in found]
+            else:
+                spots = [(x + w // 2, y + h // 2) for name, (x, y, w, h) in _named_children(self.display, box)
+                         if name in names]
+            if not spots:
+                box.refresh()  # WindowGone: the box closed while read, another looked for
+                raise AssertionError("the button %r not found in the box %r" % (names, box))
+            box.click(*spots[0])
             return box
 
         box = self._on_box(click, timeout, "the box to answer")
-        self.wait_for(lambda: box.id not in [w.id for w in self.windows()], timeout, "the box %s answered" % box.id)
+        self.wait_for(lambda: box.id not in [w.id for w in self.windows()], timeout,
+                      "the box %s answered by %r" % (box.id, names))
         self.wait_idle()
 
     def copied_message(self, timeout=20):
@@ -1671,18 +1950,12 @@ class Program:
         wait_idle(self.pid, quiet, timeout, display=self.display)
 
     def close_by_window_manager(self, w, timeout=15):
-        """alt+F4 to the window that has the keyboard, openbox's close; the exit code.
-        On a loaded machine openbox now and then lets the key through to the program
-        as a plain key press (the program's X event log shows Alt and F4 arriving, and
-        no close request): the key is pressed once more, as a user would, when the
-        window is still the program's only one a few seconds later."""
+        """alt+F4 to the window that has the keyboard, openbox's close, pressed once
+        as a user presses it; the exit code once the program has ended
+        (AssertionError naming what it was doing when it has not)."""
         w.wait_active()
+        self.wait_idle()
         w.key("alt+F4")
-        with contextlib.suppress(subprocess.TimeoutExpired):
-            return self.proc.wait(3)
-        with contextlib.suppress(Exception):
-            if [x.id for x in self.windows()] == [w.id]:
-                w.key("alt+F4")
         return self.wait_exit(timeout)
 
     def wait_exit(self, timeout=10):
@@ -1709,9 +1982,10 @@ class Program:
             self.proc.wait()
         if self.serial_line is not None:
             self.serial_line.cut()
-        if self._readers is not None:
-            self._readers.close()
-            self._readers = None
+        for helper in ("_readers", "_listener"):
+            if getattr(self, helper) is not None:
+                getattr(self, helper).close()
+                setattr(self, helper, None)
 
     def __enter__(self):
         return self
@@ -2318,13 +2592,50 @@ def show_graphs(program, window):
         program.wait_idle()
 
 
-def editor_from_chart(program, window, spot, caption, item=(20, 10)):
-    """Shift+right-click at `spot` on a chart, the popup menu's item at `item` from
-    the pointer (the first one by default), and the editor captioned /caption/."""
-    window.right_click(*spot, hold=("shift",))
-    program.popup()
-    window.click(spot[0] + item[0], spot[1] + item[1])
-    editor = program.window(caption)
+# A chart's Shift+right-click menus (a series', the legend's, an axis'): their
+# items in either language. The first, Options, opens the editor of what was clicked.
+OPTIONS_NAMES = ("Параметры", "Options")
+CHART_MENUS = {"legend": (OPTIONS_NAMES, ("Показ", "Visible"), ("Авто X", "X auto"), ("Авто Y", "Y auto")),
+               "series or axis": (OPTIONS_NAMES, ("По умолчанию", "Default"))}
+
+
+def popup_item(program, open_menu, names=OPTIONS_NAMES, timeout=20):
+    """open_menu() (the click that opens a popup menu), and the menu's item named
+    `names` (a text or a tuple of texts) clicked at its middle where the screen
+    reader shows it (a popup menu is heard as it comes up: Program.listener());
+    -> the names of the menu's items. AssertionError when none is so named."""
+    names = (names,) if isinstance(names, str) else tuple(names)
+    listener = program.listener()
+    open_menu()
+    menu = program.popup(timeout)
+    items = program.wait_for(lambda: listener.ask({"popup": True}), timeout,
+                             "the items of the popup menu %r as the screen reader hears them" % menu)
+    item = next((i for i in items if i[0].strip() in names), None)
+    if item is None:
+        raise AssertionError("menu item %r not found in the popup menu %r" % (names, [i[0] for i in items]))
+    x, y, width, height = item[1]
+    menu.refresh()
+    menu.click(x + width // 2 - menu.x, y + height // 2 - menu.y)
+    return [i[0] for i in items]
+
+
+def _which_menu(items):
+    shown = {n.strip() for n in items}
+    return next((kind for kind, names in CHART_MENUS.items() if len(names) == len(shown) and
+                 all(shown & set(n) for n in names)), "a menu of %r" % (items,))
+
+
+def editor_from_chart(program, window, spot, caption, item=OPTIONS_NAMES, timeout=20):
+    """Shift+right-click at `spot` on a chart, the popup menu's item named `item`
+    (Options by default) clicked where the screen reader shows it, and the editor
+    captioned /caption/; AssertionError naming the menu that came when the editor
+    does not."""
+    items = popup_item(program, lambda: window.right_click(*spot, hold=("shift",)), item, timeout)
+    try:
+        editor = program.window(caption, timeout)
+    except AssertionError as e:
+        raise AssertionError("%r of the %s menu opened no window /%s/ (%s)" % (item, _which_menu(items), caption,
+                                                                               e)) from None
     program.wait_idle()
     return editor
 
@@ -2565,6 +2876,11 @@ class Focus:
         return "Focus(%s %r%s)" % (self.role, self.name, " text %r" % self.text if self.text else "")
 
 
+class ControlGone(RuntimeError):
+    """A control went away each time it was read (a read error is never passed
+    over: a control that goes while read is read again, a few times)."""
+
+
 class _TreeServer:
     """accessible_tree.py --serve (or --fork-serve) for one program: a helper that
     stays and answers requests a line each (its errors go to a file of its own,
@@ -2596,14 +2912,21 @@ class _TreeServer:
             raise RuntimeError("accessible_tree.py --serve: %s" % (problem or "no answer"))
         return json.loads(line.decode("utf-8"))
 
-    def ask(self, request):
-        self.program._alive()
-        self._proc.stdin.write((json.dumps(request) + "\n").encode())
-        self._proc.stdin.flush()
-        reply = self._line()
-        if "error" in reply:
-            raise RuntimeError("accessible_tree.py --serve: %s" % reply["error"])
-        return reply["ok"]
+    def ask(self, request, tries=5):
+        """The helper's answer to `request`; RuntimeError when it failed, made again
+        (up to `tries` times in all) when a control went away while it was read
+        (ControlGone after the last)."""
+        for attempt in range(tries):
+            self.program._alive()
+            self._proc.stdin.write((json.dumps(request) + "\n").encode())
+            self._proc.stdin.flush()
+            reply = self._line()
+            if "error" not in reply:
+                return reply["ok"]
+            if not reply.get("gone") or attempt == tries - 1:
+                raise (ControlGone if reply.get("gone") else RuntimeError)(
+                    "accessible_tree.py: %s (request %r)" % (reply["error"], request))
+            time.sleep(0.05)
 
     def close(self):
         if self._proc.poll() is None:
@@ -2626,6 +2949,7 @@ class GridReader:
         self.program = program
         program.on_the_bus(timeout)
         self._server = _TreeServer(program, timeout)
+        self._heard = []
 
     def _ask(self, request):
         return self._server.ask(request)
@@ -2673,6 +2997,61 @@ class GridReader:
             return wait_until(found, timeout, "")
         except AssertionError:
             raise AssertionError("a cell editor still has the keyboard: %r" % self.focus()) from None
+
+    def heard(self):
+        """What was heard since mark() (or the start), in order: ("key", key code,
+        key symbol, text) for each key the program received, as it passes them on
+        to a screen reader, and ("focus", role, name) for each control that took the
+        keyboard (role "gone" for one that went away before it was read)."""
+        self._heard += [tuple(e) for e in self._ask({"heard": True})]
+        return list(self._heard)
+
+    def mark(self):
+        """Forgets what was heard so far: heard() starts from here."""
+        self._ask({"heard": True})
+        self._heard = []
+
+    def focus_heard(self):
+        """[(role, name)] of the controls that took the keyboard since mark()."""
+        return [e[1:] for e in self.heard() if e[0] == "focus"]
+
+    def arrived(self, names, timeout=5):
+        """Waits until the program has received the keys `names` (xdotool names:
+        "Down", "shift+Tab", "9"), in this order, since mark(); AssertionError
+        naming the first that did not arrive."""
+        x = self.program.display._connection()
+        wanted = []
+        for name in names:
+            key = name.split("+")[-1]
+            try:
+                wanted.append((name, _keycode(x, key), None))
+            except KeyError:
+                wanted.append((name, None, key))
+        missing = []
+
+        def all_in():
+            at, heard = 0, self.heard()
+            for name, code, text in wanted:
+                at = next((i + 1 for i, e in enumerate(heard[at:], at) if e[0] == "key" and
+                           (e[1] == code if code is not None else e[3] == text)), None)
+                if at is None:
+                    missing[:] = [name]
+                    return False
+            return True
+
+        try:
+            wait_until(all_in, timeout, "", step=0.05)
+        except AssertionError:
+            raise AssertionError("the key %r did not reach the program (heard: %r)" %
+                                 (missing[0], self._heard)) from None
+
+    def keys(self, window, *names, timeout=5):
+        """`names` sent as Window.key sends them, each shown to have reached the
+        program (arrived()); the program idle after."""
+        self.mark()
+        window.key(*names)
+        self.program.wait_idle()
+        self.arrived(names, timeout)
 
     def close(self):
         self._server.close()
@@ -2779,13 +3158,17 @@ def exit_through_menu(program, window):
 
 def exit_asks_nothing(program, window, timeout=10):
     """File -> Exit; the program must end without a question (AssertionError naming
-    the windows shown otherwise); its exit code."""
+    the windows shown otherwise) and cleanly: exit code 0 (AssertionError with the
+    code and the program's output otherwise, a crash at the exit included); 0."""
     exit_through_menu(program, window)
     try:
-        return program.proc.wait(timeout)
+        code = program.proc.wait(timeout)
     except subprocess.TimeoutExpired:
         texts = [c.name for c in program.controls("label") if c.name]
         raise AssertionError("the exit asked: %r %r" % ([w.title for w in program.windows()], texts)) from None
+    if code != 0:
+        raise AssertionError("the exit ended the program with code %s; its output:\n%s" % (code, program.output()))
+    return code
 
 
 if __name__ == "__main__":

@@ -7,13 +7,16 @@ reads one command a line from the pipe COMMANDS and writes "done" (or "error ...
 line to the pipe REPLIES once the X server has taken it:
     main NAME            a framed window 800 x 500 captioned "Stand-in"
     box NAME             a message box: a framed dialog 300 x 100 captioned
-                         "TarvProtocol" (a click on it closes it, as its buttons do)
+                         "TarvProtocol", with two buttons (child windows named "Да"
+                         and "Нет" at its bottom, 80 x 24); a click on it closes it
     popup NAME           a popup menu 120 x 40 placed by the client itself, captioned
                          "TarvProtocol"
     hint NAME            a hint (tooltip) 80 x 20 placed by the client itself,
                          captioned "TarvProtocol"
     close NAME           destroys that window
     clear                destroys every window
+    clicked              answers "done NAME": the box button clicked last ("" if none)
+    exit CODE            ends the stand-in with this exit code (after "done")
 Each window carries the process's id (_NET_WM_PID), as the program's windows do.
 TARV_HARNESS names the harness's folder."""
 import os
@@ -45,6 +48,7 @@ class StandIn:
         self.x = realprog._X(os.environ["DISPLAY"])
         self.x.sock.settimeout(None)
         self.windows, self.next = {}, 1
+        self.buttons, self.clicked = {}, ""
         atom = self.x.atom
         self.atoms = {name: atom(name) for name in ("_NET_WM_NAME", "UTF8_STRING", "_NET_WM_PID",
                                                      "_NET_WM_WINDOW_TYPE")}
@@ -68,8 +72,22 @@ class StandIn:
         self.property(wid, self.atoms["_NET_WM_PID"], 6, 32, struct.pack("<I", os.getpid()), 1)  # CARDINAL
         wtype = self.x.atom("_NET_WM_WINDOW_TYPE_" + wtype)
         self.property(wid, self.atoms["_NET_WM_WINDOW_TYPE"], 4, 32, struct.pack("<I", wtype), 1)  # ATOM
+        if kind == "box":
+            for i, button in enumerate(("Да", "Нет")):
+                self.button(wid, 60 + 100 * i, height - 32, button)
         self.x.sock.sendall(struct.pack("<BxHI", 8, 2, wid))               # MapWindow
         self.windows[name] = (wid, kind)
+
+    def button(self, parent, left, top, caption):
+        """A child window 80 x 24 named `caption`: a click on it goes on to its box."""
+        wid = self.x.id_base | self.next
+        self.next += 1
+        self.x.sock.sendall(struct.pack("<BBHIIhhHHHHII", 1, 0, 8 + 1, wid, parent, left, top, 80, 24, 0,
+                                        1, 0, 0x2) + struct.pack("<I", 0xDDDDDD))
+        text = caption.encode()
+        self.property(wid, 39, self.x.atom("UTF8_STRING"), 8, text, len(text))   # WM_NAME
+        self.x.sock.sendall(struct.pack("<BxHI", 8, 2, wid))               # MapWindow
+        self.buttons[wid] = caption
 
     def close(self, name):
         wid, _ = self.windows.pop(name)
@@ -85,7 +103,8 @@ class StandIn:
     def handle(self, packets):
         for p in packets:
             if p[0] & 0x7F == _BUTTON_PRESS:
-                wid = struct.unpack_from("<I", p, 12)[0]
+                wid, child = struct.unpack_from("<II", p, 12)
+                self.clicked = self.buttons.get(child, "")
                 for name, (w, kind) in list(self.windows.items()):
                     if w == wid and kind == "box":
                         self.close(name)
@@ -124,6 +143,15 @@ def main():
             pending += os.read(fd, 4096)
             while b"\n" in pending:
                 line, pending = pending.split(b"\n", 1)
+                words = line.decode().split()
+                if words and words[0] == "exit":
+                    out.write("done\n")
+                    out.close()
+                    sys.exit(int(words[1]))
+                if words == ["clicked"]:
+                    out.write("done %s\n" % stand_in.clicked)
+                    out.flush()
+                    continue
                 try:
                     stand_in.command(line.decode())
                     out.write("done\n")

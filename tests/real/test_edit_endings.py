@@ -22,7 +22,8 @@ def row_status(program):
 
 
 class Steps:
-    """What the cases share: the open editor read, and a cell clicked."""
+    """What the cases share: the open editor read, a cell clicked and keys sent, each
+    shown to have landed before the case judges what it did."""
 
     def editor_on(self, grid, row, column, what):
         """The text of the editor that has the keyboard, once it sits on the cell."""
@@ -32,13 +33,43 @@ class Steps:
                              "%s: the editor %r on its cell %r" % (what, place, cell))
         return text
 
-    def click(self, grid, row, column):
-        self.w.click(*grid.cell(row, column).point(self.w, view=grid.view()))
+    def click(self, grid, row, column, refused=False):
+        """A click on the cell; it lands: the cell is current after it, or an
+        editor is open on it; with `refused` (a click that ends an edit the program
+        refuses), the keyboard left the editor for the grid (and came back)."""
+        cell = grid.cell(row, column)
+        self.reader.mark()
+        self.w.click(*cell.point(self.w, view=grid.view()))
         self.p.wait_idle()
+        if refused:
+            self.left_the_editor("the click on %r" % cell)
+            return
+
+        def landed():
+            editor = self.reader.focus().editor()
+            return grid.cell(row, column).current or editor is not None and max(
+                abs(a - b) for a, b in zip(editor[1][:2], (cell.x, cell.y))) <= 1
+
+        realprog.wait_until(landed, 5, lambda: "the click on %r did not land: row %d reads %r, the keyboard is "
+                            "with %r" % (cell, row, grid.row(row), self.reader.focus()))
+
+    def left_the_editor(self, what):
+        """Since the last step began, the keyboard left the editor for the grid (a
+        click on another cell landed, whatever the program did with it)."""
+        if not any(role in ("table", "table cell") for role, _ in self.reader.focus_heard()):
+            self.fail("%s did not land: the keyboard never left the editor (heard %r)" % (what, self.reader.heard()))
 
     def keys(self, *names):
-        self.w.key(*names)
-        self.p.wait_idle()
+        """Keys sent to the program, each shown to have reached it."""
+        self.reader.keys(self.w, *names)
+
+    def arrived(self, key, what):
+        """Since the last step began, the program received `key` (a key that must
+        change nothing shows so that it came)."""
+        try:
+            self.reader.arrived([key])
+        except AssertionError as e:
+            raise self.failureException("%s: %s" % (what, e)) from None
 
     def type(self, text):
         """`text` typed key by key (a leading minus too)."""
@@ -96,9 +127,9 @@ class ListAcrossScrolls(Steps, unittest.TestCase):
             sx, sy = (view[2] + BAR, view[3] - trough) if vertical else (view[2] - trough, view[3] + BAR)
             w.click(sx - w.x, sy - w.y)
         p.wait_idle()
-        self.assertEqual(grid.texts(self.ROW), before, "%s stores nothing" % way)
         moved = grid.cell(self.ROW, column)
-        self.assertNotEqual((moved.x, moved.y), (start.x, start.y), "%s scrolled the grid" % way)
+        self.assertNotEqual((moved.x, moved.y), (start.x, start.y), "%s did not scroll the grid" % way)
+        self.assertEqual(grid.texts(self.ROW), before, "%s stores nothing" % way)
         self.assertEqual(self.editor_on(grid, self.ROW, column, way + ", after it"), chosen,
                          "the list stays open on its cell with its choice")
 
@@ -109,6 +140,7 @@ class ListAcrossScrolls(Steps, unittest.TestCase):
         other = next((r, c) for r in range(self.ROW + 3, grid.rows) for c in range(1, grid.columns)
                      if grid.shown(grid.cell(r, c), view) == "whole")
         self.click(grid, *other)
+        self.assertTrue(grid.cell(*other).current, "the click on another cell did not land: %r" % (grid.row(other[0]),))
         self.assertEqual(grid.texts(self.ROW), before, "nothing lands later")
 
 
@@ -151,6 +183,7 @@ class KeysInTheLastRow(Steps, unittest.TestCase):
         self.type(typed)
         self.assertEqual(self.editor_on(grid, row, column, what), typed, "the typed text in the editor")
         self.keys(key)
+        self.arrived(key, what)
         self.assertEqual(grid.texts(row), before, "%s stores nothing" % what)
         self.assertEqual(self.editor_on(grid, row, column, what + ", after it"), typed,
                          "the editor stays open with its text")
@@ -203,10 +236,15 @@ class RefusedValue(Steps, unittest.TestCase):
         self.last_reason = reason
         self.type(typed)
         self.assertEqual(self.editor_on(grid, row, column, what), typed, "the typed text in the editor")
+        self.reader.mark()
         if isinstance(ending, tuple):
-            self.click(grid, *ending)
+            self.click(grid, *ending, refused=True)
         else:
             self.keys(ending)
+        if isinstance(ending, tuple):
+            self.left_the_editor(what)
+        else:
+            self.arrived(ending, what)
         self.assertEqual(self.editor_on(grid, row, column, what), before[column],
                          "%s: the old text back in the editor open on its cell" % what)
         self.assertTrue(grid.cell(row, column).current, "%s: the edited cell still current" % what)

@@ -27,6 +27,8 @@ OPEN_BUTTON, SAVE_BUTTON = realprog.OPEN_HINTS, realprog.SAVE_HINTS
 # Brelvane; the ZUDe64 mode's open filter: its protocol second; the RUD modes' open
 # filter: "Tarv,Res2dInv,Omega,Syscal,ABEM" fifth.
 COM64_STEPS, BRELVANE_STEPS, ZUDE64_PROTOCOL_STEPS, RUD_DATA_FILTER_STEPS = 2, 3, 1, 4
+# Their names in the type box (either language), which a choice must show.
+COM64_TYPE, BRELVANE_TYPE, RUD_DATA_TYPE, RES2DINV_TYPE = "COM64", "Brelvane", "^Tarv,Res2dInv,", "Res2dInv$"
 
 
 def read_swi(path):
@@ -53,7 +55,7 @@ class Zude64File(unittest.TestCase):
             w = p.window(r"plan\.qkp")
             w.wait_active()
             p.wait_idle()
-            p.through_file_dialog(SAVE_BUTTON, r"^Сохранить как$", target, COM64_STEPS)
+            p.through_file_dialog(SAVE_BUTTON, r"^Сохранить как$", target, COM64_STEPS, COM64_TYPE)
             p.box()
             p.wait_idle()
             self.assertFalse(os.path.exists(target), "nothing is written before the answer")
@@ -155,6 +157,8 @@ class ProjectSavedUnderATypedName(unittest.TestCase):
             except AssertionError:
                 code = None
             if code is None:
+                if box.id in [x.id for x in p.windows()]:
+                    self.fail("the click on Да did not land: the question %r still shows" % question)
                 self.fail("Да on %r did not save and end the program; it shows %r" % (question, p.message()[0]))
             self.assertEqual(code, 0)
             self.assertEqual(question, "Протокол изменён. Сохранить изменения в этот файл?\n" + project)
@@ -173,7 +177,8 @@ class RudProtocolOfAnotherMode(unittest.TestCase):
             target = os.path.join(p.work, "plan.txt")
             for answer in ("Нет", "Да"):
                 with self.subTest(answer=answer):
-                    p.through_file_dialog(SAVE_BUTTON, r"^Сохранить как$", target, BRELVANE_STEPS)
+                    p.through_file_dialog(SAVE_BUTTON, r"^Сохранить как$", target, BRELVANE_STEPS,
+                                          BRELVANE_TYPE)
                     p.wait_gone(r"^Сохранить как$")
                     p.wait_idle()
                     self.assertFalse(os.path.exists(target), "written without a word")
@@ -200,7 +205,7 @@ class ProjectUnderTheDataFilter(unittest.TestCase):
             w = p.main_window()
             w.wait_active()
             p.wait_idle()
-            p.through_file_dialog(OPEN_BUTTON, r"^Открыть$", data, RUD_DATA_FILTER_STEPS)
+            p.through_file_dialog(OPEN_BUTTON, r"^Открыть$", data, RUD_DATA_FILTER_STEPS, RUD_DATA_TYPE)
             # The comma-separated file is read in the universal mode, which it says.
             text, box = p.message()
             self.assertIn("Универсальная", text)
@@ -295,13 +300,14 @@ class SurveyTheFileCannotHold(unittest.TestCase):
                 f.write(text)
             p.main_window().wait_active()
             p.wait_idle()
-            p.through_file_dialog(OPEN_BUTTON, r"^Открыть$", grid, RUD_DATA_FILTER_STEPS)
+            p.through_file_dialog(OPEN_BUTTON, r"^Открыть$", grid, RUD_DATA_FILTER_STEPS, RUD_DATA_TYPE)
             p.opened(grid)
             no_message(self, p)
             target = os.path.join(p.work, "grid.dat")
             # The rows along y have their four electrodes at one x in the file: left out.
             self.ask_and_answer(
-                p, lambda: p.through_file_dialog(SAVE_BUTTON, r"^Сохранить как$", target, RES2DINV_STEPS), target,
+                p, lambda: p.through_file_dialog(SAVE_BUTTON, r"^Сохранить как$", target, RES2DINV_STEPS,
+                                                 RES2DINV_TYPE), target,
                 ("Файл программы Res2dInv: положения электродов хранятся в нём только вдоль одной линии на "
                  "поверхности (x); у %d из %d записываемых строк электроды не на одной линии (у них разные y)"
                  % (along_y, rows),
@@ -324,7 +330,7 @@ class SurveyTheFileCannotHold(unittest.TestCase):
             w = p.main_window()
             w.wait_active()
             p.wait_idle()
-            p.through_file_dialog(OPEN_BUTTON, r"^Open$", holes, RUD_DATA_FILTER_STEPS)
+            p.through_file_dialog(OPEN_BUTTON, r"^Open$", holes, RUD_DATA_FILTER_STEPS, RUD_DATA_TYPE)
             p.opened(holes)
             no_message(self, p)
             # The pairs in one hole are at one place in a file of the line: left out.
@@ -336,7 +342,8 @@ class SurveyTheFileCannotHold(unittest.TestCase):
                      "The file would hold %d of the %d rows. Write the file? (No: nothing is written)" % (across, rows))
             target = os.path.join(p.work, "holes.dat")
             self.ask_and_answer(
-                p, lambda: p.through_file_dialog(SAVE_BUTTON, r"^Save As$", target, RES2DINV_STEPS), target,
+                p, lambda: p.through_file_dialog(SAVE_BUTTON, r"^Save As$", target, RES2DINV_STEPS, RES2DINV_TYPE),
+                target,
                 ("The Res2dInv file" + below[0],) + below[1:], QUESTION_ANSWERS["en"][:1])
 
             def export():
@@ -398,7 +405,8 @@ class EmptyHandOff(unittest.TestCase):
                 realprog.program_on(d, "plan.qkp", plan, language=language) as (p, w):
             plan_dat = os.path.join(p.work, "plan.dat")
             with self.subTest("a plan as a Res2dInv file"):
-                self.refused(p, lambda: p.through_file_dialog(SAVE_BUTTON, caption, plan_dat, RES2DINV_STEPS),
+                self.refused(p, lambda: p.through_file_dialog(SAVE_BUTTON, caption, plan_dat, RES2DINV_STEPS,
+                                                                RES2DINV_TYPE),
                              plan_dat, texts[0])
             survey = os.path.join(p.work, "survey.qkp")
             with open(survey, "wb") as f:
@@ -407,7 +415,8 @@ class EmptyHandOff(unittest.TestCase):
             p.opened(survey)
             survey_txt = os.path.join(p.work, "survey.txt")
             with self.subTest("no row ticked, as a Brelvane protocol"):
-                self.refused(p, lambda: p.through_file_dialog(SAVE_BUTTON, caption, survey_txt, BRELVANE_STEPS),
+                self.refused(p, lambda: p.through_file_dialog(SAVE_BUTTON, caption, survey_txt, BRELVANE_STEPS,
+                                                                BRELVANE_TYPE),
                              survey_txt, texts[1])
 
     def test_in_russian(self):

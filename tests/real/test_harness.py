@@ -47,7 +47,9 @@ class WindowsSelfTest(unittest.TestCase):
         self.pending = b""
 
     def do(self, *commands):
-        """Each command done by the stand-in, its windows on the server."""
+        """Each command done by the stand-in, its windows on the server; what the
+        last one answered after "done"."""
+        said = ""
         for command in commands:
             os.write(self.commands, command.encode() + b"\n")
             while b"\n" not in self.pending:
@@ -55,7 +57,9 @@ class WindowsSelfTest(unittest.TestCase):
                 self.assertTrue(ready, "the stand-in did not answer %r (%s)" % (command, self.p.output()))
                 self.pending += os.read(self.replies, 4096)
             line, self.pending = self.pending.split(b"\n", 1)
-            self.assertEqual(line.decode(), "done", command)
+            self.assertRegex(line.decode(), "^done( |$)", command)
+            said = line.decode()[5:]
+        return said
 
     def shown(self, kind):
         """The stand-in's window of that kind shown now (its size tells it)."""
@@ -75,10 +79,28 @@ class WindowsSelfTest(unittest.TestCase):
         self.assertEqual((box.width, box.height, box.managed, box.types[:1]), SIZES["box"] + (True, ("dialog",)))
         self.assertEqual([w.id for w in self.p.boxes()], [box.id])
         self.assertEqual(self.p.popup().id, popup.id, "the popup menu, not the hint")
-        # A click on the box closes it; the hint and the popup stay.
-        self.p.answer(realprog.QUESTION_YES)
+        # The answer clicks the button named so, which closes the box; the hint and
+        # the popup stay.
+        self.p.answer(realprog.QUESTION_NO)
+        self.assertEqual(self.do("clicked"), "Нет")
         self.assertEqual(self.p.boxes(), [])
         self.assertEqual(sorted(w.id for w in self.p.windows() if not w.managed), sorted([hint.id, popup.id]))
+
+    def test_an_answer_by_a_button_the_box_lacks_fails(self):
+        self.do("box b")
+        with self.assertRaisesRegex(AssertionError, r"the button \('Отмена',\) not found"):
+            self.p.answer("Отмена", timeout=2)
+        self.assertEqual(self.do("clicked"), "", "nothing clicked")
+        self.assertEqual(len(self.p.boxes()), 1)
+
+    def test_an_exit_that_does_not_end_cleanly_fails(self):
+        self.do("main m")
+        w = self.p.window(r"^Stand-in$")
+        exit_through_menu = realprog.exit_through_menu
+        self.addCleanup(setattr, realprog, "exit_through_menu", exit_through_menu)
+        realprog.exit_through_menu = lambda program, window: self.do("exit 3")
+        with self.assertRaisesRegex(AssertionError, "the exit ended the program with code 3"):
+            realprog.exit_asks_nothing(self.p, w)
 
     def test_no_box_is_waited_for_while_a_hint_stays(self):
         self.do("main m", "hint h", "box b")
@@ -156,6 +178,119 @@ class WindowsSelfTest(unittest.TestCase):
 
 
 
+class _State:
+    def __init__(self, *names):
+        self.names = set(names)
+
+    def contains(self, state):
+        import pyatspi
+        return any(getattr(pyatspi, "STATE_" + n.upper()) == state for n in self.names)
+
+    def getStates(self):
+        import pyatspi
+        return [getattr(pyatspi, "STATE_" + n.upper()) for n in self.names]
+
+
+class _Node:
+    """A control as the screen reader's library gives it; `fails`: the error its
+    reads raise (a control gone, or another fault)."""
+
+    def __init__(self, role, name="", children=(), fails=None, states=("showing",), pid=7):
+        self.role, self.name, self.children, self.fails = role, name, list(children), fails
+        self.description, self.parent, self.states, self.pid = "", None, states, pid
+        for c in self.children:
+            c.parent = self
+
+    def _read(self):
+        if self.fails is not None:
+            raise self.fails
+
+    @property
+    def childCount(self):
+        self._read()
+        return len(self.children)
+
+    def getChildAtIndex(self, i):
+        self._read()
+        return self.children[i]
+
+    def getState(self):
+        self._read()
+        return _State(*self.states)
+
+    def getRoleName(self):
+        self._read()
+        return self.role
+
+    def get_process_id(self):
+        return self.pid
+
+    def queryComponent(self):
+        raise NotImplementedError
+
+    def queryText(self):
+        raise NotImplementedError
+
+
+class _Event:
+    def __init__(self, source):
+        self.source, self.detail1 = source, 1
+
+
+GONE_ERROR = RuntimeError("atspi_error: No such object path '/org/a11y/atspi/accessible/2147484607' (1)")
+
+
+class ScreenReaderReadsSelfTest(unittest.TestCase):
+    """The screen reader's reads (accessible_tree.py) on stand-in controls: a control
+    that cannot be read is never passed over. One that went away while read makes
+    the whole read fail as gone (the harness reads again); any other error fails it;
+    a control heard taking the keyboard that cannot be read is never taken for the
+    one heard before."""
+
+    @classmethod
+    def setUpClass(cls):
+        sys.path.insert(0, realprog.HERE)
+        import accessible_tree
+        cls.tree = accessible_tree
+
+    def listing(self, failing):
+        window = _Node("frame", "main", [_Node("push button", "OK"), failing, _Node("label", "text")])
+        out = []
+        self.tree.walk(_Node("application", "", [window]), 0, "", out)
+        return out
+
+    def test_a_control_that_cannot_be_read_fails_the_listing(self):
+        with self.assertRaisesRegex(RuntimeError, "a bus timeout"):
+            self.listing(_Node("label", "x", fails=RuntimeError("a bus timeout")))
+        with self.assertRaises(self.tree.Gone):
+            self.listing(_Node("label", "x", fails=GONE_ERROR))
+        self.assertEqual([row[1:3] for row in self.listing(_Node("label", "x", states=()))],
+                         [["frame", "main"], ["push button", "OK"], ["label", "text"]], "a hidden control left out")
+
+    def test_a_focus_event_that_cannot_be_read_is_not_the_last_one_heard(self):
+        editor = _Node("text", "", states=("showing", "focused"))
+        _Node("table", "", [editor])
+        server = self.tree.Server(7)
+        button = _Node("push button", "OK", states=("showing",))
+        server.heard(_Event(button))
+        self.assertEqual(server.answer({"focus": True})["name"], "OK")
+        # The keyboard went to a control gone before it was read: no one holds it.
+        server.heard(_Event(_Node("menu item", "x", fails=GONE_ERROR)))
+        self.assertEqual(server.answer({"focus": True})["role"], "gone")
+        # ... to one that cannot be read: an error, not the button heard before.
+        server.heard(_Event(_Node("list item", "x", fails=RuntimeError("a bus timeout"))))
+        with self.assertRaisesRegex(RuntimeError, "could not be read: a bus timeout"):
+            server.answer({"focus": True})
+        # An editor that holds the keyboard now is the answer whatever came after.
+        server.heard(_Event(editor))
+        server.heard(_Event(_Node("list item", "x", fails=RuntimeError("a bus timeout"))))
+        self.assertEqual(server.answer({"focus": True})["role"], "text")
+        self.assertEqual([e[:2] for e in server.answer({"heard": True})],
+                         [["focus", "push button"], ["focus", "gone"], ["focus", "unread"], ["focus", "text"],
+                          ["focus", "unread"]])
+        self.assertEqual(server.answer({"heard": True}), [], "what was heard is told once")
+
+
 class DisplayPoolSelfTest(unittest.TestCase):
     SIZE = (800, 600)  # a size no other case asks for
 
@@ -230,4 +365,10 @@ class DisplayPoolSelfTest(unittest.TestCase):
 
 
 if __name__ == "__main__":
+    # The screen reader's reads run in Debian's interpreter, which has its library, as
+    # the harness runs them: this file too, whatever interpreter started it.
+    import importlib.util
+    if importlib.util.find_spec("pyatspi") is None and os.path.realpath(sys.executable) != \
+            os.path.realpath(realprog.ATSPI_PYTHON):
+        os.execv(realprog.ATSPI_PYTHON, [realprog.ATSPI_PYTHON] + sys.argv)
     unittest.main()

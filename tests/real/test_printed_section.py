@@ -192,6 +192,7 @@ class PrintedSection(unittest.TestCase):
                         preview = p.window(PREVIEW)
                         p.wait_idle()
                         p.click_control(preview, radio, "radio button")
+                        self.assertIn("checked", p.control("radio button", radio).states, "the %s paper chosen" % name)
                         shown = preview.screenshot()
                         box = paper(shown)
                         self.assertIsNotNone(box, "the preview's paper")
@@ -307,16 +308,14 @@ class SavedSectionPicture(unittest.TestCase):
                       if all(max(seen.pixel(x, y + dy)) < 60 for dy in (-fh // 3, 0, fh // 3))), None)
         self.assertIsNotNone(frame, "the plot's frame left of the fill")
         w.refresh()
-        w.double_click(chart.x - w.x + frame - 8, chart.y - w.y + y)
-        menu = p.popup()
-        # Its sixth item, Сохранить рисунок.
-        menu.key(*(["Down"] * 6 + ["Return"]))
+        realprog.popup_item(p, lambda: w.double_click(chart.x - w.x + frame - 8, chart.y - w.y + y),
+                            "Сохранить рисунок")
         dialog = p.window(r"^Сохранить рисунок$")
         dialog.wait_active()
         p.wait_idle()
-        dialog.key("ctrl+a")
-        dialog.type(svg)
+        p.file_name(dialog, svg)
         dialog.key("Return")
+        p.wait_gone(r"^Сохранить рисунок$")
         realprog.wait_until(lambda: os.path.exists(svg), 30, "the SVG file")
         p.wait_idle()
 

@@ -41,15 +41,19 @@ class LockedProtocolSaysWhy(unittest.TestCase):
                     # A number typed into the locked M cell: refused, with the reason.
                     w.click(*row[m].point(w, view=view))
                     p.wait_idle()
+                    self.assertTrue(grid.cell(ROW, m).current, "the click on M of row %d did not land" % ROW)
+                    reader.mark()
                     w.type("7")
                     w.key("Return")
                     p.wait_idle()
+                    reader.arrived(["7", "Return"])
                     self.assertIn(note, labels(p), "the status line after a typed electrode")
                     self.assertEqual(grid.cell(ROW, m).text, before, "M of row %d" % ROW)
 
                     # Another row (the grid has not moved): the status line shows its status again.
                     w.click(*below[n].point(w, view=view))
                     p.wait_idle()
+                    self.assertTrue(grid.cell(ROW + 1, n).current, "the click on N of row %d did not land" % (ROW + 1))
                     self.assertNotIn(note, labels(p))
 
                     # A right-click on the cable grid, which the lock ignores.
@@ -57,6 +61,7 @@ class LockedProtocolSaysWhy(unittest.TestCase):
                     grid = reader.grid("X")
                     w.right_click(*grid.cell(3, grid.column("X")).point(w, view=grid.view()))
                     p.wait_idle()
+                    self.assertTrue(grid.cell(3, grid.column("X")).current, "the right-click on X of row 3 did not land")
                     self.assertEqual([t.title for t in p.windows() if t.id != w.id], [],
                                      "windows after the right-click")
                     self.assertIn(note, labels(p), "the status line after a right-click on the cable grid")

@@ -52,9 +52,8 @@ class ToolkitStoreFilesNotFiles(unittest.TestCase):
     and closes, and File -> Выход ends the program, which writes its settings file;
     the pipe or folder is left as it was."""
     EDITOR = r"^(Graphic editor|Редактор графика)$"
-    # The cable chart at 1024 x 700 (the survey's cable): electrode 1's marker, and
-    # its menu's first item, Options.
-    MARKER, OPTIONS_ITEM = (489, 472), (40, 11)
+    # The cable chart at 1024 x 700 (the survey's cable): electrode 1's marker.
+    MARKER = (489, 472)
 
     def test_the_program_starts_opens_the_editor_and_ends(self):
         cases = (("the store's lock, a pipe", "TarvProtocol/TarvProtocol.conf.lock", os.mkfifo, NOT_A_FILE,
@@ -80,7 +79,7 @@ class ToolkitStoreFilesNotFiles(unittest.TestCase):
                             dismiss(p, box)
                             w = p.window(r"survey\.qkp")
                             p.wait_idle()
-                            editor = realprog.editor_from_chart(p, w, self.MARKER, self.EDITOR, self.OPTIONS_ITEM)
+                            editor = realprog.editor_from_chart(p, w, self.MARKER, self.EDITOR)
                             editor.key("Escape")
                             p.wait_gone(self.EDITOR)
                             file_exit(p)
@@ -456,7 +455,9 @@ class RecentFilesAfterOpens(unittest.TestCase):
                     with open(path, "wb") as f:
                         f.write(realprog.survey())
                 p.open_through_dialog(first)
+                self.assertRegex(p.main_window().title, r"first\.qkp", "the first open")
                 p.open_through_dialog(second)
+                self.assertRegex(p.main_window().title, r"second\.qkp", "the second open")
                 file_exit(p)
                 self.assertEqual(p.wait_exit(), 0)
                 store = os.path.join(p.folder, "config", "TarvProtocol", "TarvProtocol.conf")

@@ -31,8 +31,8 @@ class LegendSampleCaption(unittest.TestCase):
             w = p.window(r"survey\.qkp")
             p.wait_idle()
             realprog.show_graphs(p, w)
-            # The menu opens at the pointer: its first item, the editor.
-            editor = realprog.editor_from_chart(p, w, self.LEGEND_ITEM, caption, (-22, 10))
+            # The legend's menu, its Options: the editor.
+            editor = realprog.editor_from_chart(p, w, self.LEGEND_ITEM, caption)
             p.click_control(editor, self.SYMBOLS, "page tab")
             return editor.screenshot()
 

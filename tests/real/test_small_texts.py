@@ -77,6 +77,8 @@ class MeasuredRowBesideReadValues(unittest.TestCase):
                 # The row ticked for measuring: the status line shows its U/I and current.
                 w.click(*row[grid.headers.index(t["tick"])].point(w, view=view))
                 p.wait_idle()
+                self.assertTrue(grid.cell(self.ROW, grid.headers.index(t["tick"])).current,
+                                "the click on row %d's tick did not land" % self.ROW)
                 status = self.row_status(p)
                 self.assertTrue(status and status.startswith("R= "), "status line %r" % status)
 
@@ -235,14 +237,16 @@ class LockNamedOnce(unittest.TestCase):
     ROW = 2  # A 0, B 1, M 3, N 4
 
     def type_m(self, p, w, reader, text):
-        """`text` typed into the M cell of the row; the cell's text after it."""
+        """`text` typed into the M cell of the row (the click lands: the cell is
+        current; the keys reach the program, which a locked protocol keeps from any
+        editor), Enter; the cell's text after it."""
         grid = reader.grid("A")
         m = grid.column("M")
         w.click(*grid.cell(self.ROW, m).point(w, view=grid.view()))
         p.wait_idle()
-        w.type(text)
-        w.key("Return")
-        p.wait_idle()
+        self.assertTrue(grid.cell(self.ROW, m).current, "the click on M of row %d did not land" % self.ROW)
+        reader.keys(w, *text)
+        reader.keys(w, "Return")
         return reader.grid("A").cell(self.ROW, m).text
 
     @staticmethod
@@ -268,6 +272,8 @@ class LockNamedOnce(unittest.TestCase):
                 # The menu's item locks the protocol.
                 p.click_control(w, (t["menu"],))
                 p.click_control(w, (t["lock"],))
+                self.assertFalse(self.adding_enabled(p, t["add"]), "the click on %r did not land: the button that "
+                                 "adds a measurement, which the lock greys, takes clicks" % t["lock"])
                 self.assertEqual(self.type_m(p, w, reader, "7"), before, "M of the locked protocol")
                 notes = [x for x in labels(p) if re.search(t["quote"], x)]
                 self.assertEqual(len(notes), 1, "the status line's word on the locked protocol: %r" % labels(p))
@@ -279,7 +285,6 @@ class LockNamedOnce(unittest.TestCase):
                     hints = [c.description for c in p.controls("push button")]
                     locks = [c for c in p.controls("push button") if c.description == t["lock"]]
                     self.assertEqual(len(locks), 1, "the button hinted %r among %r" % (t["lock"], hints))
-                    self.assertFalse(self.adding_enabled(p, t["add"]), "locked")
                     w.click(*locks[0].centre(w))
                     p.wait_idle()
                     self.assertTrue(self.adding_enabled(p, t["add"]), "after the button hinted %r" % t["lock"])
@@ -296,33 +301,33 @@ def stale_mime_folder():
     return folder
 
 
-def dialog_listing(p):
-    """{file name: type} of the open dialog's listing, as a screen reader reads it."""
-    controls = p.controls()
-    tree = next(i for i, c in enumerate(controls) if c.role == "tree")
+def dialog_listing(p, dialog):
+    """{file name: type} of the open dialog's listing, as a screen reader reads it
+    ({} while it shows no file list)."""
+    controls = p.dialog_controls(dialog)
+    tree = next((i for i, c in enumerate(controls) if c.role == "tree"), None)
+    if tree is None:
+        return {}
     cells = [c.name for c in controls[tree + 1:] if c.role == "table cell" and c.depth == controls[tree].depth + 1]
     return {cells[i]: cells[i + 2] for i in range(0, len(cells) - 3, 4)}
 
 
-def folder_listing(p, w, button, caption, steps):
-    """The file dialog of the toolbar `button` (its place), captioned /caption/, its
-    type box `steps` items down, over the case's folder -> ({file name: type} as a
-    screen reader reads its listing, the dialog)."""
-    w.click(*button)
+def folder_listing(p, w, hints, caption, steps, type_name=None):
+    """The file dialog of the toolbar button hinted `hints`, captioned /caption/, its
+    type box `steps` items down (a type `type_name` finds, when given), over the
+    case's folder -> ({file name: type} as a screen reader reads its listing, the
+    dialog). Each click must land: the button's dialog, the type chosen, the folder
+    typed into the name field."""
+    p.click_control(w, role="push button", description=hints, idle=False)
     dialog = p.window(caption)
     dialog.wait_active()
     p.wait_idle()
     if steps:
-        dialog.click(dialog.width // 2, dialog.height - 24)
-        p.wait_idle()
-        dialog.key(*(["Down"] * steps + ["Return"]))
-        p.wait_idle()
-    dialog.click(dialog.width // 2, dialog.height - 54)
-    dialog.key("ctrl+a")
-    dialog.type(p.work + "/")
+        p.choose_file_type(dialog, steps, type_name)
+    p.file_name(dialog, p.work + "/")
     dialog.key("Return")
     p.wait_idle()
-    shown = p.wait_for(lambda: dialog_listing(p), 20, "the dialog's listing")
+    shown = p.wait_for(lambda: dialog_listing(p, dialog), 20, "the dialog's listing of %s" % p.work)
     return shown, dialog
 
 
@@ -338,13 +343,17 @@ def close_dialog(p, dialog, caption):
 class OpenDialogListing(unittest.TestCase):
     """The open dialog over a folder of the program's files, in the RUD mode: the
     project filter first, then the one that reads by extension (fifth)."""
-    GENERIC_STEPS = 4
+    GENERIC_STEPS, GENERIC_TYPE = 4, "^Tarv,Res2dInv,"
     TYPES = {"ru": {"survey.qkp": "Проект TarvProtocol", "line.q2d": "Файл программы Tarv (2-D)",
                     "line.ip2": "Файл программы TarvIP2d"},
              "en": {"survey.qkp": "TarvProtocol project", "line.q2d": "Tarv file (2-D)", "line.ip2": "TarvIP2d file"}}
 
     def listing(self, p, w, steps):
-        return folder_listing(p, w, realprog.OPEN_BUTTON, realprog.OPEN_CAPTION, steps)
+        shown, dialog = folder_listing(p, w, realprog.OPEN_HINTS, realprog.OPEN_CAPTION, steps,
+                                       self.GENERIC_TYPE if steps else None)
+        if steps:
+            self.assertRegex(p.file_type(dialog).name, self.GENERIC_TYPE, "the file type chosen did not land")
+        return shown, dialog
 
     def close(self, p, dialog):
         close_dialog(p, dialog, realprog.OPEN_CAPTION)
@@ -377,9 +386,7 @@ class OpenDialogListing(unittest.TestCase):
                         self.assertNotIn(shown.get("notes.txt"), types.values())
                     if "line.ip2" in generic:
                         # And it opens.
-                        dialog.click(dialog.width // 2, dialog.height - 54)
-                        dialog.key("ctrl+a")
-                        dialog.type(os.path.join(p.work, "line.ip2"))
+                        p.file_name(dialog, os.path.join(p.work, "line.ip2"))
                         dialog.key("Return")
                         p.opened(os.path.join(p.work, "line.ip2"), timeout=30)
                     else:
@@ -401,8 +408,8 @@ class FilesNamedByTheirFilter(unittest.TestCase):
                "res2dinv": ("line.dat", "File Res2dInv"), "brelvane": ("ip.txt", "Protocol Brelvane")},
     }
 
-    def listing(self, p, w, button, caption, steps):
-        shown, dialog = folder_listing(p, w, button, caption, steps)
+    def listing(self, p, w, hints, caption, steps):
+        shown, dialog = folder_listing(p, w, hints, caption, steps)
         close_dialog(p, dialog, caption)
         return shown
 
@@ -417,12 +424,12 @@ class FilesNamedByTheirFilter(unittest.TestCase):
                 w = p.main_window()
                 w.wait_active()
                 p.wait_idle()
-                shown = self.listing(p, w, realprog.OPEN_BUTTON, realprog.OPEN_CAPTION, self.GENERIC_STEPS)
+                shown = self.listing(p, w, realprog.OPEN_HINTS, realprog.OPEN_CAPTION, self.GENERIC_STEPS)
                 with self.subTest(what="open dialog"):
                     self.assertEqual({n: shown.get(n) for n in t["open"]}, t["open"])
                 for item, steps in (("res2dinv", self.RES2DINV_STEPS), ("brelvane", self.BRELVANE_STEPS)):
                     name, kind = t[item]
-                    shown = self.listing(p, w, realprog.SAVE_BUTTON, realprog.SAVE_CAPTION, steps)
+                    shown = self.listing(p, w, realprog.SAVE_HINTS, realprog.SAVE_CAPTION, steps)
                     with self.subTest(what="save dialog, " + item):
                         self.assertEqual(shown.get(name), kind, "listed %r" % shown)
 

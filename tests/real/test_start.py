@@ -17,7 +17,11 @@ class StartAndExit(unittest.TestCase):
                 p.wait_idle()
                 self.assertRegex(w.title, "TARV")
                 self.assertEqual(p.close_by_window_manager(w), 0)
-                self.assertEqual(p.settings()["params"]["lang"], code)
+                # The program wrote its settings as it ended (the harness wrote the
+                # language alone before the start).
+                written = p.settings()["params"]
+                self.assertIn("common1", written, "the settings the program writes as it ends")
+                self.assertEqual(written["lang"], code)
 
 
 class AnotherBuildOnGivenCores(unittest.TestCase):

@@ -245,7 +245,8 @@ class InputBoxLabel(unittest.TestCase):
                 w.wait_active()
                 p.wait_idle()
                 target = os.path.join(p.work, "line.q2d")
-                p.through_file_dialog(realprog.SAVE_HINTS, realprog.SAVE_CAPTION, target, self.TARV_STEPS)
+                p.through_file_dialog(realprog.SAVE_HINTS, realprog.SAVE_CAPTION, target, self.TARV_STEPS,
+                                      "^(Файл программы Tarv|Tarv file)$")
                 box = p.window("^%s$" % question)
                 p.wait_idle()
                 box.refresh()

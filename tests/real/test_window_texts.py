@@ -81,12 +81,11 @@ def dark(p):
 
 class EditorTabRows(unittest.TestCase):
     # On the graph view's chart beside the protocol: an item of its legend and a spot
-    # on its left axis (the menu of either opens at the pointer, its first item,
-    # Параметры, below right).
+    # on its left axis (the menu of either has Параметры, the editor).
     LEGEND_ITEM, LEFT_AXIS = (983, 157), (677, 220)
-    # The cable chart (Коса tab): electrode 1's marker; its menu's first item (Options);
-    # in the graphic editor its Marks tab and the Marks page's "Visible" tick.
-    MARKER, OPTIONS_ITEM = (489, 472), (40, 11)
+    # The cable chart (Коса tab): electrode 1's marker; in the graphic editor its
+    # Marks tab and the Marks page's "Visible" tick.
+    MARKER = (489, 472)
     MARKS, MARKS_VISIBLE = ("Метки", "Marks"), ("Показ", "Visible")
 
     @staticmethod
@@ -96,13 +95,8 @@ class EditorTabRows(unittest.TestCase):
     @classmethod
     def graphic_editor(cls, p, w):
         """The cable chart's graphic editor: Shift+right-click on electrode 1's marker,
-        its menu's first item."""
-        w.right_click(*cls.MARKER, hold=("shift",))
-        menu = p.popup()
-        menu.click(*cls.OPTIONS_ITEM)
-        editor = p.window(r"^(Graphic editor|Редактор графика)$")
-        p.wait_idle()
-        return editor
+        its menu's Options."""
+        return realprog.editor_from_chart(p, w, cls.MARKER, r"^(Graphic editor|Редактор графика)$")
 
     def tab_row(self, p, editor, inner):
         """The editor's tabs of its outer row, or of the innermost one (`inner`), in
@@ -165,7 +159,7 @@ class EditorTabRows(unittest.TestCase):
         self.assertGreaterEqual(same / (n - 4), 0.9, "%s: the row scrolled to show its last tab" % what)
 
     def open_editor(self, p, w, spot, caption):
-        return realprog.editor_from_chart(p, w, spot, caption, (-22 if spot == self.LEGEND_ITEM else 20, 10))
+        return realprog.editor_from_chart(p, w, spot, caption)
 
     def test_the_legend_and_axis_editors_show_every_tab(self):
         for language, legend, axis in (("ru", r"^Параметры легенды$", r"^Правка левой оси$"),

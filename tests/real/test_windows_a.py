@@ -92,6 +92,9 @@ class PointerPosition(unittest.TestCase):
                          w.y + start[1] + (stop[1] - start[1]) * k // 30, "sleep", 0.01]
             d.xdotool(*path)
             p.wait_idle()
+            self.assertEqual(d.xdotool("getmouselocation").split()[:2], ["x:%d" % (w.x + stop[0]),
+                                                                           "y:%d" % (w.y + stop[1])],
+                             "the pointer's sweep did not come to its stop")
             time.sleep(0.6)
             p.wait_idle()
             self.assertEqual(self.labels(p), at_stop, "the position where the pointer stopped")
@@ -131,10 +134,9 @@ def close_editor(p, editor, caption):
 
 class CableChartStyle(unittest.TestCase):
     # The cable chart (1024 x 700, the survey's cable): electrode 1's marker, the plot
-    # area below its title; the series' menu's first item (Options).
+    # area below its title.
     MARKER = (489, 472)
     PLOT = (440, 195, 545, 435)
-    OPTIONS_ITEM = (40, 11)
     EDITOR = r"^(Graphic editor|Редактор графика)$"
 
     def marker_pixels(self, p, w):
@@ -143,12 +145,7 @@ class CableChartStyle(unittest.TestCase):
     def set_size(self, p, w, size):
         """Shift+right on a marker, Options, width and height `size`, Close; -> the
         marker pixels shown after."""
-        w.display.xdotool("mousemove", w.x + self.MARKER[0], w.y + self.MARKER[1], "keydown", "shift",
-                          "click", 3, "keyup", "shift")
-        menu = p.popup()
-        menu.click(*self.OPTIONS_ITEM)
-        editor = p.window(self.EDITOR)
-        p.wait_idle()
+        editor = realprog.editor_from_chart(p, w, self.MARKER, self.EDITOR)
         set_marker_size(p, editor, size)
         close_editor(p, editor, self.EDITOR)
         return self.marker_pixels(p, w)
@@ -191,7 +188,7 @@ class StyleBoxNamesTheMarkers(unittest.TestCase):
     # The cable chart's editor (as CableChartStyle opens it): its style box names the
     # shape the electrodes are drawn in, at first and after a choice in the box; the
     # markers set to 8 x 8 so that their shapes show below their number boxes.
-    MARKER, PLOT, OPTIONS_ITEM = CableChartStyle.MARKER, CableChartStyle.PLOT, CableChartStyle.OPTIONS_ITEM
+    MARKER, PLOT = CableChartStyle.MARKER, CableChartStyle.PLOT
     EDITOR = CableChartStyle.EDITOR
     SHAPES = {"Круг": "round", "Circle": "round", "Квадрат": "square", "Square": "square"}
 
@@ -228,12 +225,7 @@ class StyleBoxNamesTheMarkers(unittest.TestCase):
         return shape, total
 
     def editor(self, p, w):
-        w.right_click(*self.MARKER, hold=("shift",))
-        menu = p.popup()
-        menu.click(*self.OPTIONS_ITEM)
-        editor = p.window(self.EDITOR)
-        p.wait_idle()
-        return editor
+        return realprog.editor_from_chart(p, w, self.MARKER, self.EDITOR)
 
     def style_box(self, p, editor):
         editor.refresh()

@@ -79,8 +79,10 @@ class TabInACellEditor(unittest.TestCase):
         self.assertEqual(shown, text, "the editor of %r" % cell)
         self.assertLessEqual(max(abs(a - b) for a, b in zip(place[:2], (cell.x, cell.y))), 1,
                              "the editor on %r: %r" % (cell, place))
+        self.reader.mark()
         self.w.key(key)
         self.p.wait_idle()
+        self.reader.arrived([key])
         if asks:
             box = realprog.wait_until(lambda: next((x for x in self.p.windows() if x.id != self.w.id), None), 10,
                                       "the question the stored edit asks")
@@ -130,8 +132,8 @@ class LegendCustomPlace(unittest.TestCase):
                 w = p.window(r"survey\.qkp")
                 p.wait_idle()
                 realprog.show_graphs(p, w)
-                # The menu opens at the pointer: its first item, Параметры.
-                editor = realprog.editor_from_chart(p, w, self.LEGEND_ITEM, r"^Параметры легенды$", (-22, 10))
+                # The legend's menu, its Параметры.
+                editor = realprog.editor_from_chart(p, w, self.LEGEND_ITEM, r"^Параметры легенды$")
                 inside = lambda c: editor.x <= c.x < editor.x + editor.width and editor.y <= c.y < editor.y + editor.height
                 p.click_control(editor, self.POSITION_TAB, "page tab")
                 p.click_control(editor, self.BOTTOM, "radio button")
@@ -244,10 +246,10 @@ class LogAxes(unittest.TestCase):
                              "the axis ends at %d, its labels at %s" % (end, centres))
 
     # Опции → Средняя ошибка по измерениям (main window), and in the error window its
-    # left axis (Shift+right on the axis line), the menu's first item, and in the
-    # axis editor "Логарифмическая"; the left axis' labels lie right of LABELS.
+    # left axis (Shift+right on the axis line), the menu's Параметры, and in the axis
+    # editor "Логарифмическая"; the left axis' labels lie right of LABELS.
     OPTIONS, MEAN_ERROR, LOGARITHMIC = "Опции", "Средняя ошибка по измерениям", "Логарифмическая"
-    LEFT_AXIS, MENU_FIRST = (49, 185), (40, 11)
+    LEFT_AXIS = (49, 185)
     LABELS = (3, 40)  # left, top (window-relative)
 
     @staticmethod
@@ -274,12 +276,7 @@ class LogAxes(unittest.TestCase):
             p.click_control(w, self.MEAN_ERROR, idle=False)
             errors = p.window(r"^Распределение ошибок$")
             p.wait_idle()
-            errors.right_click(*self.LEFT_AXIS, hold=("shift",))
-            p.popup()
-            # The menu opens at the pointer.
-            errors.click(self.LEFT_AXIS[0] + self.MENU_FIRST[0], self.LEFT_AXIS[1] + self.MENU_FIRST[1])
-            editor = p.window(r"^Правка левой оси$")
-            p.wait_idle()
+            editor = realprog.editor_from_chart(p, errors, self.LEFT_AXIS, r"^Правка левой оси$")
             p.click_control(editor, self.LOGARITHMIC, "check box")
             # The labels as rows of dark pixels: each a power of ten with its
             # exponent, none as narrow as a lone "0".
