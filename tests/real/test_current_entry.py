@@ -15,6 +15,7 @@ HEADER, OK = ("Установить ток, мА", "Set current, mA"), ("OK", "�
 DIALOG = r"^(Ввод тока|Current entry)$"
 # The RUD current list (mA): 1.5 is item 2, 10 is item 5.
 AT_1_5, AT_10 = 2, 5
+CURRENTS = (0.5, 1, 1.5, 2, 5, 10, 20, 50, 100, 200)
 
 
 def project():
@@ -32,6 +33,15 @@ def project():
             line = " ".join(w) + " "
         out.append(line)
     return ("\r\n".join(out) + "\r\n").encode("cp1251")
+
+
+def shown_current(reader):
+    """The current (mA) the cell editor with the keyboard shows, None when none does
+    or its text is no number."""
+    try:
+        return float(reader.editor()[0])
+    except (AssertionError, ValueError):
+        return None
 
 
 def rows_of(path):
@@ -77,9 +87,12 @@ class CurrentEntry(unittest.TestCase):
                 cell = rows[pair][column]
                 dialog.double_click(*cell.centre(dialog))
                 p.wait_idle()
+                # The editor shown open, and its list shown up before its item is
+                # clicked: a key typed before the list is up chose another current.
+                self.assertEqual(shown_current(reader), 1.5, "the pair's editor open")
                 dialog.key("alt+Down")
-                p.wait_idle()
-                dialog.key(*(["Down"] * (AT_10 - AT_1_5) + ["Return"]))
+                popup = p.popup()
+                popup.click(popup.width // 2, int((AT_10 + 0.5) * popup.height / len(CURRENTS)))
                 p.wait_idle()
                 # The selection elsewhere, so that the cell's text is dark again.
                 dialog.click(*rows[0][0].centre(dialog))

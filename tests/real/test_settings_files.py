@@ -346,8 +346,7 @@ class StoreNamesOfEveryKind(unittest.TestCase):
                             # the save and the close take a lock that cannot be taken.
                             if name.startswith("Orvane Software"):
                                 editor = realprog.editor_from_chart(p, w, ToolkitStoreFilesNotFiles.MARKER,
-                                                                    ToolkitStoreFilesNotFiles.EDITOR,
-                                                                    ToolkitStoreFilesNotFiles.OPTIONS_ITEM)
+                                                                    ToolkitStoreFilesNotFiles.EDITOR)
                                 editor.key("Escape")
                                 p.wait_gone(ToolkitStoreFilesNotFiles.EDITOR)
                             saved = p.save_through_dialog(os.path.join(p.work, "saved.qkp"))
