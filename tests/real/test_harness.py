@@ -15,6 +15,7 @@ import tempfile
 import unittest
 
 import realprog
+import xconn  # where windows are read: a read patched there is the harness's
 
 STAND_IN = os.path.join(realprog.HERE, "stand_in_windows.py")
 # The stand-in's windows: their sizes tell them apart.
@@ -118,7 +119,7 @@ class WindowsSelfTest(unittest.TestCase):
         the commands `then`. Yields the window's id and a list that is not empty once
         that has happened."""
         wid = self.shown(kind).id
-        original, fired = realprog._window_info, []
+        original, fired = xconn._window_info, []
 
         def read(display, window):
             hit = window == wid and not fired
@@ -131,11 +132,11 @@ class WindowsSelfTest(unittest.TestCase):
                 self.do("clear", *then)
             return out
 
-        realprog._window_info = read
+        xconn._window_info = read
         try:
             yield wid, fired
         finally:
-            realprog._window_info = original
+            xconn._window_info = original
 
     def test_a_window_closed_between_found_and_read_is_looked_for_again(self):
         helpers = (("box", "box", lambda p: p.box()),

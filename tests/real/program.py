@@ -1,0 +1,903 @@
+"""The program driver: the built program started as a user starts it, in a folder of
+its own, and its windows, message boxes, file dialogs and controls as a user
+meets them.
+
+API (realprog gives it to the cases; add to it, do not rename):
+  Program(display, variant=False, language=None, args=(), settings=None,
+          folder=None, exe=None, cpus=None, full_config=False, serial_line=False,
+          env=None)
+                                       starts the program; `variant` True runs
+                                       tarvprotocol-sgd (VIV-IRO); `language` "ru" or
+                                       "en" (written to the settings file as a user's
+                                       choice is; None leaves the file's, and a fresh
+                                       program speaks Russian); `settings` a dict
+                                       {section: {key: value}} for the settings file;
+                                       `folder` reuses the folder of an earlier Program
+                                       (keep_folder(p) before its `with` ends): a new
+                                       start on the settings it wrote; `args` on the
+                                       command line; `exe` another build's executable
+                                       (its name says whether it is the variant);
+                                       `cpus` the cores it may run on, as under
+                                       taskset (its threads too); `full_config`
+                                       its config folder (the toolkit's stores) on
+                                       a file system of its own with no byte left:
+                                       a full disk (in a user and mount namespace
+                                       of the program's own; full_disk_possible()
+                                       says whether the system lends them);
+                                       `serial_line` the system's one serial port
+                                       (port 1, /dev/ttyS0) a line to the case,
+                                       .serial_line (a SerialLine; in such a
+                                       namespace too: serial_line_possible());
+                                       `env` a dict of more environment
+                                       variables for it (TMPDIR, ...).
+                                       Context manager: leaving it kills the process.
+    .folder, .work (a scratch folder for the case's files), .pid
+    The files a user opens and saves (the File menu's way: open_through_menu,
+    save_through_menu in realprog):
+    .open_through_dialog(path)         the open button (by its hint on an accessible
+                                       display), the path typed into the open dialog,
+                                       Enter; -> the main window naming the file
+    .save_through_dialog(path, type_steps=0, written=None, timeout=20) -> path
+                                       the save button (likewise), the save dialog's
+                                       file type
+                                       `type_steps` items down, the path typed, Enter;
+                                       once the file (`written`, where the program
+                                       names it otherwise) is there, the program idle
+    .through_file_dialog(button, caption, path, type_steps=0, type_name=None)
+                                       a toolbar button (its window-relative place, or
+                                       its hint on an accessible display: OPEN_HINTS,
+                                       SAVE_HINTS) whose file dialog is captioned
+                                       /caption/: .file_dialog()
+    .file_dialog(caption, path, type_steps=0, type_name=None)
+                                       in the file dialog captioned /caption/ that is
+                                       opening: its file type box `type_steps` items
+                                       below the one shown (choose_file_type), the
+                                       path typed into the name field (file_name),
+                                       Enter
+    .choose_file_type(dialog, steps, name=None)
+                                       the type box clicked open, the type `steps`
+                                       items below the one shown clicked (it must
+                                       match the regular expression `name`), each
+                                       where the screen reader shows it, and each
+                                       click shown to land (the list open, the box
+                                       showing the type): "... did not land"
+    .file_type(dialog) -> Control      the type box as read (.name the type shown)
+    .file_name(dialog, text)           `text` typed over the name field, read back
+    .dialog_controls(dialog) -> [Control]
+                                       the window's part of the screen reader's tree
+    .opened(path, timeout=20) -> Window
+                                       the main window once its caption names the file
+    .saved(path, timeout=20) -> path   once the file is there, the program idle
+    .window(regex, timeout=20)         wait for a visible top-level window of this
+                                       process whose caption matches (re.search) and
+                                       return it as a Window (a failure names any
+                                       window so captioned that the program made
+                                       but that was never mapped)
+    .main_window(timeout=20)           the main window (the first large one)
+    .popup(timeout=20)                 the popup menu a right click opened, once shown:
+                                       a window the program places itself, not a hint
+    .box(timeout=20) -> Window         the message box (or question) shown now, once
+                                       shown: a window captioned with the program's
+                                       name that the window manager frames (Qt
+                                       captions a popup menu, a list's popup, the
+                                       file dialog's completer and a hint so too)
+    .boxes() -> [Window]               the message boxes shown now
+    .wait_no_box(timeout=10)           until no message box is shown
+    .windows()                         [Window] visible now (one closed while they
+                                       are read is not among them)
+    A window found and closed before it is read (a popup, a box that goes) is
+    taken as not there yet by every helper that looks for one: box(), popup(),
+    message(), answer(), copied_message() look again.
+    .on_the_bus(timeout=20)            until the program has joined the accessibility
+                                       bus (accessible display)
+    .listener(timeout=20)              the screen reader's helper that stays on the
+                                       bus for the program from the first call on,
+                                       hearing what it announces (popup_item())
+    .controls(role=None, window=None)  [Control] shown now, as a screen reader reads
+                                       them (accessible display only; each read is a
+                                       new reader on the bus, forked by a helper
+                                       that stays): .role ("menu
+                                       item", "label", "push button", "page tab"...),
+                                       .name (its text), .description (its hint),
+                                       .depth, .x/.y/.width/.height on the screen,
+                                       .states (names: "selected" for the current
+                                       tab, "checked", "focused", ...), .current (a
+                                       page tab that is its row's current one),
+                                       .value (the text a text field or spin box
+                                       shows), .centre(window) for window.click. An
+                                       open menu's items are shown, a closed one's
+                                       are not (nor a popup menu's: popup_item()).
+                                       `window`: only the controls of the program's
+                                       windows so captioned (quick beside a grid).
+                                       A read never passes a control over: one that
+                                       went away while read is read again
+                                       (ControlGone, a RuntimeError, when it keeps
+                                       going), any other error fails.
+    .control(role, name=None, description=None, timeout=20, where=None) -> Control
+                                       the first shown control of `role` named `name`
+                                       (a text or a tuple of texts) and hinted
+                                       `description`, waited for as the program shows
+                                       it; AssertionError "... not found" after
+                                       `timeout`
+    .texts(window, role="label")       the texts of the controls of `role` shown within
+                                       `window`: a message box's text is its labels'
+    .click_control(window, names=None, role="menu item", idle=True, timeout=20,
+                   description=None, within=None)
+                                       clicks the control of `role` (accessible
+                                       display) whose text, blanks aside, is `names`
+                                       (a text or a tuple of texts; None: any) and
+                                       whose hint is `description` (a toolbar
+                                       button's), as a user clicks it, once
+                                       .control() finds it shown (so AssertionError
+                                       "... not found" when none is); the click must
+                                       land: a page tab current after it, a check box
+                                       turned over, a radio button checked (else
+                                       AssertionError "... did not land"); `idle`:
+                                       waits until the program is idle after (not
+                                       for a click that ends it or opens a modal
+                                       window); `within`: a Window the control
+                                       lies in. The one way the cases click a
+                                       control by its text or hint: choose() in
+                                       realprog is this.
+    .message(timeout=20) -> (text, Window)
+                                       the message box shown now (box()) and its
+                                       text as a screen reader reads its labels,
+                                       .texts(box), once it reads them (accessible
+                                       display)
+    .answer(button, timeout=20)        clicks the button named `button` (a text or
+                                       a tuple of texts: QUESTION_YES, QUESTION_NO)
+                                       of the message box shown now, where the
+                                       screen reader shows it (on a display
+                                       without one: a child window of the box so
+                                       named), and waits until that box is gone,
+                                       the program idle; "... not found" when the
+                                       box has no such button
+    .copied_message(timeout=20) -> (text, Window)
+                                       the same box's text as it copies itself on
+                                       Ctrl+C (caption, text, buttons), through the
+                                       clipboard, once the copy is there: any display
+    .wait_gone(regex, timeout=10)      wait until no window's caption matches
+    .wait_idle(quiet=0.25, timeout=15) wait until the main thread has waited for input
+                                       `quiet` s on end (the last event handled), and
+                                       openbox too, counted from an X round trip; a
+                                       timer's short wake-up does not end the quiet;
+                                       `timeout` is drawn out while the machine keeps
+                                       the program from running
+    .wait_exit(timeout=10) -> code     wait for the process to end
+    .close_by_window_manager(w) -> code
+                                       alt+F4 (openbox's close) pressed once, as a
+                                       user does; the exit code once it has ended
+    .settings() -> {section: {key: value}}   the settings file as written (cp1251)
+    .settings_path
+    .kill()
+  keep_folder(program) -> folder       keeps a Program's folder past its `with`
+  full_disk_possible() -> bool         whether Program(full_config=True) can run
+"""
+import contextlib
+import os
+import re
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+from rud_switch import SerialLine
+from ruler import wait_following, wait_idle, wait_until
+from screenreader import ON_THE_BUS, Control, _TreeServer
+from xconn import (Window, WindowGone, _hidden_windows, _named_children, _shown_windows, clear_clipboard,
+                   clipboard_text, screenshot)
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+SOURCE = os.path.dirname(os.path.dirname(HERE))
+BUILD = os.environ.get("TARV_BUILD", os.path.join(SOURCE, "build"))
+PROGRAM = os.path.join(BUILD, "src", "app", "tarvprotocol")
+DATA = os.path.join(SOURCE, "tests", "data")
+
+
+_LANGUAGES = {"ru": 0, "en": 1}
+# The main window at 1024 x 700, window-relative: the toolbar's open and save buttons
+# (its first two), the File menu and its last item, Exit.
+OPEN_BUTTON, SAVE_BUTTON = (29, 37), (55, 37)
+FILE_MENU, EXIT_ITEM = (26, 8), (54, 297)
+# The open and save buttons' hints, in either language.
+OPEN_HINTS, SAVE_HINTS = ("Открыть", "Open"), ("Сохранить", "Save file")
+# The file dialogs' captions, in either language.
+OPEN_CAPTION, SAVE_CAPTION = r"^(Открыть|Open)$", r"^(Сохранить как|Save As)$"
+# The caption Qt gives a window of the program's without one of its own: a message
+# box, and also a popup menu, a list's popup or a hint.
+PROGRAM_CAPTION = "TarvProtocol"
+# A Yes/No question's buttons, in either language.
+QUESTION_YES, QUESTION_NO = ("Да", "Yes"), ("Нет", "No")
+
+
+def _inside(window, c):
+    """Whether the control `c` (its top left corner) lies within `window`."""
+    window.refresh()
+    return window.x <= c.x < window.x + window.width and window.y <= c.y < window.y + window.height
+
+
+# A full disk -------------------------------------------------------------------------
+# A tmpfs of a few pages, filled up, mounted in a mount namespace of the program's own;
+# a user namespace of its own (the user's ids mapped to themselves) gives the right to
+# mount it, and keeps the mount from everyone else.
+
+_CLONE_NEWNS, _CLONE_NEWUSER, _MS_REC, _MS_PRIVATE = 0x00020000, 0x10000000, 0x4000, 0x40000
+
+
+_MS_BIND = 0x1000
+
+
+def _libc_call():
+    """check(result, what) over libc's calls, and libc."""
+    import ctypes
+    libc = ctypes.CDLL(None, use_errno=True)
+
+    def check(result, what):
+        if result != 0:
+            e = ctypes.get_errno()
+            raise OSError(e, "%s: %s" % (what, os.strerror(e)))
+
+    return libc, check
+
+
+def _own_namespace():
+    """In the child before the program starts: a user and mount namespace of its own
+    (the user's ids mapped to themselves), its mounts private."""
+    libc, check = _libc_call()
+    uid, gid = os.geteuid(), os.getegid()
+    check(libc.unshare(_CLONE_NEWUSER | _CLONE_NEWNS), "unshare")
+    for name, text in (("setgroups", "deny"), ("uid_map", "%d %d 1" % (uid, uid)),
+                       ("gid_map", "%d %d 1" % (gid, gid))):
+        with open("/proc/self/" + name, "w") as f:
+            f.write(text)
+    check(libc.mount(b"none", b"/", None, _MS_REC | _MS_PRIVATE, None), "mount --make-rprivate /")
+
+
+def _mount_full_disk(folder):
+    """In the child, in its own namespace: `folder` becomes a full disk."""
+    libc, check = _libc_call()
+    check(libc.mount(b"tmpfs", folder.encode(), b"tmpfs", 0, b"size=64k"), "mount tmpfs")
+    fd = os.open(os.path.join(folder, "filler"), os.O_WRONLY | os.O_CREAT, 0o600)
+    try:
+        while os.write(fd, bytes(4096)) > 0:
+            pass
+    except OSError:
+        pass
+    os.close(fd)
+
+
+# A serial line ------------------------------------------------------------------
+# The program lists the serial devices the kernel shows in /sys/class/tty. In the
+# program's own mount namespace that folder lists one UART, ttyS0, and /dev/ttyS0 is
+# the far end of a pseudo-terminal whose near end the case holds: the program's
+# port 1 is a line to the case's switch (RudSwitch).
+
+SERIAL_DEVICE = "/dev/ttyS0"
+
+
+def _mount_serial_line(device):
+    """In the child, in its own namespace: /dev/ttyS0 is `device` (the pty's far end),
+    the only serial port the system lists."""
+    libc, check = _libc_call()
+    check(libc.mount(b"tmpfs", b"/sys/class/tty", b"tmpfs", 0, b"size=64k"), "mount tmpfs on /sys/class/tty")
+    os.makedirs("/sys/class/tty/ttyS0/device")
+    with open("/sys/class/tty/ttyS0/type", "w") as f:
+        f.write("4\n")  # a 16550A: a chip behind the slot
+    check(libc.mount(device.encode(), SERIAL_DEVICE.encode(), None, _MS_BIND, None), "bind the line")
+
+
+def serial_line_possible():
+    """Whether Program(serial_line=True) can run: a namespace of its own and a device
+    file to put the line at."""
+    return os.path.exists(SERIAL_DEVICE) and full_disk_possible()
+
+
+def full_disk_possible():
+    """Whether the system lends a process a user and mount namespace of its own."""
+    try:
+        return subprocess.run(["unshare", "--user", "--map-root-user", "--mount", "true"],
+                              capture_output=True, timeout=10).returncode == 0
+    except (OSError, subprocess.TimeoutExpired):
+        return False
+
+
+class Program:
+    def __init__(self, display, variant=False, language=None, args=(), settings=None, folder=None, exe=None,
+                 cpus=None, full_config=False, serial_line=False, env=None):
+        self.display = display
+        more_env = env or {}
+        name = "tarvprotocol-sgd" if variant else "tarvprotocol"
+        source = os.path.join(BUILD, "src", "app", name)
+        if exe is not None:
+            source, name = os.path.abspath(exe), os.path.basename(exe)
+            variant = "sgd" in name
+        self.variant = variant
+        if not os.path.exists(source):
+            raise RuntimeError("build the program first: %s is missing" % source)
+        self._own = folder is None
+        self.folder = folder or tempfile.mkdtemp(prefix="tarv-run-")
+        self.work = os.path.join(self.folder, "work")
+        exe = os.path.join(self.folder, name)
+        if not os.path.exists(exe):
+            try:
+                os.link(source, exe)
+            except OSError:
+                shutil.copy2(source, exe)
+        self.settings_path = os.path.join(self.folder, name + ".in")
+        for sub in ("work", "home", "config", "data"):
+            os.makedirs(os.path.join(self.folder, sub), exist_ok=True)
+        values = {}
+        if language is not None:
+            values.setdefault("params", {})["lang"] = str(_LANGUAGES[language])
+        for section, keys in (settings or {}).items():
+            values.setdefault(section, {}).update(keys)
+        if values:
+            self._merge_settings(values)
+        env = dict(display.env, HOME=os.path.join(self.folder, "home"),
+                   XDG_CONFIG_HOME=os.path.join(self.folder, "config"),
+                   XDG_DATA_HOME=os.path.join(self.folder, "data"),
+                   XDG_RUNTIME_DIR=os.path.join(self.folder, "home"), TMPDIR=tempfile.gettempdir())
+        env.update(more_env)
+        os.chmod(env["XDG_RUNTIME_DIR"], 0o700)
+        self.log = os.path.join(self.folder, "program-%d.log" % time.monotonic_ns())
+        with open(self.log, "wb") as log:
+            # The cores are set in the child before it runs the program, so that every
+            # thread it starts inherits them.
+            self.serial_line = SerialLine() if serial_line else None
+            steps = []
+            if cpus:
+                steps.append(lambda: os.sched_setaffinity(0, cpus))
+            if full_config or serial_line:
+                steps.append(_own_namespace)
+            if full_config:
+                steps.append(lambda: _mount_full_disk(env["XDG_CONFIG_HOME"]))
+            if serial_line:
+                far = self.serial_line.far
+                steps.append(lambda: _mount_serial_line(far))
+            prepare = (lambda: [step() for step in steps]) if steps else None
+            self.proc = subprocess.Popen([exe] + list(args), env=env, cwd=self.work, stdout=log,
+                                         stderr=subprocess.STDOUT, start_new_session=True, preexec_fn=prepare)
+        self.pid = self.proc.pid
+        self._readers = self._listener = None
+
+    def _merge_settings(self, values):
+        current = self.settings() if os.path.exists(self.settings_path) else {}
+        for section, keys in values.items():
+            current.setdefault(section, {}).update(keys)
+        text = "".join("[%s]\r\n" % s + "".join("%s=%s\r\n" % kv for kv in keys.items())
+                       for s, keys in current.items())
+        with open(self.settings_path, "wb") as f:
+            f.write(text.encode("cp1251"))
+
+    def settings(self):
+        """{section: {key: value}} as the program wrote them."""
+        out, section = {}, None
+        with open(self.settings_path, "rb") as f:
+            text = f.read().decode("cp1251", "replace")
+        for line in text.splitlines():
+            line = line.strip()
+            if line.startswith("[") and line.endswith("]"):
+                section = out.setdefault(line[1:-1], {})
+            elif "=" in line and section is not None:
+                k, v = line.split("=", 1)
+                section[k] = v
+        return out
+
+    def windows(self):
+        out = []
+        for wid in _shown_windows(self.display, self.pid):
+            try:
+                out.append(Window(self.display, wid))
+            except WindowGone:
+                pass  # closed since it was listed: not there
+        return out
+
+    def wait_for(self, predicate, timeout, what, step=0.02):
+        """wait_until on the program's clock (and the window manager's, which shows
+        its windows): wait_following()."""
+        try:
+            return wait_following([self.pid, self.display.window_manager_pid()], predicate, timeout, what, step)
+        except AssertionError as e:
+            raise AssertionError("%s; the program's output: %r" % (e, self.output()[-600:])) from None
+
+    def _alive(self):
+        if self.proc.poll() is not None:
+            raise AssertionError("the program ended (code %s); its output:\n%s" % (self.proc.returncode,
+                                                                                    self.output()))
+
+    def window(self, regex, timeout=20):
+        pattern = re.compile(regex)
+
+        def found():
+            self._alive()
+            return next((w for w in self.windows() if pattern.search(w.title)), None)
+
+        def missing():
+            hidden = [t for t in _hidden_windows(self.display, self.pid) if pattern.search(t)]
+            return "a window captioned /%s/; shown: %r%s" % (
+                regex, self.windows(), "; made but not mapped: %r" % hidden if hidden else "")
+
+        return self.wait_for(found, timeout, missing)
+
+    def popup(self, timeout=20):
+        """The popup menu a click has opened, once it is shown: a window the program
+        places itself (no frame of the window manager's), not a hint; Qt captions
+        both with the program's name, as it does a message box. Clicking its items
+        before it is mapped misses them."""
+        def found():
+            menu = self._shown(lambda w: w.title == PROGRAM_CAPTION and not w.managed and not w.hint)
+            if menu is not None:
+                self.wait_idle()
+                return self._still(menu)
+            return None
+
+        return self.wait_for(found, timeout, lambda: "a popup menu; shown: %r" % self.windows())
+
+    def _shown(self, fits):
+        self._alive()
+        return next((w for w in self.windows() if fits(w)), None)
+
+    @staticmethod
+    def _still(window):
+        """The window read again, or None once it is closed: a window found is taken
+        as not there yet when it vanishes before it is read."""
+        try:
+            return window.refresh()
+        except WindowGone:
+            return None
+
+    def boxes(self):
+        """[Window] the message boxes and questions shown now: windows captioned with
+        the program's name that the window manager frames (a popup menu, a list's
+        popup, a completer or a hint is captioned so too, but the program places
+        them itself)."""
+        return [w for w in self.windows() if w.title == PROGRAM_CAPTION and w.managed]
+
+    def box(self, timeout=20):
+        """The message box shown now (boxes()), once it is shown; one that vanishes
+        before it is read is looked for again."""
+        def found():
+            self._alive()
+            return next((b for b in self.boxes() if self._still(b)), None)
+
+        return self.wait_for(found, timeout, lambda: "a message box; shown: %r" % self.windows())
+
+    def wait_no_box(self, timeout=10):
+        """Waits until no message box is shown (a hint or a popup may be)."""
+        self.wait_for(lambda: not self.boxes(), timeout, lambda: "no message box; shown: %r" % self.windows())
+
+    def main_window(self, timeout=20):
+        def found():
+            self._alive()
+            big = [w for w in self.windows() if w.width >= 600 and w.height >= 400]
+            return big[0] if big else None
+
+        return self.wait_for(found, timeout, "the main window")
+
+    def wait_gone(self, regex, timeout=10):
+        pattern = re.compile(regex)
+        self.wait_for(lambda: not any(pattern.search(w.title) for w in self.windows()), timeout,
+                      "no window captioned /%s/" % regex)
+
+    def open_through_dialog(self, path, timeout=20):
+        """Opens `path` as a user does: the toolbar's open button (its place at either
+        set size), the path typed into the open dialog, Enter; returns the main window
+        once its caption names the file."""
+        w = self.main_window()
+        w.wait_active()
+        self.wait_idle()
+        self.through_file_dialog(OPEN_HINTS if self.display.accessible else OPEN_BUTTON, OPEN_CAPTION, path)
+        return self.opened(path, timeout)
+
+    def save_through_dialog(self, path, type_steps=0, written=None, timeout=20):
+        """Saves as a user does: the toolbar's save button, the save dialog's file
+        type `type_steps` items down, `path` typed, Enter; returns once the file
+        (`written`, if the program names it otherwise) is there, the program idle."""
+        self.through_file_dialog(SAVE_HINTS if self.display.accessible else SAVE_BUTTON, SAVE_CAPTION, path,
+                                 type_steps)
+        return self.saved(written or path, timeout)
+
+    def opened(self, path, timeout=20):
+        """The main window once its caption names the file `path`, the program idle."""
+        found = self.window(re.escape(os.path.basename(path)), timeout)
+        self.wait_idle()
+        return found
+
+    def saved(self, path, timeout=20):
+        """`path` once the file is there, the program idle (done writing it)."""
+        wait_until(lambda: os.path.exists(path), timeout, "the saved %s" % path)
+        self.wait_idle()
+        return path
+
+    # The file dialog's type box and name field: the middle of its two bottom rows.
+    _TYPE_BOX_FROM_BOTTOM, _NAME_FROM_BOTTOM = 24, 54
+
+    def through_file_dialog(self, button, caption, path, type_steps=0, type_name=None):
+        """The main window's toolbar `button` (its place, or on an accessible display
+        its hint: a text or a tuple of texts) opens a file dialog captioned
+        /caption/: file_dialog() there."""
+        w = self.main_window()
+        if isinstance(button, str) or isinstance(button[0], str):
+            self.click_control(w, role="push button", description=button, idle=False)
+        else:
+            w.click(*button)
+        self.file_dialog(caption, path, type_steps, type_name)
+
+    def file_dialog(self, caption, path, type_steps=0, type_name=None):
+        """In the file dialog captioned /caption/ that is opening: its file type chosen
+        `type_steps` items down (choose_file_type()), `path` typed over the name
+        field, Enter. On an accessible display the type box and the name field are
+        found where the screen reader shows them, and the path is read back in the
+        field before Enter (AssertionError "... did not land" otherwise); without
+        the screen reader they are clicked at their places from the dialog's
+        bottom."""
+        dialog = self.window(caption)
+        dialog.wait_active()
+        self.wait_idle()
+        if type_steps or type_name is not None:
+            self.choose_file_type(dialog, type_steps, type_name)
+        if not self.display.accessible:
+            dialog.click(dialog.width // 2, dialog.height - self._NAME_FROM_BOTTOM)
+            dialog.key("ctrl+a")
+            dialog.type(path)
+            dialog.key("Return")
+            return
+        self.file_name(dialog, path)
+        dialog.key("Return")
+
+    def file_name(self, dialog, text):
+        """`text` typed over the file dialog's name field, where the screen reader
+        shows it (accessible display), and read back there: AssertionError "...
+        did not land" when the field does not show it."""
+        field = self._name_field(dialog)
+        dialog.click(*field.centre(dialog))
+        dialog.key("ctrl+a")
+        dialog.type(text)
+        # Read back without waiting for the program to go idle: the name field's
+        # completer lists the folders typed, which keeps it busy while they change.
+        shown = []
+
+        def landed():
+            shown[:] = [self._name_field(dialog).value]
+            return shown[0] == text
+
+        try:
+            self.wait_for(landed, 5, "", step=0.1)
+        except AssertionError:
+            raise AssertionError("%r typed into the file name field of %r did not land: it shows %r" %
+                                 (text, dialog, shown[0] if shown else None)) from None
+
+    def dialog_controls(self, dialog):
+        """[Control] of the window `dialog` (its part of the screen reader's tree), in
+        tree order; AssertionError when the screen reader does not show it."""
+        dialog.refresh()
+        controls = self.controls(window=dialog.title)
+        for i, c in enumerate(controls):
+            if c.depth == 0 and c.name == dialog.title and abs(c.x - dialog.x) <= 1 and abs(c.y - dialog.y) <= 1:
+                out = []
+                for d in controls[i + 1:]:
+                    if d.depth == 0:
+                        break
+                    out.append(d)
+                return out
+        raise AssertionError("the window %r not found among the screen reader's windows %r" %
+                             (dialog, [c for c in controls if c.depth == 0]))
+
+    def _name_field(self, dialog):
+        fields = [c for c in self.dialog_controls(dialog) if c.role == "text" and "editable" in c.states]
+        if not fields:
+            raise AssertionError("the file name field of %r not found" % dialog)
+        return fields[-1]
+
+    def file_type(self, dialog):
+        """The file dialog's type box (its last list box, below the name field) as
+        the screen reader reads it: a Control, .name the type it shows."""
+        boxes = [c for c in self.dialog_controls(dialog) if c.role == "combo box"]
+        if not boxes:
+            raise AssertionError("the file type box of %r not found" % dialog)
+        return boxes[-1]
+
+    def choose_file_type(self, dialog, steps, name=None):
+        """The file dialog's type box clicked open and the type `steps` items below
+        the one it shows chosen. On an accessible display the box is clicked where
+        the screen reader shows it, its list must open (else AssertionError "the
+        click on the file type box did not land"), the item is clicked where the
+        screen reader shows it and must be one that `name` (a regular expression)
+        finds, and the box must show it after (else AssertionError "... did not
+        land"); without the screen reader the box is clicked at its place from the
+        dialog's bottom, then Down keys and Enter."""
+        if not self.display.accessible:
+            dialog.click(dialog.width // 2, dialog.height - self._TYPE_BOX_FROM_BOTTOM)
+            self.wait_idle()
+            dialog.key(*(["Down"] * steps + ["Return"]))
+            self.wait_idle()
+            return
+        box = self.file_type(dialog)
+        dialog.click(*box.centre(dialog))
+        self.wait_idle()
+        items = []
+
+        def opened():
+            controls = self.dialog_controls(dialog)
+            now = [c for c in controls if c.role == "combo box"][-1]
+            if "expanded" not in now.states:
+                return False
+            # The box's list: the list whose items hold the type shown, selected.
+            for i, c in enumerate(controls):
+                if c.role == "list":
+                    inside = []
+                    for d in controls[i + 1:]:
+                        if d.depth <= c.depth:
+                            break
+                        if d.role == "list item" and d.depth == c.depth + 1:
+                            inside.append(d)
+                    if any(d.name == box.name and "selected" in d.states for d in inside):
+                        items[:] = inside
+                        return True
+            return False
+
+        try:
+            self.wait_for(opened, 5, "", step=0.1)
+        except AssertionError:
+            raise AssertionError("the click on the file type box %r of %r did not land: its list is not open" %
+                                 (box, dialog)) from None
+        at = next(i for i, d in enumerate(items) if "selected" in d.states) + steps
+        if at >= len(items) or name is not None and not re.search(name, items[at].name):
+            raise AssertionError("the file type %d items below %r is %r, not /%s/ (the types: %r)" % (
+                steps, box.name, items[at].name if at < len(items) else None, name, [d.name for d in items]))
+        chosen = items[at]
+        dialog.click(*chosen.centre(dialog))
+        self.wait_idle()
+        now = []
+
+        def landed():
+            now[:] = [self.file_type(dialog).name]
+            return now[0] == chosen.name
+
+        try:
+            self.wait_for(landed, 5, "", step=0.1)
+        except AssertionError:
+            raise AssertionError("the click on the file type %r did not land: the type box shows %r" %
+                                 (chosen.name, now[0] if now else None)) from None
+
+    def controls(self, role=None, timeout=20, window=None):
+        """[Control] this process shows now, in tree order, as a screen reader reads
+        them over AT-SPI (the Display made with `accessible`): each with .role
+        ("menu item", "label", "push button", ...), .name (the text shown, an icon
+        button's empty), .description (the hint), .depth, and its place on the screen
+        (.x, .y, .width, .height; .centre(window)). `role` keeps that role only;
+        `window` (a caption) the controls of the program's windows so captioned
+        (their own control first, at depth 0). A closed menu's items and a hidden
+        page's controls are not shown."""
+        return self._read_controls(role, timeout, window)
+
+    def on_the_bus(self, timeout=20):
+        """Waits until the program has joined the accessibility bus (its window coming
+        up), reading none of its controls."""
+        self._read_controls(ON_THE_BUS, timeout)
+
+    def _read_controls(self, role, timeout, window=None):
+        def read():
+            # A reader new on the bus each time (a child forked by a helper that stays):
+            # one that stays would keep what it read in a cache that the program's
+            # changes do not all reach.
+            self._alive()
+            if self._readers is None or not self._readers.alive():
+                self._readers = _TreeServer(self, timeout, "--fork-serve")
+            rows = self._readers.ask(dict({"pid": self.pid, "role": role}, **({"window": window} if window else {})))
+            return None if rows is None else [[Control(*row) for row in rows]]
+
+        # The program joins the bus as its window comes up.
+        return self.wait_for(read, timeout, "the program on the accessibility bus")[0]
+
+    def listener(self, timeout=20):
+        """The screen reader's helper that stays on the bus for this program (started
+        at the first call, once the program is on the bus): it hears what the
+        program announces from then on, a popup menu coming up among it."""
+        if self._listener is None or not self._listener.alive():
+            self.on_the_bus(timeout)
+            self._listener = _TreeServer(self, timeout)
+        return self._listener
+
+    def texts(self, window, role="label"):
+        """The texts of the controls of `role` shown within `window` (a message box's
+        text is its labels'), in tree order; empty ones left out."""
+        window.refresh()
+        return [c.name for c in self.controls(role) if c.name and window.x <= c.x < window.x + window.width and
+                window.y <= c.y < window.y + window.height]
+
+    def control(self, role, name=None, description=None, timeout=20, where=None):
+        """The first control of `role` shown whose text (blanks aside) is `name` (or
+        one of a tuple of names) and whose hint is `description` (either None: any),
+        and for which where(control) holds; waited for while the program shows it (a
+        window or page coming up), then AssertionError "... not found"."""
+        def fits(value, wanted):
+            return wanted is None or value.strip() in ((wanted,) if isinstance(wanted, str) else wanted)
+
+        seen = []
+
+        def found():
+            seen[:] = self.controls(role)
+            return next((c for c in seen if fits(c.name, name) and fits(c.description, description) and
+                         (where is None or where(c))), None)
+
+        try:
+            return self.wait_for(found, timeout, "", step=0.2)
+        except AssertionError:
+            raise AssertionError("%s%s%s not found among %r" % (
+                role, "" if name is None else " %r" % (name,),
+                "" if description is None else " hinted %r" % (description,), seen)) from None
+
+    def click_control(self, window, names=None, role="menu item", idle=True, timeout=20, description=None,
+                      within=None):
+        """Clicks the control of `role` whose text (blanks aside) is `names` (a text or
+        a tuple of texts: the languages'; None: any) and whose hint is `description`
+        (likewise: a toolbar button has a hint and no text) at its middle, as a user
+        clicks it, once the program shows it (a menu opening; AssertionError "...
+        not found" after `timeout`). The click must land: a page tab is the current
+        one after it, a check box turned over, a radio button checked
+        (AssertionError "... did not land" otherwise). The program is idle after
+        unless `idle` is false (a click that ends the program or opens a modal
+        dialog). `within`: a Window the control lies in (a popup menu's item, a
+        box's button)."""
+        names = None if names is None else (names,) if isinstance(names, str) else tuple(names)
+        control = self.control(role, names, description, timeout=timeout,
+                               where=lambda c: c.width > 0 and (within is None or _inside(within, c)))
+        window.click(*control.centre(window))
+        landed = _LANDED.get(role)
+        if landed is not None:
+            seen = []
+
+            def done():
+                seen[:] = [c for c in self.controls(role) if (c.name, c.x, c.y) == (control.name, control.x, control.y)]
+                return seen and landed(control, seen[0])
+
+            try:
+                self.wait_for(done, timeout, "", step=0.1)
+            except AssertionError:
+                raise AssertionError("the click on %r did not land: %s" % (control, seen)) from None
+        if idle:
+            self.wait_idle()
+
+    def _on_box(self, action, timeout, what):
+        """action(box) on the message box shown now, once it returns a true value;
+        a box closed meanwhile (WindowGone) is looked for again."""
+        def done():
+            box = self.box(timeout)
+            try:
+                return action(box)
+            except WindowGone:
+                return None
+
+        return self.wait_for(done, timeout, what)
+
+    def message(self, timeout=20):
+        """(text, Window) of the message box shown now (box()), its labels as a screen
+        reader reads them (once it reads them)."""
+        self.box(timeout)
+        self.wait_idle()
+
+        def read(box):
+            texts = self.texts(box)
+            return ("\n".join(texts), box) if texts else None
+
+        return self._on_box(read, timeout, "the box's text")
+
+    def answer(self, button, timeout=20):
+        """Clicks the button named `button` (a text or a tuple of texts: QUESTION_YES,
+        QUESTION_NO) of the message box shown now (box()), at its middle where the
+        screen reader shows it (or, on a display without one, where the X window
+        tree has a child window of the box so named), as a user answers it; returns
+        once the box is gone, the program idle. AssertionError "... not found" when
+        the box has no such button."""
+        names = (button,) if isinstance(button, str) else tuple(button)
+        self.box(timeout)
+        self.wait_idle()
+
+        def click(box):
+            box.refresh()
+            if self.display.accessible:
+                found = [c for c in self.controls("push button") if c.name.strip() in names and c.width > 0 and
+                         _inside(box, c)]
+                spots = [c.centre(box) for c in found]
+            else:
+                spots = [(x + w // 2, y + h // 2) for name, (x, y, w, h) in _named_children(self.display, box)
+                         if name in names]
+            if not spots:
+                box.refresh()  # WindowGone: the box closed while read, another looked for
+                raise AssertionError("the button %r not found in the box %r" % (names, box))
+            box.click(*spots[0])
+            return box
+
+        box = self._on_box(click, timeout, "the box to answer")
+        self.wait_for(lambda: box.id not in [w.id for w in self.windows()], timeout,
+                      "the box %s answered by %r" % (box.id, names))
+        self.wait_idle()
+
+    def copied_message(self, timeout=20):
+        """(text, Window) of the message box shown now (box()) as it copies itself on
+        Ctrl+C (its caption, text and buttons; no accessible display needed), once
+        the copy is on the clipboard."""
+        def copy(box):
+            box.wait_active()
+            self.wait_idle()
+            clear_clipboard(self.display)
+            box.key("ctrl+c")
+            return wait_until(lambda: clipboard_text(self.display), 5, "the box's text on the clipboard"), box
+
+        return self._on_box(copy, timeout, "the box's text on the clipboard")
+
+    def wait_idle(self, quiet=0.25, timeout=15):
+        """Waits until the main thread has waited for input `quiet` seconds on end (the
+        program has done what the last event asked, painting included)."""
+        wait_idle(self.pid, quiet, timeout, display=self.display)
+
+    def close_by_window_manager(self, w, timeout=15):
+        """alt+F4 to the window that has the keyboard, openbox's close, pressed once
+        as a user presses it; the exit code once the program has ended
+        (AssertionError naming what it was doing when it has not)."""
+        w.wait_active()
+        self.wait_idle()
+        w.key("alt+F4")
+        return self.wait_exit(timeout)
+
+    def wait_exit(self, timeout=10):
+        try:
+            return self.proc.wait(timeout)
+        except subprocess.TimeoutExpired:
+            # What it was doing, for a case that fails only now and then.
+            state = ""
+            with contextlib.suppress(OSError):
+                with open("/proc/%d/task/%d/syscall" % (self.pid, self.pid)) as f:
+                    state = "main thread in system call %s; " % f.read().split()[0]
+            with contextlib.suppress(Exception):
+                state += "windows %r; " % self.windows()
+            raise AssertionError("the program did not end within %s s (%sits output: %r)" %
+                                 (timeout, state, self.output()[-1000:]))
+
+    def output(self):
+        with open(self.log, "rb") as f:
+            return f.read().decode("utf-8", "replace")[-4000:]
+
+    def kill(self):
+        if self.proc.poll() is None:
+            os.killpg(self.pid, signal.SIGKILL)
+            self.proc.wait()
+        if self.serial_line is not None:
+            self.serial_line.cut()
+        for helper in ("_readers", "_listener"):
+            if getattr(self, helper) is not None:
+                getattr(self, helper).close()
+                setattr(self, helper, None)
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, exc_type, *exc):
+        keep = os.environ.get("TARV_SCREENSHOTS")
+        if exc_type is not None and keep:
+            with contextlib.suppress(Exception):
+                os.makedirs(keep, exist_ok=True)
+                w, h = self.display.size
+                path = os.path.join(keep, "real-%d.ppm" % self.pid)
+                screenshot(self.display, 0, 0, w, h).save_ppm(path)
+                print("the screen of the failed case: %s" % path, file=sys.stderr)
+        self.kill()
+        if self._own:
+            shutil.rmtree(self.folder, ignore_errors=True)
+
+
+# What a click on a control of these roles changes when it lands: (before, after).
+_LANDED = {
+    "page tab": lambda before, after: after.current,
+    "check box": lambda before, after: ("checked" in after.states) != ("checked" in before.states),
+    "radio button": lambda before, after: "checked" in after.states,
+}
+
+
+def keep_folder(program):
+    """Keeps the program's folder past its `with` (for a new start on its settings)."""
+    program._own = False
+    return program.folder

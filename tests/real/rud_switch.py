@@ -1,0 +1,136 @@
+"""The serial line the program's port 1 is (a pseudo-terminal) and the RUD switch
+at the case's end of it.
+
+API (realprog gives it to the cases; add to it, do not rename):
+  SerialLine: .near (the case's end of a pseudo-terminal), .far, .cut() (hangs up:
+              what the program has not read yet is lost)
+  RudSwitch(line, records, fault=None, after=0)
+                                       the RUD switch on a SerialLine's near end, in
+                                       a thread: the handshake, and `records` on each
+                                       download request (.requests), $GB (.ends);
+                                       `fault` "stall" or "cut" after `after` records
+                                       (a cut loses what was not read yet);
+                                       .stop()
+  rud_record(station, a, b, m, n, ...) -> bytes   a standard 16-byte record
+"""
+import os
+import threading
+import time
+
+
+class SerialLine:
+    """A pseudo-terminal: .near (the case's end, a file descriptor), .far (the device
+    the program opens as its port). .cut() hangs the line up."""
+
+    def __init__(self):
+        import pty
+        import tty
+        self.near, self._far_fd = pty.openpty()
+        self.far = os.ttyname(self._far_fd)
+        tty.setraw(self._far_fd)
+
+    def cut(self):
+        if self.near is not None:
+            os.close(self.near)
+            self.near = None
+        self.close()
+
+    def close(self):
+        if self._far_fd is not None:
+            os.close(self._far_fd)
+            self._far_fd = None
+
+
+def rud_record(station, a, b, m, n, mantissa=1234, exponent=1, current_code=6, frequency_code=3, method_code=12,
+               line=1, file=1):
+    """A standard 16-byte record of the RUD switch: U = mantissa / 10^exponent mV,
+    current code 6 (20 mA), frequency code 3 (4.88 Hz), method code 12 (method 3)."""
+    fields = [(line & 0xFF, 8), (file, 8), (station, 16), (exponent, 3), (method_code, 4), (0, 4),
+              (frequency_code, 5), (mantissa, 16), (m, 7), (a & 0x1FF, 9), (n, 7), (b & 0x1FF, 9),
+              (current_code, 11), (0, 21)]
+    value = 0
+    for v, width in fields:
+        value = value << width | (v & ((1 << width) - 1))
+    return value.to_bytes(16, "big")
+
+
+class RudSwitch:
+    """The RUD switch at the near end of a SerialLine, in a thread of its own: the
+    handshake (07h, 05h 6Ch echoed with $OK, 16 identification bytes, the record
+    count, 00h 10h), then on $UD its `records` (bytes each); $GB ends a download
+    (.ends counts them). `fault` "stall": after `after` records it sends nothing more;
+    "cut": after `after` records it hangs the line up. .requests counts the $UD."""
+
+    def __init__(self, line, records, fault=None, after=0, ident=b"ERA-VER-2.10 rud"):
+        self.line, self.records, self.fault, self.after, self.ident = line, list(records), fault, after, ident
+        self.requests = self.ends = 0
+        self._stop = False
+        self._thread = threading.Thread(target=self._serve, daemon=True)
+        self._thread.start()
+
+    def _read(self, buf):
+        import select
+        fd = self.line.near
+        if fd is None:
+            return False
+        ready, _, _ = select.select([fd], [], [], 0.05)
+        if not ready:
+            return True
+        try:
+            data = os.read(fd, 256)
+        except OSError:
+            time.sleep(0.05)  # the far end is not open (yet)
+            return True
+        buf.extend(data)
+        return True
+
+    def _write(self, data):
+        if self.line.near is not None:
+            os.write(self.line.near, data)
+
+    def _serve(self):
+        buf, state = bytearray(), "idle"
+        while not self._stop and self._read(buf):
+            while buf:
+                if state == "idle":
+                    hello = buf[0] == 0x07
+                    del buf[0]
+                    if hello:
+                        self._write(b"\x05\x6c")
+                        state = "echo"
+                elif state == "echo":
+                    if len(buf) < 5:
+                        break
+                    if bytes(buf[:5]) != b"\x05\x6c$OK":
+                        del buf[0]
+                        state = "idle"
+                        continue
+                    del buf[:5]
+                    n = len(self.records)
+                    self._write(self.ident[:16].ljust(16) + bytes([n >> 8, n & 0xFF, 0x00, 0x10]))
+                    state = "command"
+                else:
+                    if len(buf) < 3:
+                        break
+                    if bytes(buf[:3]) == b"$GB":
+                        del buf[:3]
+                        self.ends += 1
+                        state = "idle"
+                    elif bytes(buf[:3]) == b"$UD":
+                        if len(buf) < 7:
+                            break
+                        del buf[:7]
+                        self.requests += 1
+                        sent = self.records if self.fault is None else self.records[:self.after]
+                        for r in sent:
+                            self._write(r)
+                        if self.fault == "cut":
+                            # The hang-up drops what the program has not read yet.
+                            self.line.cut()
+                            return
+                    else:
+                        del buf[0]
+
+    def stop(self):
+        self._stop = True
+        self._thread.join(5)
