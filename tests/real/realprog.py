@@ -151,7 +151,7 @@ __all__ = ["Stretch", "Wait", "_memory", "_sample", "measure", "wait_following",
            "SERIAL_DEVICE", "SOURCE", "Program", "full_disk_possible", "keep_folder", "serial_line_possible",
            "SURVEY", "survey", "SHOW_MENU", "GRAPHS_ITEM", "PROTOCOL_TAB", "SHOW_NAMES", "GRAPHS_NAMES",
            "PROTOCOL_NAMES", "show_graphs", "OPTIONS_NAMES", "CHART_MENUS", "popup_item", "editor_from_chart",
-           "program_on", "electrodes_project", "project_with_rows", "VIEW_SCROLL_DELAY", "click_and_keys",
+           "program_on", "electrodes_project", "change_rows", "project_with_rows", "VIEW_SCROLL_DELAY", "click_and_keys",
            "column_in_sight", "choose", "FILE_MENU_NAMES", "OPEN_NAMES", "EXIT_NAMES", "SAVE_NAMES",
            "open_through_menu", "save_through_menu", "exit_through_menu", "exit_asks_nothing"]
 
@@ -305,25 +305,48 @@ def electrodes_project(count, rows=None, mode=None):
     return ("\r\n".join(out) + "\r\n").encode("cp1251")
 
 
+def change_rows(source, change, other=None):
+    """The project text `source` (bytes) with each measurement row's words handed to
+    `change(words, i)` (i counts the rows from 0), which changes them in place, the
+    row then written with single blanks, or returns False to keep the row's text as it
+    is; each other line goes through `other(line)` when given, which returns the line
+    to keep or None to leave it out."""
+    out, i = [], 0
+    for line in source.decode("cp1251").splitlines():
+        w = line.split()
+        if len(w) > 69 and w[0] == "*":
+            if change(w, i) is not False:
+                line = " ".join(w) + " "
+            i += 1
+        elif other is not None:
+            line = other(line)
+            if line is None:
+                continue
+        out.append(line)
+    return ("\r\n".join(out) + "\r\n").encode("cp1251")
+
+
 def project_with_rows(source, mode, current=True, voltage=True):
     """The project text `source` in switch mode `mode` (0..3) whose measurement rows
     hold 100 mV (or none without `voltage`) and no current as read; without `current`
     no current of the list either."""
-    current_col, u_col, current_read_col, ip_last = 5, 9, 39, 69
-    out, header = [], True
-    for line in source.decode("cp1251").splitlines():
+    current_col, u_col, current_read_col = 5, 9, 39
+    header = [True]
+
+    def row(w, _):
+        w[current_read_col] = "*"
+        if not current:
+            w[current_col] = "*"
+        w[u_col] = "100" if voltage else "*"
+
+    def mode_line(line):
         w = line.split()
-        if header and 3 <= len(w) <= 5 and not line.startswith("tconf"):
-            line = str(mode) + line[len(w[0]):]
-            header = False
-        elif len(w) > ip_last and w[0] == "*":
-            w[current_read_col] = "*"
-            if not current:
-                w[current_col] = "*"
-            w[u_col] = "100" if voltage else "*"
-            line = " ".join(w) + " "
-        out.append(line)
-    return ("\r\n".join(out) + "\r\n").encode("cp1251")
+        if header[0] and 3 <= len(w) <= 5 and not line.startswith("tconf"):
+            header[0] = False
+            return str(mode) + line[len(w[0]):]
+        return line
+
+    return change_rows(source, row, mode_line)
 
 
 # The toolkit's item views bring a pressed cell into view once the double-click time

@@ -21,18 +21,14 @@ CURRENTS = (0.5, 1, 1.5, 2, 5, 10, 20, 50, 100, 200)
 def project():
     """The harness's survey with every row planned at 1.5 mA but the first two of the
     pair 0-1, which are measured at 1.5 mA (a voltage and the current read)."""
-    out = []
-    for line in realprog.survey().decode("cp1251").splitlines():
-        w = line.split()
-        if len(w) > 69 and w[0] == "*":
-            w[5] = str(AT_1_5)
-            for c in [9, 10, 23, 25] + list(range(39, 70)):
-                w[c] = "*"
-            if (w[1], w[2]) == ("0", "1") and w[3] in ("2", "3"):
-                w[9], w[39] = "100", "1.5"
-            line = " ".join(w) + " "
-        out.append(line)
-    return ("\r\n".join(out) + "\r\n").encode("cp1251")
+    def row(w, _):
+        w[5] = str(AT_1_5)
+        for c in [9, 10, 23, 25] + list(range(39, 70)):
+            w[c] = "*"
+        if (w[1], w[2]) == ("0", "1") and w[3] in ("2", "3"):
+            w[9], w[39] = "100", "1.5"
+
+    return realprog.change_rows(realprog.survey(), row)
 
 
 def shown_current(reader):

@@ -123,14 +123,10 @@ def rows_shown(p):
 
 def planned(mode):
     """The survey's project in switch mode `mode`, every row to be measured."""
-    out = []
-    for line in realprog.project_with_rows(realprog.survey(), mode, voltage=False).decode("cp1251").splitlines():
-        w = line.split()
-        if len(w) > 69 and w[0] == "*":
-            w[18] = "1"
-            line = " ".join(w) + " "
-        out.append(line)
-    return ("\r\n".join(out) + "\r\n").encode("cp1251")
+    def tick(w, _):
+        w[18] = "1"
+
+    return realprog.change_rows(realprog.project_with_rows(realprog.survey(), mode, voltage=False), tick)
 
 
 class ProjectSavedUnderATypedName(unittest.TestCase):
@@ -362,16 +358,12 @@ class SurveyTheFileCannotHold(unittest.TestCase):
 def without_values(text):
     """The project `text` with no measured value in any row: a plan, every row ticked
     for measuring."""
-    out = []
-    for line in text.decode("cp1251").splitlines():
-        w = line.split()
-        if len(w) > 69 and w[0] == "*":
-            for c in [9, 10, 23, 25] + list(range(40, 70)):
-                w[c] = "*"
-            w[18] = "1"
-            line = " ".join(w) + " "
-        out.append(line)
-    return ("\r\n".join(out) + "\r\n").encode("cp1251")
+    def plan(w, _):
+        for c in [9, 10, 23, 25] + list(range(40, 70)):
+            w[c] = "*"
+        w[18] = "1"
+
+    return realprog.change_rows(text, plan)
 
 
 class EmptyHandOff(unittest.TestCase):

@@ -54,30 +54,21 @@ def close_by_its_frame(display, window):
 def ticked(source, rows):
     """The project text `source` with the first `rows` measurement rows ticked to be
     measured."""
-    out, left = [], rows
-    for line in source.decode("cp1251").splitlines():
-        w = line.split()
-        if left > 0 and len(w) > 69 and w[0] == "*":
-            w[SELECTED] = "1"
-            line = " ".join(w) + " "
-            left -= 1
-        out.append(line)
-    return ("\r\n".join(out) + "\r\n").encode("cp1251")
+    def tick(w, i):
+        if i >= rows:
+            return False
+        w[SELECTED] = "1"
+
+    return realprog.change_rows(source, tick)
 
 
 def without_ip(source):
     """The project text `source` without IP window times and IP values."""
-    out = []
-    for line in source.decode("cp1251").splitlines():
-        w = line.split()
-        if line.startswith("tconf"):
-            continue
-        if len(w) > 69 and w[0] == "*":
-            w[ETA] = "*"
-            w[40:70] = ["*"] * 30
-            line = " ".join(w) + " "
-        out.append(line)
-    return ("\r\n".join(out) + "\r\n").encode("cp1251")
+    def no_ip(w, _):
+        w[ETA] = "*"
+        w[40:70] = ["*"] * 30
+
+    return realprog.change_rows(source, no_ip, lambda line: None if line.startswith("tconf") else line)
 
 
 def universal():

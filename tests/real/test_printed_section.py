@@ -25,16 +25,11 @@ PREVIEW = r"^(Просмотр печати Tarv|Tarv Print Preview)$"
 def project():
     """The harness's survey with its rows measured at voltages that vary along the
     line, so that the section has many levels and isolines."""
-    out, i = [], 0
-    for line in realprog.survey().decode("cp1251").splitlines():
-        w = line.split()
-        if len(w) > 69 and w[0] == "*":
-            w[39] = "*"
-            w[9] = str(40 + (i * 37) % 160)
-            i += 1
-            line = " ".join(w) + " "
-        out.append(line)
-    return ("\r\n".join(out) + "\r\n").encode("cp1251")
+    def measured(w, i):
+        w[39] = "*"
+        w[9] = str(40 + (i * 37) % 160)
+
+    return realprog.change_rows(realprog.survey(), measured)
 
 
 def rendered(pdf, width, height, folder):

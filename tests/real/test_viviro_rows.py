@@ -109,16 +109,12 @@ class MeasuredRowLookAndQuestion(unittest.TestCase):
 def plan_project():
     """The survey in switch mode 3 at the instrument's frequency, its rows a plan: no
     value measured, none ticked for measuring."""
-    out = []
-    for line in ip_project().decode("cp1251").splitlines():
-        w = line.split()
-        if len(w) > 69 and w[0] == "*":
-            for c in [9, 10, 23, 25, 39] + list(range(40, 70)):
-                w[c] = "*"
-            w[18] = "0"
-            line = " ".join(w) + " "
-        out.append(line)
-    return ("\r\n".join(out) + "\r\n").encode("cp1251")
+    def plan(w, _):
+        for c in [9, 10, 23, 25, 39] + list(range(40, 70)):
+            w[c] = "*"
+        w[18] = "0"
+
+    return realprog.change_rows(ip_project(), plan)
 
 
 class DoubleClickOnARowNotTicked(unittest.TestCase):
