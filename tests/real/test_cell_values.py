@@ -222,7 +222,7 @@ class CellValueSteps:
         before = grid.table_texts()
         self.keys("Escape")
         self.w.right_click(*grid.cell(self.CABLE_ROW, x).point(self.w, view=grid.view()))
-        box = self.p.window("^%s$" % INCREMENT[self.language])
+        self.p.window("^%s$" % INCREMENT[self.language])
         self.p.wait_idle()
         self.keys("ctrl+a", *[KEYS.get(ch, ch) for ch in "6e7"])
         focus = self.reader.focus()

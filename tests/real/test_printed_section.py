@@ -100,7 +100,7 @@ class Ink:
 
     @staticmethod
     def _widest(counts, least):
-        best, start, at = (0, 0), None, 0
+        best, start = (0, 0), None
         for i in range(len(counts) + 1):
             inside = i < len(counts) and counts[i] >= least
             if inside and start is None:

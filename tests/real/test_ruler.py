@@ -2,7 +2,6 @@
 known stretches: an event loop that waits in poll() on a pipe with a timer of its
 own, and spins a given CPU time for each command byte. The figures are CPU times, so
 a loaded machine stretches the wall times without changing what is checked."""
-import os
 import subprocess
 import sys
 import time
