@@ -10,6 +10,7 @@
 #include <unordered_set>
 
 #include "files/file_texts.h"
+#include "files/import_text.h"
 #include "instruments/switch_modes.h"
 #include "model/classify.h"
 #include "model/geometry.h"
@@ -126,7 +127,7 @@ struct RowValues {
 };
 
 void PlaceValues(SurveyModel& model, std::size_t i, const RowValues& v,
-                 const DataImportSettings& settings, arofdoubleM& currents) {
+                 const RemeasureLimits& limits, arofdoubleM& currents) {
   MeasurementRow& row = model.Measurements.at(i);
   row[col::U] = v.U;
   row[col::Weight] = v.weight;
@@ -154,7 +155,7 @@ void PlaceValues(SurveyModel& model, std::size_t i, const RowValues& v,
     ComputeRowGeometry(i, model, currents);
   }
   row[col::ArrayCode] = ClassifyArray(i, model);
-  GetNewIzmer(model.Measurements, i, settings.limits);
+  JudgeRow(row, limits);
   row[col::Selected] = 0;
 }
 
@@ -217,6 +218,12 @@ RowValues EraRowValues(const EraDataRecord& r, const MeasurementSetWindow& w,
 // A position of the column text, exact: the shortest text that reads back as the
 // same number (one significant decimal, as for display, would move electrodes).
 void AppendPosition(std::string& out, double v) {
+  // AppendExactPosition writes the same text for these, faster; not "-0", nor "*" for
+  // the absent marker and values beyond.
+  if (v != 0 && std::fabs(v) < 9007199254740992.0 && v != MissingValue) {
+    AppendExactPosition(out, v);
+    return;
+  }
   char buf[400];
   const auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed);
   out.append(buf, res.ptr);
@@ -239,10 +246,20 @@ void EraHarmonicValues(EraDataRecord& r) {
   if (u3 != MissingValue && u3 != 0) r.ip = (5 * u3 - u1) / (5 * u3) * 100;
 }
 
-std::optional<EraDataRecord> ReadEraDataLine(std::string_view raw, bool* malformed, std::string* otherMethod) {
+namespace {
+
+// The room a line's reading uses, kept from line to line by a file's reader.
+struct EraLineRoom {
+  std::string line;
+  std::vector<std::string_view> words;
+};
+
+std::optional<EraDataRecord> ReadEraDataLine(std::string_view raw, bool* malformed, std::string* otherMethod,
+                                             EraLineRoom& room) {
   if (malformed) *malformed = false;
   if (otherMethod) otherMethod->clear();
-  std::string line = UpperCase1251(Trimmed(raw));
+  std::string& line = room.line;
+  UpperCase1251(Trimmed(raw), line);
   // OUT OF RANGE becomes one token, which reads as an absent value.
   if (const std::size_t p = line.find("OUT"); p != std::string::npos) {
     if (p + 3 < line.size()) line[p + 3] = '_';
@@ -251,7 +268,7 @@ std::optional<EraDataRecord> ReadEraDataLine(std::string_view raw, bool* malform
   // A current written with its unit (100mA) reads as a number.
   if (const std::size_t p = line.find("MA"); p != std::string::npos) line.replace(p, 2, "  ");
 
-  std::vector<std::string_view> t;
+  std::vector<std::string_view>& t = room.words;
   SplitWordViews(line, 0, t);
   // A line without a word that is a number is no record.
   if (std::none_of(t.begin(), t.end(), [](std::string_view w) {
@@ -292,6 +309,13 @@ std::optional<EraDataRecord> ReadEraDataLine(std::string_view raw, bool* malform
   return r;
 }
 
+}  // namespace
+
+std::optional<EraDataRecord> ReadEraDataLine(std::string_view raw, bool* malformed, std::string* otherMethod) {
+  EraLineRoom room;
+  return ReadEraDataLine(raw, malformed, otherMethod, room);
+}
+
 bool IsEraDataIdentification(std::string_view firstLine) {
   const std::string first = LowerCase1251(firstLine);
   return first.find("brelvane") != std::string::npos || first.find("era") != std::string::npos;
@@ -307,9 +331,10 @@ std::optional<EraDataFile> ReadEraDataFile(std::string_view bytes) {
   EraDataFile f;
   std::unordered_set<double> numbers;
   std::string method;
+  EraLineRoom room;
   while (reader.Next(line)) {
     bool malformed = false;
-    std::optional<EraDataRecord> r = ReadEraDataLine(line, &malformed, &method);
+    std::optional<EraDataRecord> r = ReadEraDataLine(line, &malformed, &method, room);
     if (!r) {
       f.skippedLines += malformed ? 1 : 0;
       if (!method.empty()) {
@@ -457,13 +482,15 @@ DataImportResult ImportEraData(DataImportCall& call) {
   arofdoubleM currents = s.tables.CurrentList;
   const double offset = s.tables.mode == kSwitchRudAbmn ? s.firstCurrentElectrode : 0;
   double firstOffAmps = MissingValue;
+  // The limits' texts read once, not for every row.
+  const RemeasureLimits limits = ReadRemeasureLimits(s.limits);
   auto place = [&](std::size_t row, const EraDataRecord& r) {
     const RowValues v = EraRowValues(r, w, s.tables.CurrentList);
     if (v.currentOff) {
       if (result.currentsOff == 0) firstOffAmps = r.currentA;
       ++result.currentsOff;
     }
-    PlaceValues(model, row, v, s, currents);
+    PlaceValues(model, row, v, limits, currents);
     ++result.rowsFilled;
     ++tally.taken;
     if (r.U == MissingValue) ++tally.noVoltage;
@@ -507,7 +534,8 @@ DataImportResult ImportEraData(DataImportCall& call) {
               {}, 0, 0, {}};
     }
     std::string text = "c1 c2 p1 p2 res\r\n";
-    std::unordered_set<std::size_t> written;
+    // Records of the set written as a line, by their place in the set.
+    std::vector<char> written(set.size());
     for (std::size_t k = set.first; k <= set.last; ++k) {
       const EraDataRecord& r = records[k];
       const double numbers[4] = {r.A, r.B, r.M, r.N};
@@ -527,7 +555,7 @@ DataImportResult ImportEraData(DataImportCall& call) {
       }
       text += CountText(k);
       text += "\r\n";
-      written.insert(k);
+      written[k - set.first] = 1;
     }
     if (tally.unplaced == set.size()) {
       EndWithTally(result, call);
@@ -546,7 +574,7 @@ DataImportResult ImportEraData(DataImportCall& call) {
     for (std::size_t k = set.first; k <= set.last; ++k) {
       if (auto it = byIndex.find(static_cast<double>(k)); it != byIndex.end()) {
         place(it->second, records[k]);
-      } else if (written.count(k) > 0) {
+      } else if (written[k - set.first] != 0) {
         ++tally.unplaced;  // a line the column text did not take
       }
     }
@@ -668,6 +696,7 @@ DataImportResult ImportMeri24Data(DataImportCall& call) {
   }
 
   arofdoubleM currents = s.tables.CurrentList;
+  const RemeasureLimits limits = ReadRemeasureLimits(s.limits);
   for (const Meri24Record& r : file->records) {
     if (r.profile != set.number) {
       ++tally.otherSets;
@@ -687,7 +716,7 @@ DataImportResult ImportMeri24Data(DataImportCall& call) {
     v.eta = model.Measurements[row][col::Eta];
     v.readCurrentA = MissingValue;
     const double keptRead = model.Measurements[row][col::CurrentRead];
-    PlaceValues(model, row, v, s, currents);
+    PlaceValues(model, row, v, limits, currents);
     model.Measurements[row][col::CurrentRead] = keptRead;
     ++result.rowsFilled;
     ++tally.taken;

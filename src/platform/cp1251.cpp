@@ -182,6 +182,14 @@ std::string LowerCase1251(std::string_view bytes) { return MapBytes(bytes, Lower
 
 const std::array<char, 256>& LowerCase1251Table() { return LowerTable(); }
 
+void UpperCase1251(std::string_view bytes, std::string& out) {
+  const std::array<char, 256>& table = UpperTable();
+  out.resize(bytes.size());
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    out[i] = table[static_cast<unsigned char>(bytes[i])];
+  }
+}
+
 void LowerCase1251(std::string_view bytes, std::string& out) {
   const std::array<char, 256>& table = LowerTable();
   out.resize(bytes.size());

@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
+
 #include <cmath>
 #include <string>
 #include <vector>
 
 #include "instruments/switch_modes.h"
 #include "model/messages.h"
+#include "model/number_text.h"
 #include "platform/cp1251.h"
 #include "support/language_guard.h"
 #include "support/survey_fixtures.h"
@@ -520,6 +523,41 @@ TEST(RudDataImport, NewSetModeLoadsTheColumnTextAndFillsItsRows) {
     // The file's absent electrode checked "Задать ток": the chosen 1 mA gives U/I.
     EXPECT_DOUBLE_EQ(h.model.Measurements[2][col::UI], 10);
     EXPECT_EQ(h.model.Measurements[2][col::Current], 1);
+  }
+}
+
+// The positions of the column text are the shortest plain decimals that read back as
+// electrode number times spacing, as to_chars writes them: on grids of tenths and
+// quarters, for odd spacings, for negative ones (electrode 0 then at "-0"), large and
+// small ones.
+TEST(RudDataImport, NewSetModePositionsAsToChars) {
+  const char* spacings[] = {"5",     "1,25",  "0,1",   "0,3",    "-2,5", "-0,7",  "1e-7",
+                            "3e15",  "1e20",  "7,123456789", "0",    "2,675", "1e300", "-1e16"};
+  for (const char* spacing : spacings) {
+    SCOPED_TRACE(spacing);
+    Harness h(Survey(0, {}));
+    h.settings.spacingText = spacing;
+    std::vector<std::string> lines;
+    for (int k = 0; k < 60; ++k) lines.push_back(Rec(k + 1, "10", "20.0", k, k + 1, k + 7, k + 100));
+    h.bytes = EraFile({});
+    for (const std::string& l : lines) h.bytes += l + "\r\n";
+    std::string loaded;
+    h.loader = [&](std::string_view text) {
+      loaded = text;
+      return Status::Ok();
+    };
+    h.Era();
+    const double d = StrToFloatChecked(spacing);
+    auto text = [](double v) {
+      char buf[400];
+      return std::string(buf, std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed).ptr);
+    };
+    std::string expected = "c1 c2 p1 p2 res\r\n";
+    for (int k = 0; k < 60; ++k) {
+      for (int e : {k, k + 1, k + 7, k + 100}) expected += text(e * d) + " ";
+      expected += std::to_string(k) + "\r\n";
+    }
+    EXPECT_EQ(loaded, expected);
   }
 }
 
