@@ -329,6 +329,12 @@ std::optional<EraDataFile> ReadEraDataFile(std::string_view bytes) {
   for (int k = 0; k < 4 && reader.Next(line); ++k) {
   }
   EraDataFile f;
+  // Room for a record a line, taken once: growing by doubling maps twice the pages,
+  // and a fresh page costs more than the line's reading. A record line has twelve
+  // words at least, which bounds the room a file of short lines asks for.
+  constexpr std::size_t kShortestRecordLine = 24;
+  const auto lineEnds = static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n'));
+  f.records.reserve(std::min(lineEnds, bytes.size() / kShortestRecordLine) + 1);
   std::unordered_set<double> numbers;
   std::string method;
   EraLineRoom room;
@@ -475,7 +481,7 @@ DataImportResult ImportEraData(DataImportCall& call) {
   call.chooser.ShowModal(w);
   if (!ValidChoice(w, sets.size())) return {};
   const RecordSet set = sets[static_cast<std::size_t>(w.ListBox1Index)];
-  const std::vector<EraDataRecord>& records = file->records;
+  const auto& records = file->records;
   tally.otherSets = records.size() - set.size();
   if (tally.otherSets > 0) tally.chosenSet = RecordSetLine(set);
 
@@ -556,6 +562,12 @@ DataImportResult ImportEraData(DataImportCall& call) {
       text += CountText(k);
       text += "\r\n";
       written[k - set.first] = 1;
+      // Room for the whole text in proportion to its first lines, taken once: growing
+      // by doubling maps twice the pages.
+      constexpr std::size_t kSample = 256;
+      if (k == set.first + kSample && set.size() > 2 * kSample) {
+        text.reserve(text.size() / kSample * set.size() * 9 / 8 + 256);
+      }
     }
     if (tally.unplaced == set.size()) {
       EndWithTally(result, call);
@@ -565,15 +577,20 @@ DataImportResult ImportEraData(DataImportCall& call) {
     if (Status st = call.loadColumnText(text); !st) {
       return {DataImportStatus::Failed, st.message(), {}, 0, 0, {}};
     }
-    std::unordered_map<double, std::size_t> byIndex;
-    byIndex.reserve(model.Measurements.size());
+    // The first row whose res is the number k of a record of the set, by k's place in
+    // the set; none where no row has it.
+    constexpr std::size_t kNoRow = static_cast<std::size_t>(-1);
+    std::vector<std::size_t> byIndex(set.size(), kNoRow);
+    const auto first = static_cast<double>(set.first), last = static_cast<double>(set.last);
     for (std::size_t i = 0; i < model.Measurements.size(); ++i) {
       const double v = model.Measurements[i][col::UI];
-      if (v != MissingValue && !std::isnan(v)) byIndex.emplace(v == 0 ? 0.0 : v, i);
+      if (!(v >= first && v <= last) || v != std::floor(v) || v == MissingValue) continue;
+      std::size_t& row = byIndex[static_cast<std::size_t>(v) - set.first];
+      if (row == kNoRow) row = i;
     }
     for (std::size_t k = set.first; k <= set.last; ++k) {
-      if (auto it = byIndex.find(static_cast<double>(k)); it != byIndex.end()) {
-        place(it->second, records[k]);
+      if (const std::size_t row = byIndex[k - set.first]; row != kNoRow) {
+        place(row, records[k]);
       } else if (written[k - set.first] != 0) {
         ++tally.unplaced;  // a line the column text did not take
       }

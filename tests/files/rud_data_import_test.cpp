@@ -561,6 +561,29 @@ TEST(RudDataImport, NewSetModePositionsAsToChars) {
   }
 }
 
+// Each record goes to the first row whose res is its number; rows with other res
+// values (halves, absent, NaN, numbers of no record) take none, and a record no row
+// names is counted as not placed.
+TEST(RudDataImport, NewSetModeRecordsGoToTheFirstRowOfTheirNumber) {
+  Harness h(Survey(0, {}));
+  h.bytes = EraFile({Rec(1, "10", "20.0", 1, 2, 3, 4), Rec(2, "20", "20.0", 2, 3, 4, 5),
+                     Rec(3, "30", "20.0", 3, 4, 5, 6)});
+  const double nan = std::nan("");
+  const double res[] = {1, 0.5, 1, -0.0, 7, nan, M_, 2.0000001};
+  h.loader = [&](std::string_view) {
+    h.model = Survey(10, {{1, 2, 3, 4}, {1, 2, 3, 4}, {1, 2, 3, 4}, {1, 2, 3, 4},
+                          {1, 2, 3, 4}, {1, 2, 3, 4}, {1, 2, 3, 4}, {1, 2, 3, 4}});
+    for (std::size_t i = 0; i < std::size(res); ++i) h.model.Measurements[i][col::UI] = res[i];
+    return Status::Ok();
+  };
+  const DataImportResult r = h.Era();
+  ASSERT_EQ(r.status, DataImportStatus::Imported);
+  EXPECT_EQ(r.rowsFilled, 2u);
+  EXPECT_EQ(r.tally.unplaced, 1u) << "record 2: no row has res 2";
+  const double u[] = {20, M_, M_, 10, M_, M_, M_, M_};
+  for (std::size_t i = 0; i < std::size(u); ++i) EXPECT_EQ(h.model.Measurements[i][col::U], u[i]) << i;
+}
+
 TEST(RudDataImport, NewSetModeFailures) {
   Harness h(Survey(0, {}));
   h.bytes = EraFile({Rec(1, "10", "20.0", 1, 2, 3, 4)});
