@@ -99,10 +99,11 @@ bool ConvertCsv(std::string_view bytes, ImportedText& out, const std::filesystem
   std::size_t shortLines = 0;
   std::size_t firstShort = 0;
   while (reader.Next(line)) {
-    if (line.find_first_of(separators) != std::string_view::npos) {
+    // A line with a separator gives two fields or more.
+    SplitFields(line, separators, words);
+    if (words.size() > 1) {
       // Fields between the commas (and tabs): an empty one is an absent value in its
       // own column, and the fields after it stay under their names.
-      SplitFields(line, separators, words);
       values.clear();
       for (std::string_view f : words) values.push_back(StrToFloatChecked(f));
     } else {

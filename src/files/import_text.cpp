@@ -297,6 +297,25 @@ bool IsDelimitedHeader(std::string_view line) { return !HeaderSeparators(line).e
 void SplitFields(std::string_view line, std::string_view separators,
                  std::vector<std::string_view>& out) {
   out.clear();
+  if (separators.size() == 1 || separators.size() == 2) {
+    // One pass over the line: find_first_of looks each character up in the set with
+    // a call of its own.
+    const char s0 = separators.front();
+    const char s1 = separators.back();
+    const char* p = line.data();
+    const char* const end = p + line.size();
+    for (;;) {
+      const char* first = p;
+      while (p != end && *p != s0 && *p != s1) ++p;
+      const char* last = p;
+      while (first != last && (*first == ' ' || *first == '\t')) ++first;
+      while (last != first && (last[-1] == ' ' || last[-1] == '\t')) --last;
+      out.push_back(first == last ? std::string_view()
+                                  : std::string_view(first, static_cast<std::size_t>(last - first)));
+      if (p == end) return;
+      ++p;
+    }
+  }
   for (;;) {
     const std::size_t end = line.find_first_of(separators);
     std::string_view field = line.substr(0, end);

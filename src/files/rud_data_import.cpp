@@ -10,6 +10,7 @@
 #include <unordered_set>
 
 #include "files/file_texts.h"
+#include "files/import_text.h"
 #include "instruments/switch_modes.h"
 #include "model/classify.h"
 #include "model/geometry.h"
@@ -126,7 +127,7 @@ struct RowValues {
 };
 
 void PlaceValues(SurveyModel& model, std::size_t i, const RowValues& v,
-                 const DataImportSettings& settings, arofdoubleM& currents) {
+                 const RemeasureLimits& limits, arofdoubleM& currents) {
   MeasurementRow& row = model.Measurements.at(i);
   row[col::U] = v.U;
   row[col::Weight] = v.weight;
@@ -154,7 +155,7 @@ void PlaceValues(SurveyModel& model, std::size_t i, const RowValues& v,
     ComputeRowGeometry(i, model, currents);
   }
   row[col::ArrayCode] = ClassifyArray(i, model);
-  GetNewIzmer(model.Measurements, i, settings.limits);
+  JudgeRow(row, limits);
   row[col::Selected] = 0;
 }
 
@@ -217,6 +218,12 @@ RowValues EraRowValues(const EraDataRecord& r, const MeasurementSetWindow& w,
 // A position of the column text, exact: the shortest text that reads back as the
 // same number (one significant decimal, as for display, would move electrodes).
 void AppendPosition(std::string& out, double v) {
+  // AppendExactPosition writes the same text for these, faster; not "-0", nor "*" for
+  // the absent marker and values beyond.
+  if (v != 0 && std::fabs(v) < 9007199254740992.0 && v != MissingValue) {
+    AppendExactPosition(out, v);
+    return;
+  }
   char buf[400];
   const auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed);
   out.append(buf, res.ptr);
@@ -239,10 +246,20 @@ void EraHarmonicValues(EraDataRecord& r) {
   if (u3 != MissingValue && u3 != 0) r.ip = (5 * u3 - u1) / (5 * u3) * 100;
 }
 
-std::optional<EraDataRecord> ReadEraDataLine(std::string_view raw, bool* malformed, std::string* otherMethod) {
+namespace {
+
+// The room a line's reading uses, kept from line to line by a file's reader.
+struct EraLineRoom {
+  std::string line;
+  std::vector<std::string_view> words;
+};
+
+std::optional<EraDataRecord> ReadEraDataLine(std::string_view raw, bool* malformed, std::string* otherMethod,
+                                             EraLineRoom& room) {
   if (malformed) *malformed = false;
   if (otherMethod) otherMethod->clear();
-  std::string line = UpperCase1251(Trimmed(raw));
+  std::string& line = room.line;
+  UpperCase1251(Trimmed(raw), line);
   // OUT OF RANGE becomes one token, which reads as an absent value.
   if (const std::size_t p = line.find("OUT"); p != std::string::npos) {
     if (p + 3 < line.size()) line[p + 3] = '_';
@@ -251,7 +268,7 @@ std::optional<EraDataRecord> ReadEraDataLine(std::string_view raw, bool* malform
   // A current written with its unit (100mA) reads as a number.
   if (const std::size_t p = line.find("MA"); p != std::string::npos) line.replace(p, 2, "  ");
 
-  std::vector<std::string_view> t;
+  std::vector<std::string_view>& t = room.words;
   SplitWordViews(line, 0, t);
   // A line without a word that is a number is no record.
   if (std::none_of(t.begin(), t.end(), [](std::string_view w) {
@@ -292,6 +309,13 @@ std::optional<EraDataRecord> ReadEraDataLine(std::string_view raw, bool* malform
   return r;
 }
 
+}  // namespace
+
+std::optional<EraDataRecord> ReadEraDataLine(std::string_view raw, bool* malformed, std::string* otherMethod) {
+  EraLineRoom room;
+  return ReadEraDataLine(raw, malformed, otherMethod, room);
+}
+
 bool IsEraDataIdentification(std::string_view firstLine) {
   const std::string first = LowerCase1251(firstLine);
   return first.find("brelvane") != std::string::npos || first.find("era") != std::string::npos;
@@ -305,11 +329,18 @@ std::optional<EraDataFile> ReadEraDataFile(std::string_view bytes) {
   for (int k = 0; k < 4 && reader.Next(line); ++k) {
   }
   EraDataFile f;
+  // Room for a record a line, taken once: growing by doubling maps twice the pages,
+  // and a fresh page costs more than the line's reading. A record line has twelve
+  // words at least, which bounds the room a file of short lines asks for.
+  constexpr std::size_t kShortestRecordLine = 24;
+  const auto lineEnds = static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n'));
+  f.records.reserve(std::min(lineEnds, bytes.size() / kShortestRecordLine) + 1);
   std::unordered_set<double> numbers;
   std::string method;
+  EraLineRoom room;
   while (reader.Next(line)) {
     bool malformed = false;
-    std::optional<EraDataRecord> r = ReadEraDataLine(line, &malformed, &method);
+    std::optional<EraDataRecord> r = ReadEraDataLine(line, &malformed, &method, room);
     if (!r) {
       f.skippedLines += malformed ? 1 : 0;
       if (!method.empty()) {
@@ -450,20 +481,22 @@ DataImportResult ImportEraData(DataImportCall& call) {
   call.chooser.ShowModal(w);
   if (!ValidChoice(w, sets.size())) return {};
   const RecordSet set = sets[static_cast<std::size_t>(w.ListBox1Index)];
-  const std::vector<EraDataRecord>& records = file->records;
+  const auto& records = file->records;
   tally.otherSets = records.size() - set.size();
   if (tally.otherSets > 0) tally.chosenSet = RecordSetLine(set);
 
   arofdoubleM currents = s.tables.CurrentList;
   const double offset = s.tables.mode == kSwitchRudAbmn ? s.firstCurrentElectrode : 0;
   double firstOffAmps = MissingValue;
+  // The limits' texts read once, not for every row.
+  const RemeasureLimits limits = ReadRemeasureLimits(s.limits);
   auto place = [&](std::size_t row, const EraDataRecord& r) {
     const RowValues v = EraRowValues(r, w, s.tables.CurrentList);
     if (v.currentOff) {
       if (result.currentsOff == 0) firstOffAmps = r.currentA;
       ++result.currentsOff;
     }
-    PlaceValues(model, row, v, s, currents);
+    PlaceValues(model, row, v, limits, currents);
     ++result.rowsFilled;
     ++tally.taken;
     if (r.U == MissingValue) ++tally.noVoltage;
@@ -507,7 +540,8 @@ DataImportResult ImportEraData(DataImportCall& call) {
               {}, 0, 0, {}};
     }
     std::string text = "c1 c2 p1 p2 res\r\n";
-    std::unordered_set<std::size_t> written;
+    // Records of the set written as a line, by their place in the set.
+    std::vector<char> written(set.size());
     for (std::size_t k = set.first; k <= set.last; ++k) {
       const EraDataRecord& r = records[k];
       const double numbers[4] = {r.A, r.B, r.M, r.N};
@@ -527,7 +561,13 @@ DataImportResult ImportEraData(DataImportCall& call) {
       }
       text += CountText(k);
       text += "\r\n";
-      written.insert(k);
+      written[k - set.first] = 1;
+      // Room for the whole text in proportion to its first lines, taken once: growing
+      // by doubling maps twice the pages.
+      constexpr std::size_t kSample = 256;
+      if (k == set.first + kSample && set.size() > 2 * kSample) {
+        text.reserve(text.size() / kSample * set.size() * 9 / 8 + 256);
+      }
     }
     if (tally.unplaced == set.size()) {
       EndWithTally(result, call);
@@ -537,16 +577,21 @@ DataImportResult ImportEraData(DataImportCall& call) {
     if (Status st = call.loadColumnText(text); !st) {
       return {DataImportStatus::Failed, st.message(), {}, 0, 0, {}};
     }
-    std::unordered_map<double, std::size_t> byIndex;
-    byIndex.reserve(model.Measurements.size());
+    // The first row whose res is the number k of a record of the set, by k's place in
+    // the set; none where no row has it.
+    constexpr std::size_t kNoRow = static_cast<std::size_t>(-1);
+    std::vector<std::size_t> byIndex(set.size(), kNoRow);
+    const auto first = static_cast<double>(set.first), last = static_cast<double>(set.last);
     for (std::size_t i = 0; i < model.Measurements.size(); ++i) {
       const double v = model.Measurements[i][col::UI];
-      if (v != MissingValue && !std::isnan(v)) byIndex.emplace(v == 0 ? 0.0 : v, i);
+      if (!(v >= first && v <= last) || v != std::floor(v) || v == MissingValue) continue;
+      std::size_t& row = byIndex[static_cast<std::size_t>(v) - set.first];
+      if (row == kNoRow) row = i;
     }
     for (std::size_t k = set.first; k <= set.last; ++k) {
-      if (auto it = byIndex.find(static_cast<double>(k)); it != byIndex.end()) {
-        place(it->second, records[k]);
-      } else if (written.count(k) > 0) {
+      if (const std::size_t row = byIndex[k - set.first]; row != kNoRow) {
+        place(row, records[k]);
+      } else if (written[k - set.first] != 0) {
         ++tally.unplaced;  // a line the column text did not take
       }
     }
@@ -668,6 +713,7 @@ DataImportResult ImportMeri24Data(DataImportCall& call) {
   }
 
   arofdoubleM currents = s.tables.CurrentList;
+  const RemeasureLimits limits = ReadRemeasureLimits(s.limits);
   for (const Meri24Record& r : file->records) {
     if (r.profile != set.number) {
       ++tally.otherSets;
@@ -687,7 +733,7 @@ DataImportResult ImportMeri24Data(DataImportCall& call) {
     v.eta = model.Measurements[row][col::Eta];
     v.readCurrentA = MissingValue;
     const double keptRead = model.Measurements[row][col::CurrentRead];
-    PlaceValues(model, row, v, s, currents);
+    PlaceValues(model, row, v, limits, currents);
     model.Measurements[row][col::CurrentRead] = keptRead;
     ++result.rowsFilled;
     ++tally.taken;

@@ -19,6 +19,7 @@
 #include "instruments/measurement_set_window.h"
 #include "model/change.h"
 #include "model/survey.h"
+#include "platform/big_block_allocator.h"
 #include "model/switch_mode_tables.h"
 #include "platform/prompt.h"
 #include "platform/status.h"
@@ -41,7 +42,7 @@ struct EraDataRecord {
 };
 
 struct EraDataFile {
-  std::vector<EraDataRecord> records;
+  std::vector<EraDataRecord, BigBlockAllocator<EraDataRecord>> records;
   std::size_t switchNumbers = 0;  // distinct switch numbers other than 255
   bool absentElectrode = false;   // some record has 255 in A, B, M or N
   std::size_t skippedLines = 0;   // record lines of method 3 or 4 too short to read

@@ -131,11 +131,16 @@ const std::array<char, 256>& LowerTable() {
   return t;
 }
 
-std::string MapBytes(std::string_view bytes, const std::array<char, 256>& table) {
-  std::string out(bytes.size(), '\0');
+void MapBytes(std::string_view bytes, const std::array<char, 256>& table, std::string& out) {
+  out.resize(bytes.size());
   for (std::size_t i = 0; i < bytes.size(); ++i) {
     out[i] = table[static_cast<unsigned char>(bytes[i])];
   }
+}
+
+std::string MapBytes(std::string_view bytes, const std::array<char, 256>& table) {
+  std::string out;
+  MapBytes(bytes, table, out);
   return out;
 }
 
@@ -182,13 +187,8 @@ std::string LowerCase1251(std::string_view bytes) { return MapBytes(bytes, Lower
 
 const std::array<char, 256>& LowerCase1251Table() { return LowerTable(); }
 
-void LowerCase1251(std::string_view bytes, std::string& out) {
-  const std::array<char, 256>& table = LowerTable();
-  out.resize(bytes.size());
-  for (std::size_t i = 0; i < bytes.size(); ++i) {
-    out[i] = table[static_cast<unsigned char>(bytes[i])];
-  }
-}
+void UpperCase1251(std::string_view bytes, std::string& out) { MapBytes(bytes, UpperTable(), out); }
+void LowerCase1251(std::string_view bytes, std::string& out) { MapBytes(bytes, LowerTable(), out); }
 std::string UpperCaseUtf8(std::string_view utf8) { return MapUtf8(utf8, UpperCodePoint); }
 std::string LowerCaseUtf8(std::string_view utf8) { return MapUtf8(utf8, LowerCodePoint); }
 

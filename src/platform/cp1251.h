@@ -21,6 +21,8 @@ std::string UpperCase1251(std::string_view bytes);
 std::string LowerCase1251(std::string_view bytes);
 // LowerCase1251 into `out`, whose room is used again: for readers going line by line.
 void LowerCase1251(std::string_view bytes, std::string& out);
+// UpperCase1251 into `out`, the same way.
+void UpperCase1251(std::string_view bytes, std::string& out);
 // The lower-case byte of every byte, as LowerCase1251 maps them: for loops that
 // compare or hash a byte at a time.
 const std::array<char, 256>& LowerCase1251Table();

@@ -124,5 +124,41 @@ TEST(ExactPosition, SameAsToChars) {
   }
 }
 
+// The fields of every line of up to 6 characters from blanks, tabs, separators and
+// text, split at one or two separators, are those of the split by find_first_of;
+// three separators take that split itself.
+TEST(SplitFields, SameAsSplitBySearch) {
+  auto reference = [](std::string_view line, std::string_view separators) {
+    std::vector<std::string> fields;
+    for (;;) {
+      const std::size_t end = line.find_first_of(separators);
+      std::string_view field = line.substr(0, end);
+      const std::size_t first = field.find_first_not_of(" \t");
+      fields.emplace_back(first == std::string_view::npos
+                              ? std::string_view()
+                              : field.substr(first, field.find_last_not_of(" \t") - first + 1));
+      if (end == std::string_view::npos) return fields;
+      line.remove_prefix(end + 1);
+    }
+  };
+  constexpr std::string_view kChars = " \t,;a1";
+  const std::string_view separatorSets[] = {"\t,", ";\t", ",", "\t", ",;\t"};
+  std::vector<std::string_view> words;
+  for (std::size_t length = 0; length <= 6; ++length) {
+    std::size_t count = 1;
+    for (std::size_t k = 0; k < length; ++k) count *= kChars.size();
+    for (std::size_t code = 0; code < count; ++code) {
+      std::string line;
+      for (std::size_t c = code, k = 0; k < length; ++k, c /= kChars.size()) line += kChars[c % kChars.size()];
+      for (std::string_view separators : separatorSets) {
+        SplitFields(line, separators, words);
+        const std::vector<std::string> expected = reference(line, separators);
+        ASSERT_EQ(std::vector<std::string>(words.begin(), words.end()), expected)
+            << "'" << line << "' at '" << separators << "'";
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace tarv

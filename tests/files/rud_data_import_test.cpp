@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
+
 #include <cmath>
 #include <string>
 #include <vector>
 
 #include "instruments/switch_modes.h"
 #include "model/messages.h"
+#include "model/number_text.h"
 #include "platform/cp1251.h"
 #include "support/language_guard.h"
 #include "support/survey_fixtures.h"
@@ -521,6 +524,64 @@ TEST(RudDataImport, NewSetModeLoadsTheColumnTextAndFillsItsRows) {
     EXPECT_DOUBLE_EQ(h.model.Measurements[2][col::UI], 10);
     EXPECT_EQ(h.model.Measurements[2][col::Current], 1);
   }
+}
+
+// The positions of the column text are the shortest plain decimals that read back as
+// electrode number times spacing, as to_chars writes them: on grids of tenths and
+// quarters, for odd spacings, for negative ones (electrode 0 then at "-0"), large and
+// small ones.
+TEST(RudDataImport, NewSetModePositionsAsToChars) {
+  const char* spacings[] = {"5",     "1,25",  "0,1",   "0,3",    "-2,5", "-0,7",  "1e-7",
+                            "3e15",  "1e20",  "7,123456789", "0",    "2,675", "1e300", "-1e16"};
+  for (const char* spacing : spacings) {
+    SCOPED_TRACE(spacing);
+    Harness h(Survey(0, {}));
+    h.settings.spacingText = spacing;
+    std::vector<std::string> lines;
+    for (int k = 0; k < 60; ++k) lines.push_back(Rec(k + 1, "10", "20.0", k, k + 1, k + 7, k + 100));
+    h.bytes = EraFile({});
+    for (const std::string& l : lines) h.bytes += l + "\r\n";
+    std::string loaded;
+    h.loader = [&](std::string_view text) {
+      loaded = text;
+      return Status::Ok();
+    };
+    h.Era();
+    const double d = StrToFloatChecked(spacing);
+    auto text = [](double v) {
+      char buf[400];
+      return std::string(buf, std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed).ptr);
+    };
+    std::string expected = "c1 c2 p1 p2 res\r\n";
+    for (int k = 0; k < 60; ++k) {
+      for (int e : {k, k + 1, k + 7, k + 100}) expected += text(e * d) + " ";
+      expected += std::to_string(k) + "\r\n";
+    }
+    EXPECT_EQ(loaded, expected);
+  }
+}
+
+// Each record goes to the first row whose res is its number; rows with other res
+// values (halves, absent, NaN, numbers of no record) take none, and a record no row
+// names is counted as not placed.
+TEST(RudDataImport, NewSetModeRecordsGoToTheFirstRowOfTheirNumber) {
+  Harness h(Survey(0, {}));
+  h.bytes = EraFile({Rec(1, "10", "20.0", 1, 2, 3, 4), Rec(2, "20", "20.0", 2, 3, 4, 5),
+                     Rec(3, "30", "20.0", 3, 4, 5, 6)});
+  const double nan = std::nan("");
+  const double res[] = {1, 0.5, 1, -0.0, 7, nan, M_, 2.0000001};
+  h.loader = [&](std::string_view) {
+    h.model = Survey(10, {{1, 2, 3, 4}, {1, 2, 3, 4}, {1, 2, 3, 4}, {1, 2, 3, 4},
+                          {1, 2, 3, 4}, {1, 2, 3, 4}, {1, 2, 3, 4}, {1, 2, 3, 4}});
+    for (std::size_t i = 0; i < std::size(res); ++i) h.model.Measurements[i][col::UI] = res[i];
+    return Status::Ok();
+  };
+  const DataImportResult r = h.Era();
+  ASSERT_EQ(r.status, DataImportStatus::Imported);
+  EXPECT_EQ(r.rowsFilled, 2u);
+  EXPECT_EQ(r.tally.unplaced, 1u) << "record 2: no row has res 2";
+  const double u[] = {20, M_, M_, 10, M_, M_, M_, M_};
+  for (std::size_t i = 0; i < std::size(u); ++i) EXPECT_EQ(h.model.Measurements[i][col::U], u[i]) << i;
 }
 
 TEST(RudDataImport, NewSetModeFailures) {

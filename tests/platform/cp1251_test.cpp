@@ -55,6 +55,11 @@ TEST(Cp1251, ByteCaseMappingFollowsTheCharacters) {
   EXPECT_EQ(buffer, lower);
   LowerCase1251("AB", buffer);
   EXPECT_EQ(buffer, "ab");
+  buffer = "left over from a longer line";
+  UpperCase1251(all, buffer);
+  EXPECT_EQ(buffer, upper);
+  UpperCase1251("ab", buffer);
+  EXPECT_EQ(buffer, "AB");
 }
 
 }  // namespace
