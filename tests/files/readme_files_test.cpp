@@ -74,6 +74,57 @@ TEST(ReadmeFileTable, SaysWhatTheOpenAndSaveCommandsReadAndWrite) {
   for (const std::string& e : written) EXPECT_TRUE(said(e, &FileRow::written)) << e << " is written: no row says so";
 }
 
+// And the other way: a row says only what a window does. The levels file is read by
+// the pseudosection setup, not the open command; the ZUDe64 protocol by its filter.
+TEST(ReadmeFileTable, PromisesNoFileTheProgramDoesNotReadOrWrite) {
+  std::set<std::string> read = {".qkp", ".lvl"};
+  for (const ExtensionRule& rule : DefaultReaderTable().byExtension) read.insert(rule.extension);
+  if (DefaultReaderTable().swiProtocol) read.insert(".swi");
+  std::set<std::string> written;
+  for (const WriterEntry& writer : DefaultWriterTable().entries) written.insert(writer.extensions.begin(), writer.extensions.end());
+  for (const FileRow& r : ReadmeFileRows()) {
+    for (const std::string& e : r.extensions) {
+      if (r.read) {
+        EXPECT_TRUE(read.count(e)) << r.file << ": " << e << " is said to be read";
+      }
+      if (r.written) {
+        EXPECT_TRUE(written.count(e)) << r.file << ": " << e << " is said to be written";
+      }
+    }
+    // Picture formats no window writes (the section is saved as SVG only).
+    for (const char* format : {"PNG", "JPEG", "BMP"})
+      EXPECT_EQ(r.file.find(format), std::string::npos) << r.file << " names " << format;
+  }
+}
+
+// The converter's paragraph names every extension it writes, and only those.
+TEST(ReadmeConverter, NamesTheExtensionsItWrites) {
+  std::ifstream in(::testing::TestDataDir() / ".." / ".." / "README.md");
+  std::string paragraph;
+  bool inSection = false;
+  for (std::string line; std::getline(in, line);) {
+    if (line == "### The command-line converter") {
+      inSection = true;
+      continue;
+    }
+    if (!inSection) continue;
+    if (line.rfind("`--help`", 0) == 0 || line.rfind("#", 0) == 0) break;
+    paragraph += line + " ";
+  }
+  ASSERT_FALSE(paragraph.empty()) << "the README's converter section";
+  std::set<std::string> named;
+  for (std::size_t at = 0; (at = paragraph.find("`.", at)) != std::string::npos;) {
+    const std::size_t end = paragraph.find('`', at + 1);
+    if (end == std::string::npos) break;
+    named.insert(paragraph.substr(at + 1, end - at - 1));
+    at = end + 1;
+  }
+  std::set<std::string> written;
+  for (const WriterEntry& writer : DefaultWriterTable().entries)
+    if (writer.write) written.insert(writer.extensions.begin(), writer.extensions.end());
+  EXPECT_EQ(named, written);
+}
+
 // A count of the real-program classes in the README is the count the suite has: a
 // figure written once goes stale as cases come.
 TEST(ReadmeFigures, TheRealProgramClassesCountedAreTheSuites) {
