@@ -146,6 +146,10 @@ void AppServices::MarkCurrentMeasurement(int row) {
   if (display_) display_->MarkCurrentMeasurement(row, true, kViewGreen);
 }
 
+void AppServices::ForgetMarks() {
+  if (display_) display_->ForgetMarks();
+}
+
 void AppServices::ShowView(int viewMode) {
   if (display_) display_->ShowView(viewMode);
 }

@@ -33,6 +33,7 @@ class AppServices : public MainWindowServices {
   void CreateDisplay(TForm1& form) override;
   void RedrawDataView(int viewMode, int displayParameter, bool force) override;
   void MarkCurrentMeasurement(int row) override;
+  void ForgetMarks() override;
   void ShowView(int viewMode) override;
   void GraphicsPageShown() override;
   void FillIPWindowList() override;

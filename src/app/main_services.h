@@ -43,6 +43,9 @@ class MainWindowServices {
   virtual void GroupRowsForGraphs() {}
   // A file put its survey in: no view keeps the ranges of the one before.
   virtual void SurveyReplaced() {}
+  // A file puts its survey in: the marks of the rows of the one before go, from the
+  // data view and the cable chart, before the new survey's current row is marked.
+  virtual void ForgetMarks() {}
   virtual void LoadPseudoSectionSettings(const std::string& /*prefix*/) {}
   // The Save calls return what could not be stored; the caller says it once.
   virtual Status SavePseudoSectionSettings(const std::string& /*prefix*/) { return Status::Ok(); }

@@ -1226,6 +1226,9 @@ void TForm1::GatherFileControls() {
 }
 
 void TForm1::ApplyFileResult(const FileCommandResult& r) {
+  // The grid's current row may stay where it was and mark nothing anew: the marks of
+  // the survey before would stand over this one and stretch the cable chart's axes.
+  services_->ForgetMarks();
   if (r.switchModeSetup) {
     const std::string caption = fileControls_.caption;  // the file's caption wins
     ApplySwitchMode(*r.switchModeSetup);

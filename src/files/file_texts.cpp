@@ -154,6 +154,11 @@ constexpr std::array<TextPair, kTextCount> kTexts = {{
      "использовать; первая - строка протокола %2.",
      " %1 {%1:row is|rows are} left out: at the places of {%1:its|their} electrodes in the file K is "
      "infinite or undefined, and no inversion can use {%1:it|them}; the first is protocol row %2."},
+    {" %1 {%1:строка не записывается|строки не записываются|строк не записываются}: при положениях "
+     "{%1:её|их|их} электродов в файле K бесконечен или не определён, и инверсия не может {%1:её|их|их} "
+     "использовать; первая из них - та же строка протокола.",
+     " %1 {%1:row is|rows are} left out: at the places of {%1:its|their} electrodes in the file K is "
+     "infinite or undefined, and no inversion can use {%1:it|them}; the first of them is that same protocol row."},
     {" В файл вошло бы %1 из %2 {%2:строки|строк|строк}. Записать файл? (Нет: файл не записывается)",
      " The file would hold %1 of the %2 {%2:row|rows}. Write the file? (No: nothing is written)"},
     {"Файл %1 не записан: положения электродов хранятся в нём только %2, а при этих положениях K "

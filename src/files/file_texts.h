@@ -89,6 +89,7 @@ enum class FileText {
   // After GeometryLossQuestion (or the file kind and a colon where no row moves).
   RowsReadBackOtherwise,  // %1 rows read back with another K and apparent resistivity
   RowsLeftOut,            // %1 rows left out: K infinite or undefined in the file; first row %2
+  RowsLeftOutFirstNamed,  // the same, their first the row the question named already
   FileWouldHold,          // the file would hold %1 of %2 rows: write it?
   NoRowHeld,              // %1 not written: keeps places only %2, where K of all %3 rows is unusable
   // What a data import did with the records of its file (ImportTallyText).

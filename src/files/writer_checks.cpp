@@ -136,7 +136,9 @@ std::string GeometryLossQuestion(const GeometryLoss& loss, KeptGeometry kept, Fi
     text = FileTextWith(kind, {kindValue}) + ":";
   }
   if (loss.leftOut > 0) {
-    text += FileTextWith(FileText::RowsLeftOut,
+    // The row named as the first that moves is not named again as the first left out.
+    const bool named = loss.rows > 0 && loss.firstLeftOut == loss.first;
+    text += FileTextWith(named ? FileText::RowsLeftOutFirstNamed : FileText::RowsLeftOut,
                          {std::to_string(loss.leftOut), std::to_string(loss.firstLeftOut + 1)});
   }
   return text + FileTextWith(FileText::FileWouldHold, {std::to_string(loss.held()), std::to_string(loss.of)});

@@ -35,37 +35,49 @@ std::string FileActionText(FileAction action, const std::filesystem::path& path)
 
 namespace {
 
-const char* RussianErrorText(int error) {
-  switch (error) {
-    case EPERM: return "операция не разрешена";
-    case ENOENT: return "нет такого файла или каталога";
-    case EIO: return "ошибка ввода-вывода";
-    case ENXIO: return "нет такого устройства или адреса";
-    case EBADF: return "неверный дескриптор файла";
-    case EAGAIN: return "ресурс временно недоступен";
-    case ENOMEM: return "не хватает памяти";
-    case EACCES: return "доступ запрещён";
-    case EBUSY: return "устройство или ресурс занято";
-    case EEXIST: return "файл уже существует";
-    case EXDEV: return "ссылка между разными устройствами";
-    case ENODEV: return "нет такого устройства";
-    case ENOTDIR: return "это не каталог";
-    case EISDIR: return "это каталог";
-    case EINVAL: return "недопустимый аргумент";
-    case ENFILE: return "в системе открыто слишком много файлов";
-    case EMFILE: return "открыто слишком много файлов";
-    case ETXTBSY: return "файл занят";
-    case EFBIG: return "файл слишком велик";
-    case ENOSPC: return "на устройстве не осталось места";
-    case EROFS: return "файловая система только для чтения";
-    case EMLINK: return "слишком много ссылок";
-    case ENAMETOOLONG: return "слишком длинное имя файла";
-    case ELOOP: return "слишком много уровней символических ссылок";
-    case EDQUOT: return "превышена дисковая квота";
-    case ETIMEDOUT: return "время ожидания истекло";
-    case ENOTEMPTY: return "каталог не пуст";
-    default: return nullptr;
+struct ErrorText {
+  int error;
+  const char* russian;
+  const char* english;
+};
+
+// The errors a user meets with files and ports, in the program's own words: the
+// system's own are English only, and read as a fragment in the middle of a sentence.
+constexpr ErrorText kErrorTexts[] = {
+    {EPERM, "операция не разрешена", "the operation is not permitted"},
+    {ENOENT, "нет такого файла или каталога", "there is no such file or folder"},
+    {EIO, "ошибка ввода-вывода", "an input or output error"},
+    {ENXIO, "нет такого устройства или адреса", "there is no such device or address"},
+    {EBADF, "неверный дескриптор файла", "the file's handle is not valid"},
+    {EAGAIN, "ресурс временно недоступен", "the resource is not available for the moment"},
+    {ENOMEM, "не хватает памяти", "there is not enough memory"},
+    {EACCES, "доступ запрещён", "access is denied"},
+    {EBUSY, "устройство или ресурс занято", "the device or resource is busy"},
+    {EEXIST, "файл уже существует", "the file exists already"},
+    {EXDEV, "ссылка между разными устройствами", "a link between different devices"},
+    {ENODEV, "нет такого устройства", "there is no such device"},
+    {ENOTDIR, "это не каталог", "it is not a folder"},
+    {EISDIR, "это каталог", "it is a folder"},
+    {EINVAL, "недопустимый аргумент", "a value the system does not take"},
+    {ENFILE, "в системе открыто слишком много файлов", "the system has too many files open"},
+    {EMFILE, "открыто слишком много файлов", "the program has too many files open"},
+    {ETXTBSY, "файл занят", "the file is in use"},
+    {EFBIG, "файл слишком велик", "the file is too large"},
+    {ENOSPC, "на устройстве не осталось места", "the device has no room left"},
+    {EROFS, "файловая система только для чтения", "the file system is read-only"},
+    {EMLINK, "слишком много ссылок", "the file has too many links"},
+    {ENAMETOOLONG, "слишком длинное имя файла", "the file name is too long"},
+    {ELOOP, "слишком много уровней символических ссылок", "its symbolic links lead too deep or round in a loop"},
+    {EDQUOT, "превышена дисковая квота", "the disk quota is used up"},
+    {ETIMEDOUT, "время ожидания истекло", "the wait ran out"},
+    {ENOTEMPTY, "каталог не пуст", "the folder is not empty"},
+};
+
+const ErrorText* OwnErrorText(int error) {
+  for (const ErrorText& t : kErrorTexts) {
+    if (t.error == error) return &t;
   }
+  return nullptr;
 }
 
 }  // namespace
@@ -78,9 +90,10 @@ std::string SystemErrorText(int error) {
   if (error == kDanglingLink) {
     return std::string(InUiLanguage("это ссылка на несуществующий файл", "a link to a file that does not exist"));
   }
-  if (UiLanguage() == kLanguageEnglish) return std::strerror(error);
-  if (const char* text = RussianErrorText(error)) return text;
-  return "системная ошибка " + std::to_string(error) + " (" + std::strerror(error) + ")";
+  const bool english = UiLanguage() == kLanguageEnglish;
+  if (const ErrorText* own = OwnErrorText(error)) return english ? own->english : own->russian;
+  return (english ? "system error " : "системная ошибка ") + std::to_string(error) + " (" +
+         std::strerror(error) + ")";
 }
 
 std::string FileErrorText(FileAction action, const std::filesystem::path& path, int error) {

@@ -12,8 +12,9 @@ enum class FileAction { Open, Read, Write, Create, Replace, SetPermissions };
 // "Cannot write file <path>" / "Не удалось записать файл <path>".
 std::string FileActionText(FileAction action, const std::filesystem::path& path);
 
-// The system's text for an errno value; in Russian for the errors a user meets with
-// files and ports, otherwise the system's own text after the error's number.
+// The text for an errno value in the program's language: its own words for the
+// errors a user meets with files and ports, in either language; otherwise the
+// error's number and the system's own text after it.
 std::string SystemErrorText(int error);
 
 // "<action text>: <system error text>".

@@ -17,9 +17,16 @@
 #include <QStatusBar>
 #include <QTest>
 
+#include "app/app_services.h"
 #include "app/cable_tab.h"
 #include "app/file_commands.h"
+#include "app/protocol_tab.h"
+#include "chart/chart_line_series.h"
+#include "display/display_view.h"
+#include "display/qt/display_builder.h"
+#include "display/qt/pseudo_section_2d.h"
 #include "app/main_window.h"
+#include "files/open_save.h"
 #include "files/project_file.h"
 #include "grid/ext_string_grid.h"
 #include "grid/inplace_edit.h"
@@ -280,6 +287,63 @@ TEST_F(EditsAndFiles, EveryDesignNameFindsTheMainWindowsOwnControl) {
   auto* decay = form->findChild<QWidget*>("abcToolWindow1");
   ASSERT_NE(decay, nullptr);
   EXPECT_TRUE(decay->isAncestorOf(form->findChild<QWidget*>("Chart2"))) << "the IP decay chart";
+}
+
+// Every reader's survey opened over a survey whose protocol row 2 is marked: the
+// grid's current row stays row 2, and the marks of the survey before go with it,
+// from the cable chart (where they stretched the axes of a 3-D grid to their place)
+// and from the data view. What is marked after the open is the new survey's current
+// row, or nothing.
+TEST_F(EditsAndFiles, AnOpenTakesTheMarksOfTheSurveyBeforeAway) {
+  auto* services = dynamic_cast<AppServices*>(&form->services());
+  ASSERT_NE(services, nullptr);
+  DisplayBuilder& display = *services->display();
+  chart::TPointSeries& cable = *form->cableTab()->currentRowSeries();
+  chart::TPointSeries& view = *display.Section().FMarkerSeries;
+  std::string grid;
+  for (int j = 0; j < 3; ++j) {
+    for (int i = 0; i < 4; ++i)
+      grid += std::to_string(i * 5) + " " + std::to_string(i * 5 + 5) + " " + std::to_string(i * 5 + 10) + " " +
+              std::to_string(i * 5 + 15) + " " + std::string(4, ' ') + std::to_string(j * 5) + " " +
+              std::to_string(j * 5) + " " + std::to_string(j * 5) + " " + std::to_string(j * 5) +
+              " 0 0 0 0 " + std::to_string(10 + i + j) + "\r\n";
+  }
+  const fs::path q3d = dir.Write("grid.q3d", "c1x c2x p1x p2x c1y c2y p1y p2y c1z c2z p1z p2z res\r\n" + grid);
+  const std::vector<fs::path> files = {Fixture("survey.qkp", "other.qkp"),     Fixture("survey.q2d", "line.q2d"),
+                                       Fixture("survey_wenner.dat", "w.dat"),   Fixture("survey_general.dat", "g.dat"),
+                                       Fixture("survey_tqip.dat", "ip.dat"),    Fixture("survey.csv", "line.csv"),
+                                       q3d};
+  const fs::path before = Fixture("survey.qkp", "before.qkp");
+  for (const fs::path& file : files) {
+    SCOPED_TRACE(file.filename().string());
+    Open(before, 1);
+    ASSERT_NE(form->windowTitle().toStdString().find("before.qkp"), std::string::npos);
+    grid::TExtStringGrid& g = form->protocolTab().Grid();
+    g.SetGridCurrentRow(3);
+    g.SetGridCurrentRow(2);
+    ASSERT_EQ(cable.PointCount(), 4) << "the electrodes of row 2 marked on the cable chart";
+    ASSERT_GT(view.PointCount(), 0) << "row 2 marked on the data view";
+    const bool project = file.extension() == ".qkp";
+    Open(file, project ? 1 : GenericFilterIndex(form->switchMode().Mode()));
+    ASSERT_NE(form->windowTitle().toStdString().find(file.filename().string()), std::string::npos)
+        << "not opened: " << ::testing::PrintToString(prompt->Messages());
+    ASSERT_GE(g.GridCurrentRow(), 1);
+    const std::int32_t row = form->protocolTab().RowIndex().TableRowOf(g.GridCurrentRow());
+    const auto marks = CurrentMeasurementMarks(form->model(), display.GatherControls(), row, true, kViewGreen,
+                                               display.Section().LeftAxis().Minimum());
+    ASSERT_TRUE(marks.has_value());
+    if (cable.PointCount() == 0) {
+      EXPECT_EQ(view.PointCount(), 0) << "a mark of the survey before on the data view";
+      continue;
+    }
+    ASSERT_EQ(static_cast<std::size_t>(cable.PointCount()), marks->cable.size());
+    for (int i = 0; i < cable.PointCount(); ++i) {
+      const MarkPoint& m = marks->cable[static_cast<std::size_t>(i)];
+      EXPECT_EQ(cable.XValue(i), m.x) << i;
+      EXPECT_EQ(cable.YValue(i), m.y) << i;
+      EXPECT_EQ(cable.PointLabel(i), m.label) << i;
+    }
+  }
 }
 
 }  // namespace

@@ -96,13 +96,13 @@ TEST_F(SettingsStoreTest, AStoreThatCannotBeWrittenIsReportedAsASaveWithItsReaso
     const char* reason[2];
   } destinations[] = {
       {"read-only", [](const fs::path& f) { ASSERT_EQ(::chmod(f.c_str(), 0444), 0); },
-       {"доступ запрещён", "Permission denied"}},
+       {"доступ запрещён", "access is denied"}},
       {"folder",
        [](const fs::path& f) {
          fs::remove(f);
          fs::create_directory(f);
        },
-       {"это каталог", "Is a directory"}},
+       {"это каталог", "it is a folder"}},
       {"device link",
        [](const fs::path& f) {
          fs::remove(f);

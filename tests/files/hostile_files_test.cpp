@@ -101,10 +101,10 @@ TEST_F(HostileOpen, OnlyRegularFilesAreReadWithOnePrefix) {
     struct Case {
       std::filesystem::path file;
       const char* reason;
-    } cases[] = {{folder, "Is a directory"},
+    } cases[] = {{folder, "it is a folder"},
                  {fifo, "not a regular file (a pipe, a device or a socket)"},
                  {device, "not a regular file (a pipe, a device or a socket)"},
-                 {missing, "No such file or directory"}};
+                 {missing, "there is no such file or folder"}};
     for (const Case& c : cases) {
       SCOPED_TRACE(c.file.filename().string());
       const std::string message = OpenRefused(e, c.file);
@@ -294,7 +294,7 @@ TEST_F(HostileFiles, WritersRefuseAPipeOrADeviceAndWriteNothing) {
         const FileCommandResult r = save(target);
         EXPECT_FALSE(r.done) << target << (yes ? " (append answered)" : "");
         EXPECT_EQ(r.message, "Cannot write file " + target.filename().string() + ": " +
-                                 (target == folder ? "Is a directory" : "not a regular file (a pipe, a device or a socket)"))
+                                 (target == folder ? "it is a folder" : "not a regular file (a pipe, a device or a socket)"))
             << (yes ? "append answered" : "");
       }
     }

@@ -259,7 +259,7 @@ TEST_F(FileIoTest, WritersRefuseWhatIsNoRegularFileAndLeaveItAsItWas) {
     for (int language : {kLanguageEnglish, kLanguageRussian}) {
       testing::MessageLanguageScope scope(language);
       const bool english = language == kLanguageEnglish;
-      const std::string reason = c.folder ? (english ? std::string(std::strerror(EISDIR)) : "это каталог")
+      const std::string reason = c.folder ? (english ? "it is a folder" : "это каталог")
                                           : notRegular[english ? 0 : 1];
       const std::string expected =
           (english ? "Cannot write file " : "Не удалось записать файл ") + target.string() + ": " + reason;
@@ -280,7 +280,7 @@ TEST_F(FileIoTest, WritersRefuseWhatIsNoRegularFileAndLeaveItAsItWas) {
     scratch.Write("data");
     EXPECT_EQ(scratch.Commit().message(),
               "Cannot write file " + target.string() + ": " +
-                  (c.folder ? std::string(std::strerror(EISDIR)) : notRegular[0]))
+                  (c.folder ? std::string("it is a folder") : notRegular[0]))
         << c.name;
   }
   struct stat st {};
@@ -386,7 +386,7 @@ TEST_F(FileIoTest, ReadOnlyTargetsAreRefusedAndLeftAsTheyWere) {
     EXPECT_EQ(FilesIn(), c.refused ? 1 : 2) << c.name << ": a temporary file for a refused target";
     if (c.refused) {
       EXPECT_NE(s.message().find("Cannot write file " + target.string()), std::string::npos) << s.message();
-      EXPECT_NE(s.message().find(std::strerror(EACCES)), std::string::npos) << s.message();
+      EXPECT_NE(s.message().find("access is denied"), std::string::npos) << s.message();
       struct stat after {};
       ASSERT_EQ(::stat(target.c_str(), &after), 0);
       EXPECT_EQ(after.st_ino, before.st_ino) << c.name << ": the file was replaced";

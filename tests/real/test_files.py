@@ -10,11 +10,13 @@ dialog shows the data filter, it opens as a project.
 
 A file that cannot hold the survey says so: a 3-D survey saved as a Res2dInv file, or
 a cross-hole one as a Res2dInv or 2-D IP file, is written only after a question that
-says how many rows would read back with other electrodes, and "Нет" writes nothing. A
+says how many rows would read back with other electrodes, naming each row it names
+once, and "Нет" writes nothing. A
 file that would carry nothing is not written, and the box says why: a plan without a
 measured row as a Res2dInv file, a survey without a row ticked for measuring as a
 Brelvane protocol; a file already there under that name stays as it was."""
 import os
+import re
 import shutil
 import tempfile
 import unittest
@@ -262,6 +264,17 @@ def crosshole_cht():
     return ("\r\n".join(lines) + "\r\n").encode("ascii"), 12, 2
 
 
+def repeated_clause(text):
+    """The first clause (a piece between full stops, semicolons, question marks and
+    line ends) that `text` says twice, or None."""
+    seen = set()
+    for clause in (c.strip() for c in re.split(r"[.;?\n]", text)):
+        if clause and clause in seen:
+            return clause
+        seen.add(clause)
+    return None
+
+
 def no_message(test, p):
     """Fails when a message box is shown."""
     if any(x.title == "TarvProtocol" for x in p.windows()):
@@ -282,6 +295,7 @@ class SurveyTheFileCannotHold(unittest.TestCase):
                 text, box = p.message()
                 for part in expected:
                     self.assertIn(part, text)
+                self.assertIsNone(repeated_clause(text), "a clause said twice in %r" % text)
                 p.click_control(box, (answer,), "push button")
                 p.wait_gone(r"^TarvProtocol$")
                 p.wait_idle()
@@ -309,6 +323,8 @@ class SurveyTheFileCannotHold(unittest.TestCase):
                  % (along_y, rows),
                  "%d строк не записываются: при положениях их электродов в файле K бесконечен или не определён"
                  % along_y,
+                 "первая - строка протокола 2.",
+                 "первая из них - та же строка протокола.",
                  "В файл вошло бы %d из %d строк. Записать файл? (Нет: файл не записывается)"
                  % (rows - along_y, rows)),
                 QUESTION_ANSWERS["ru"])
@@ -316,6 +332,33 @@ class SurveyTheFileCannotHold(unittest.TestCase):
                 written = f.read().decode("ascii").splitlines()
             self.assertEqual(written[0], "Imported from TarvProtocol")
             self.assertEqual(int(written[6]), rows - along_y, "every row an inversion can use, as the user chose")
+
+    def test_a_3d_survey_as_a_res2dinv_file_in_english(self):
+        # The rows along y are the first that move and the first left out: the
+        # question names that row once ("the first is protocol row 2" stood twice).
+        # The open sorts the rows: the first along y is protocol row 2.
+        text, rows, along_y = grid_q3d()
+        first = 2
+        with realprog.Display((1024, 700), accessible=True) as d, realprog.Program(d, language="en") as p:
+            grid = os.path.join(p.work, "grid.q3d")
+            with open(grid, "wb") as f:
+                f.write(text)
+            p.main_window().wait_active()
+            p.wait_idle()
+            p.through_file_dialog(OPEN_BUTTON, r"^Open$", grid, RUD_DATA_FILTER_STEPS, RUD_DATA_TYPE)
+            p.opened(grid)
+            no_message(self, p)
+            target = os.path.join(p.work, "grid.dat")
+            self.ask_and_answer(
+                p, lambda: p.through_file_dialog(SAVE_BUTTON, r"^Save As$", target, RES2DINV_STEPS, RES2DINV_TYPE),
+                target,
+                ("The Res2dInv file: it keeps the electrodes' places only along one line on the surface (x); %d of "
+                 "the %d rows to be written have electrodes off one line (their y differ); the first is protocol "
+                 "row %d. %d rows are left out: at the places of their electrodes in the file K is infinite or "
+                 "undefined, and no inversion can use them; the first of them is that same protocol row. The file "
+                 "would hold %d of the %d rows. Write the file? (No: nothing is written)"
+                 % (along_y, rows, first, along_y, rows - along_y, rows),),
+                QUESTION_ANSWERS["en"][:1])
 
     def test_a_crosshole_survey_as_res2dinv_and_2d_ip_files_in_english(self):
         text, rows, across = crosshole_cht()

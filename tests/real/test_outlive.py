@@ -1,11 +1,13 @@
 """Windows and questions that outlive what they were about: a second Enter on the
 question that clears a measured row keeps its values; the IP decay window goes with
-its survey and minimises alone; the VIV-IRO run window opens readable, on the screen
+its survey and minimises alone, and an open takes the marks of its rows off the
+cable chart; the VIV-IRO run window opens readable, on the screen
 and off the main window's bars, minimises alone, follows the survey opened next and
 goes with switch mode 3."""
 import os
 import re
 import tempfile
+import time
 import unittest
 
 import realprog
@@ -128,6 +130,40 @@ class MeasuredRowQuestion(unittest.TestCase):
                 self.assertNotEqual(after[column], "*", name + " of the measured row")
 
 
+def grid_q3d(folder):
+    """A 6 x 4 electrode grid 5 m apart (y from 0 to 15) as a 3-D column text, dipole-
+    dipole rows along x on every line, written into `folder`: its path."""
+    lines = ["c1x c2x p1x p2x c1y c2y p1y p2y c1z c2z p1z p2z ro_a"]
+    for j in range(4):
+        for i in range(3):
+            lines.append(" ".join(["%g" % (5.0 * (i + k)) for k in range(4)] + ["%g" % (5.0 * j)] * 4 +
+                                  ["0"] * 4 + ["%g" % (50 + i + j)]))
+    path = os.path.join(folder, "grid.q3d")
+    with open(path, "w", newline="") as f:
+        f.write("\r\n".join(lines) + "\r\n")
+    return path
+
+
+def plot_bottom(img, x0):
+    """The row of the bottom edge of the cable chart's plot in a window's picture:
+    the last row that is black along most of the picture right of x0."""
+    black = lambda p: max(p) < 40
+    width = img.width - x0
+    rows = [y for y in range(img.height) if sum(1 for x in range(x0, img.width) if black(img.pixel(x, y))) > width // 2]
+    if not rows:
+        raise AssertionError("no plot edge right of %d" % x0)
+    return rows[-1]
+
+
+def pointer_position(program):
+    """(x, y) the status line shows of the pointer over the cable chart, or None."""
+    for c in program.controls("label"):
+        m = re.match(r"^(-?[\d.]+) (-?[\d.]+)$", c.name or "")
+        if m:
+            return float(m.group(1)), float(m.group(2))
+    return None
+
+
 class DecayWindowAfterOpen(unittest.TestCase):
     def test_an_open_takes_the_old_surveys_decay_and_status_away(self):
         with realprog.Display((1600, 1000), accessible=True) as d, tempfile.TemporaryDirectory() as tmp:
@@ -159,6 +195,47 @@ class DecayWindowAfterOpen(unittest.TestCase):
                 p.open_through_dialog(plain)
                 p.wait_gone(r"^Спад ВП, точка 2")
                 self.assertEqual(status_line(p), fresh, "the status line")
+
+
+    def test_an_open_takes_the_old_surveys_marks_off_the_cable_chart(self):
+        # The decay window left open on the Коса tab: its wheel moves the protocol's
+        # current row, whose electrodes the cable chart marks. A 3-D grid opened next
+        # kept those four marks (at the old line's elevations, about 100): the axis
+        # ran 0-100 and the grid, 0-15, stood squeezed at its top.
+        with realprog.Display((1600, 1000), accessible=True) as d, tempfile.TemporaryDirectory() as tmp:
+            measured = os.path.join(tmp, "measured.qkp")
+            with open(measured, "wb") as out:
+                out.write(realprog.project_with_rows(realprog.survey(), 0))
+            grid = grid_q3d(tmp)
+            with realprog.Program(d, args=[measured]) as p, realprog.GridReader(p) as reader:
+                w = p.window(r"measured\.qkp")
+                p.wait_idle()
+                eta = eta_in_sight(p, w, reader)
+                w.double_click(*eta(2).point(w))
+                decay = p.window(r"^Спад ВП, точка 2")
+                p.wait_idle()
+                p.click_control(w, "Коса", "page tab")
+                decay.refresh()
+                decay.wheel(decay.width // 2, decay.height * 2 // 3, -1)
+                p.window(r"^Спад ВП, точка 3")  # the wheel landed: the next row
+                p.wait_idle()
+                # Through the data filter of the RUD modes, fifth in the list.
+                p.through_file_dialog(realprog.OPEN_HINTS, realprog.OPEN_CAPTION, grid, 4)
+                p.opened(grid)
+                p.wait_gone(r"^Спад ВП")
+                p.control("combo box", "Наземная 3D")
+                # The pointer just above the plot's bottom edge: the status line shows
+                # the left axis's end there.
+                w.refresh()
+                bottom = plot_bottom(w.screenshot(), w.width * 2 // 5)
+                w.move(w.width * 7 // 10, bottom - 3)
+                p.wait_idle()
+                time.sleep(0.6)  # longer than the status line's interval
+                p.wait_idle()
+                shown = pointer_position(p)
+                self.assertIsNotNone(shown, "the pointer's position on the status line")
+                self.assertGreaterEqual(shown[1], 14, "y at the plot's bottom: the grid's last line is at 15")
+                self.assertLess(shown[1], 25, "y at the plot's bottom: the axis stretched to old marks")
 
 
 class DecayWindowMinimised(unittest.TestCase):

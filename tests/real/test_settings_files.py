@@ -44,6 +44,38 @@ class PipeAsToolkitStore(unittest.TestCase):
         finally:
             shutil.rmtree(folder, ignore_errors=True)
 
+    # The store a loop of symbolic links or a folder: the start's box says why in the
+    # program's words, in either language; the English one ended in the system's
+    # words ("...: Too many levels of symbolic links. It was not opened").
+    START = {"ru": "Хранилище настроек программы %s: %s. Оно не открыто",
+             "en": "The program's settings store %s: %s. It was not opened"}
+    REASONS = (("loop", "en", "its symbolic links lead too deep or round in a loop"),
+               ("folder", "en", "it is a folder"),
+               ("loop", "ru", "слишком много уровней символических ссылок"))
+
+    def test_a_loop_of_links_or_a_folder_is_named_in_the_programs_words(self):
+        with realprog.Display((1024, 700), accessible=True) as d:
+            for kind, language, reason in self.REASONS:
+                with self.subTest(kind=kind, language=language):
+                    folder = tempfile.mkdtemp(prefix="tarv-run-")
+                    try:
+                        store = os.path.join(folder, "config", "TarvProtocol", "TarvProtocol.conf")
+                        os.makedirs(os.path.dirname(store))
+                        if kind == "loop":
+                            os.symlink("TarvProtocol.conf.back", store)
+                            os.symlink("TarvProtocol.conf", store + ".back")
+                        else:
+                            os.mkdir(store)
+                        with realprog.Program(d, folder=folder, language=language) as p:
+                            text, box = p.copied_message()
+                            self.assertIn(self.START[language] % (store, reason), text)
+                            dismiss(p, box)
+                            file_exit(p)
+                            self.assertEqual(p.wait_exit(15), 0)
+                        self.assertEqual(os.path.islink(store), kind == "loop", "the store left as it was")
+                    finally:
+                        shutil.rmtree(folder, ignore_errors=True)
+
 
 class ToolkitStoreFilesNotFiles(unittest.TestCase):
     """Every file the toolkit's stores open (the program's store's lock, the chart
@@ -102,7 +134,7 @@ class FullDiskAtExit(unittest.TestCase):
             self.skipTest("the system lends no user and mount namespace to make a full disk in")
         texts = {None: "Не удалось сохранить настройки цветовой шкалы: Не удалось записать файл %s: "
                        "на устройстве не осталось места",
-                 "en": "The colour bar settings could not be saved: Cannot write file %s: No space left on device"}
+                 "en": "The colour bar settings could not be saved: Cannot write file %s: the device has no room left"}
         with realprog.Display((1024, 700), accessible=True) as d:
             for language, expected in texts.items():
                 with self.subTest(language=language or "ru"), \
@@ -172,7 +204,7 @@ class FileDialogStoreNotAFile(unittest.TestCase):
                  ("the lock, a pipe", "QtProject.conf.lock", os.mkfifo, stat.S_ISFIFO, "en",
                   "not a regular file (a pipe, a device or a socket)"),
                  ("the lock, a folder", "QtProject.conf.lock", os.mkdir, stat.S_ISDIR, "ru", "это каталог"),
-                 ("the lock, a folder", "QtProject.conf.lock", os.mkdir, stat.S_ISDIR, "en", "Is a directory"))
+                 ("the lock, a folder", "QtProject.conf.lock", os.mkdir, stat.S_ISDIR, "en", "it is a folder"))
         with realprog.Display((1024, 700), accessible=True) as d:
             for what, name, make, still, language, reason in cases:
                 with self.subTest(what, language=language):
@@ -225,12 +257,12 @@ class FileDialogStoreNotAFile(unittest.TestCase):
 NAME_KINDS = {
     "pipe": (NOT_A_FILE, "not a regular file (a pipe, a device or a socket)"),
     "socket": (NOT_A_FILE, "not a regular file (a pipe, a device or a socket)"),
-    "folder": ("это каталог", "Is a directory"),
+    "folder": ("это каталог", "it is a folder"),
     "link to nothing": ("это ссылка на несуществующий файл", "a link to a file that does not exist"),
     "link to a link to nothing": ("это ссылка на несуществующий файл", "a link to a file that does not exist"),
-    "link to a folder": ("это каталог", "Is a directory"),
+    "link to a folder": ("это каталог", "it is a folder"),
     "link to a pipe": (NOT_A_FILE, "not a regular file (a pipe, a device or a socket)"),
-    "file no one may read": ("доступ запрещён", "Permission denied"),
+    "file no one may read": ("доступ запрещён", "access is denied"),
 }
 
 

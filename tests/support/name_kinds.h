@@ -47,7 +47,7 @@ inline const std::vector<NameKindCase>& NameKindCases() {
   static const std::vector<NameKindCase> cases = {
       {NameKind::Regular, "a regular file", 0, "", ""},
       {NameKind::Missing, "nothing", 0, "", ""},
-      {NameKind::Folder, "a folder", EISDIR, "это каталог", "Is a directory"},
+      {NameKind::Folder, "a folder", EISDIR, "это каталог", "it is a folder"},
       {NameKind::Pipe, "a pipe", kNotRegularFile, "это не обычный файл (канал, устройство или сокет)",
        "not a regular file (a pipe, a device or a socket)"},
       {NameKind::Socket, "a socket", kNotRegularFile, "это не обычный файл (канал, устройство или сокет)",
@@ -56,10 +56,10 @@ inline const std::vector<NameKindCase>& NameKindCases() {
        "a link to a file that does not exist"},
       {NameKind::LinkToLinkToNothing, "a link to a link to nothing", kDanglingLink,
        "это ссылка на несуществующий файл", "a link to a file that does not exist"},
-      {NameKind::LinkToFolder, "a link to a folder", EISDIR, "это каталог", "Is a directory"},
+      {NameKind::LinkToFolder, "a link to a folder", EISDIR, "это каталог", "it is a folder"},
       {NameKind::LinkToPipe, "a link to a pipe", kNotRegularFile, "это не обычный файл (канал, устройство или сокет)",
        "not a regular file (a pipe, a device or a socket)"},
-      {NameKind::Unreadable, "a file no one may read", EACCES, "доступ запрещён", "Permission denied"},
+      {NameKind::Unreadable, "a file no one may read", EACCES, "доступ запрещён", "access is denied"},
   };
   return cases;
 }

@@ -283,7 +283,7 @@ TEST(Pictures, LoadFromFileTakesBitmapsAndIconsByExtension) {
   const std::vector<Case> cases = {
       {dir.filePath("x.png").toStdString(), "Unknown picture file extension (.png)"},
       {dir.filePath("noext").toStdString(), "Unknown picture file extension ()"},
-      {missing, "Cannot open file " + missing + ": No such file or directory"},
+      {missing, "Cannot open file " + missing + ": there is no such file or folder"},
   };
   testing::MessageLanguageScope english(kLanguageEnglish);
   for (const Case& c : cases) {

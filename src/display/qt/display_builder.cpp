@@ -454,6 +454,11 @@ void DisplayBuilder::MarkCurrentMeasurement(int row, bool withElectrodes, std::i
   }
 }
 
+void DisplayBuilder::ForgetMarks() {
+  section_->FMarkerSeries->ClearValues();
+  if (cableMarkers_ != nullptr) cableMarkers_->ClearValues();
+}
+
 // ---------------------------------------------------------------------------
 // View commands.
 

@@ -84,6 +84,9 @@ class DisplayBuilder : public QObject {
   // entering the view.
   void SurveyReplaced() { state_.LastGraphGrouping = -1; }
   void MarkCurrentMeasurement(int row, bool withElectrodes, std::int32_t color);
+  // Takes every mark of a row away, on the data view and on the cable chart: their
+  // rows and electrodes were another survey's.
+  void ForgetMarks();
   // View buttons (and the menu items "Схема наблюдений ", "Псевдоразрез", "Графики").
   void ShowView(int mode);
   void SpeedButton22Click();

@@ -586,7 +586,7 @@ TEST_F(DialogStoreTest, AStoreFileThatIsNoRegularFileIsNamedWithTheReasonOnce) {
   fs::create_directory(Folder() / "QtProject.conf.lock");
   EXPECT_EQ(ToolkitDialogStore().Problem(), "The file and colour dialogs' settings store " +
                                                 (Folder() / "QtProject.conf.lock").string() +
-                                                ": Is a directory. It was not opened: the dialogs' folders and "
+                                                ": it is a folder. It was not opened: the dialogs' folders and "
                                                 "custom colours are not kept in this session.");
 }
 
