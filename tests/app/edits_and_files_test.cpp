@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QSettings>
+#include <QSpinBox>
 #include <QStatusBar>
 #include <QTest>
 
@@ -117,6 +118,84 @@ TEST_F(EditsAndFiles, AnEditAfterOpeningIsStillAskedAbout) {
   ASSERT_EQ(prompt->asked().size(), 1u);
   // "Yes" writes over the opened project: the question names it.
   EXPECT_EQ(prompt->asked()[0].text, "Протокол изменён. Сохранить изменения в этот файл?\n" + file.string());
+}
+
+// Each control that changes what the project file keeps, changed as a user changes
+// it on a project just opened, makes the survey changed exactly when a save would
+// now write another file: the close asks, and so does the next open. A choice taken
+// back, a mode change refused, and the boxes a new cable is laid out from (the file
+// keeps the cable, not them) change nothing; the open itself marks nothing.
+TEST_F(EditsAndFiles, EveryChangeTheProjectKeepsIsAskedAboutAtCloseAndOpen) {
+  const fs::path file = Fixture("survey.qkp", "a.qkp");
+  const fs::path other = Fixture("survey.qkp", "b.qkp");
+  auto combo = [this](const char* name) { return form->findChild<QComboBox*>(name); };
+  // As a user's choice arrives: the list shows the item, then reports it chosen.
+  auto choose = [&](const char* name, int index) {
+    combo(name)->setCurrentIndex(index);
+    emit combo(name)->activated(index);
+  };
+  // The project a save would write now: the survey and the header its lists show.
+  auto wouldSave = [&] {
+    return FormatProjectFile(form->model(), {combo("ComboBox21")->currentIndex(), combo("ComboBox5")->currentIndex(),
+                                             combo("ComboBox1")->currentIndex()});
+  };
+  struct Case {
+    std::string what;
+    std::function<void()> change;
+    bool changed;
+  };
+  std::vector<Case> cases;
+  const char* const types[] = {"Наземная 3D", "Межскважинная 2D", "Акватория 2D", "Акватория 3D"};
+  for (int type = 1; type <= 4; ++type)
+    cases.push_back({types[type - 1], [&, type] { choose("ComboBox1", type); }, true});
+  cases.push_back({"survey type chosen back", [&] { choose("ComboBox1", 1); choose("ComboBox1", 0); }, false});
+  for (int step : {1, 2})
+    cases.push_back({"frequency " + std::to_string(step) + " items on", [&, step] {
+                       choose("ComboBox5", (combo("ComboBox5")->currentIndex() + step) % combo("ComboBox5")->count());
+                     }, true});
+  // The survey has rows: the mode change asks first.
+  cases.push_back({"switch mode, the protocol kept", [&] { prompt->AnswerYes(); choose("ComboBox21", 1); }, true});
+  cases.push_back({"switch mode refused", [&] { prompt->AnswerNo(); choose("ComboBox21", 1); }, false});
+  cases.push_back({"the new cable's boxes alone", [&] {
+                     form->findChild<QSpinBox*>("SpinEdit1")->setValue(30);
+                     form->findChild<QLineEdit*>("Edit1")->setText("2.5");
+                     form->findChild<QSpinBox*>("SpinEdit13")->setValue(2);
+                   }, false});
+  cases.push_back({"a new cable laid out", [&] {
+                     form->findChild<QSpinBox*>("SpinEdit1")->setValue(30);
+                     prompt->AnswerYes();  // the protocol goes with the old cable
+                     testing::ClickButton(*form, "SpeedButton18");
+                   }, true});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Show();  // each change on a program started afresh
+    Open(file, 1);
+    QApplication::processEvents();
+    ASSERT_EQ(form->windowTitle().toStdString(), "Brelvane-TARV - a.qkp");
+    EXPECT_FALSE(form->SurveyChangedSinceSave()) << "the open marks nothing";
+    const std::string opened = wouldSave();
+    c.change();
+    QApplication::processEvents();
+    ASSERT_EQ(wouldSave() != opened, c.changed) << "the project a save would write";
+    EXPECT_EQ(form->SurveyChangedSinceSave(), c.changed);
+    const std::size_t before = prompt->asked().size();
+    if (c.changed) {
+      prompt->AnswerChoice(Prompt::Answer::Cancel);
+      EXPECT_FALSE(form->close()) << "Cancel keeps the window";
+      prompt->AnswerChoice(Prompt::Answer::No);
+    }
+    Open(other, 1);
+    QApplication::processEvents();
+    EXPECT_EQ(form->windowTitle().toStdString(), "Brelvane-TARV - b.qkp") << "the other project opened";
+    const std::string question = "Протокол изменён. Сохранить изменения в этот файл?\n" + file.string();
+    std::vector<std::string> asked;
+    for (std::size_t k = before; k < prompt->asked().size(); ++k) asked.push_back(prompt->asked()[k].text);
+    const std::vector<std::string> expected =
+        c.changed ? std::vector<std::string>{question, question} : std::vector<std::string>{};
+    EXPECT_EQ(asked, expected) << "the close and the open ask";
+    for (const std::string& u : prompt->unexpected()) ADD_FAILURE() << "unexpected: " << u;
+    EXPECT_FALSE(form->SurveyChangedSinceSave()) << "the other project as opened";
+  }
 }
 
 // A project saved under a name typed without ".qkp", or with another extension, is
