@@ -1,15 +1,20 @@
 // Edits and files that must come back as the user left them: the cable grid's
 // electrode numbers, the protocol name after an open, a switch protocol file
-// saved and opened again, a project opened and closed untouched, and the main
-// window's controls found by their design names only.
+// saved and opened again, a project opened and closed untouched, every change of
+// what the project keeps asked about at close and open, and the main window's
+// controls found by their design names only.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
 #include <functional>
 #include <map>
+#include <set>
 
 #include <QAction>
+#include <QAbstractSpinBox>
+#include <QCheckBox>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
@@ -196,6 +201,71 @@ TEST_F(EditsAndFiles, EveryChangeTheProjectKeepsIsAskedAboutAtCloseAndOpen) {
     for (const std::string& u : prompt->unexpected()) ADD_FAILURE() << "unexpected: " << u;
     EXPECT_FALSE(form->SurveyChangedSinceSave()) << "the other project as opened";
   }
+}
+
+// The rule on every control of the cable, arrays and settings pages and the
+// toolbar's lists, each changed as a user changes it on the opened project: the
+// survey is changed exactly when a save would now write another project file.
+TEST_F(EditsAndFiles, EveryControlMarksTheSurveyChangedExactlyWhenTheProjectWouldDiffer) {
+  const fs::path file = Fixture("survey.qkp", "a.qkp");
+  auto index = [this](const char* name) { return form->findChild<QComboBox*>(name)->currentIndex(); };
+  auto wouldSave = [&] {
+    return FormatProjectFile(form->model(), {index("ComboBox21"), index("ComboBox5"), index("ComboBox1")});
+  };
+  Open(file, 1);
+  QApplication::processEvents();
+  // The named controls a user sets (a spin box's or a list's own edit field is part
+  // of it; the grids' cell editors are the grids').
+  auto userControl = [](QWidget* w) {
+    if (w->objectName().isEmpty()) return false;
+    if (qobject_cast<QAbstractSpinBox*>(w->parentWidget()) || qobject_cast<QComboBox*>(w->parentWidget()))
+      return false;
+    for (QWidget* up = w->parentWidget(); up != nullptr; up = up->parentWidget())
+      if (qobject_cast<QAbstractItemView*>(up) != nullptr) return false;
+    return qobject_cast<QComboBox*>(w) || qobject_cast<QAbstractSpinBox*>(w) || qobject_cast<QCheckBox*>(w) ||
+           qobject_cast<QLineEdit*>(w);
+  };
+  std::vector<QWidget*> controls{form->findChild<QWidget*>("ComboBox21"), form->findChild<QWidget*>("ComboBox8")};
+  for (const char* page : {"TabSheet2", "TabSheet3", "TabSheet4"})
+    for (QWidget* w : form->findChild<QWidget*>(page)->findChildren<QWidget*>())
+      if (userControl(w)) controls.push_back(w);
+  std::set<std::string> kept;
+  for (QWidget* w : controls) {
+    const std::string name = w->objectName().toStdString();
+    SCOPED_TRACE(name);
+    ASSERT_FALSE(form->SurveyChangedSinceSave());
+    if (!w->isEnabled()) continue;
+    const std::string opened = wouldSave();
+    if (auto* combo = qobject_cast<QComboBox*>(w)) {
+      if (combo->count() < 2) continue;
+      if (name == "ComboBox21") prompt->AnswerYes();  // the protocol kept in the new mode
+      const int next = (combo->currentIndex() + 1) % combo->count();
+      combo->setCurrentIndex(next);
+      emit combo->activated(next);
+    } else if (auto* spin = qobject_cast<QAbstractSpinBox*>(w)) {
+      spin->stepBy(1);
+      emit spin->editingFinished();
+    } else if (auto* check = qobject_cast<QCheckBox*>(w)) {
+      check->click();
+    } else if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+      if (edit->isReadOnly()) continue;
+      edit->setText(edit->text() + "1");
+      emit edit->editingFinished();
+    }
+    QApplication::processEvents();
+    const bool differs = wouldSave() != opened;
+    EXPECT_EQ(form->SurveyChangedSinceSave(), differs);
+    if (differs) {
+      kept.insert(name);
+      prompt->AnswerChoice(Prompt::Answer::No);
+      Open(file, 1);
+      QApplication::processEvents();
+    }
+  }
+  // The lists the file's header keeps; the counts and spacing of a new cable, the
+  // arrays and the other settings are not the project's.
+  EXPECT_EQ(kept, (std::set<std::string>{"ComboBox1", "ComboBox21", "ComboBox5"}));
+  for (const std::string& u : prompt->unexpected()) ADD_FAILURE() << "unexpected: " << u;
 }
 
 // A project saved under a name typed without ".qkp", or with another extension, is

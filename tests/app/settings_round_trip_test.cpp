@@ -168,6 +168,7 @@ TEST_F(SettingsRoundTrip, EveryKeyWrittenAtCloseIsReadAtStartAndGivesTheSameWind
   EXPECT_EQ(Section().FColorBarFont->Size(), 11);
 
   // Closing again untouched writes the same file: no key fell back to a default.
+  EXPECT_FALSE(form_->SurveyChangedSinceSave()) << "the lists as the settings file set them are no change";
   ASSERT_TRUE(form_->close());
   EXPECT_EQ(FileBytes(settingsFile_), written);
   EXPECT_EQ(ColourBarStore("font"), font);
