@@ -579,6 +579,8 @@ void CableTab::ComboBox1Change() {
     grid3_->ShowHiddenColumn(cablecol::Y);
   else if (!grid3_->IsHiddenColumn(cablecol::Y))
     grid3_->HideColumn(cablecol::Y);
+  // The chart plots other coordinates for each type.
+  DrawCable(-1);
 }
 
 // ---------------------------------------------------------------------------

@@ -919,6 +919,8 @@ void TForm1::StartUp(const std::vector<std::string>& arguments) {
       pageControl2_->setCurrentIndex(page);
     startSettings_.reset();
   }
+  // The lists as the program set them are the empty survey's, not a change of it.
+  MarkSurveySaved();
   commandLine_ = arguments;
   // A project on the command line is opened as soon as the window has had time to
   // appear: a long open shows its own progress and keeps the window painting.
@@ -1080,12 +1082,20 @@ void TForm1::MarkSurveySaved() {
   saved_.electrodes = model_.Electrodes;
   saved_.rows = SharedRows::Of(model_.Measurements, nullptr);
   saved_.profiles = model_.Profiles;
+  saved_.head = ShownProjectHead();
   saved_.currentsMoved = false;
+}
+
+ProjectFileHead TForm1::ShownProjectHead() const {
+  // The header as the save gathers it from the lists (GatherFileControls).
+  const ProjectHeader header{fileControls_.switchMode.Mode(), findChild<QComboBox*>("ComboBox5")->currentIndex(),
+                             findChild<QComboBox*>("ComboBox1")->currentIndex()};
+  return ProjectFileHeadOf(model_, header);
 }
 
 bool TForm1::SurveyChangedSinceSave() const {
   return saved_.currentsMoved || !(saved_.electrodes == model_.Electrodes && SameSurveyRows(saved_.rows, model_.Measurements) &&
-           saved_.profiles == model_.Profiles);
+           saved_.profiles == model_.Profiles && saved_.head == ShownProjectHead());
 }
 
 // ---------------------------------------------------------------------------

@@ -17,6 +17,7 @@
 #include "app/main_settings.h"
 #include "app/recent_files.h"
 #include "files/file_context.h"
+#include "files/project_file.h"
 #include "model/messages.h"
 #include "model/survey.h"
 #include "platform/process_start.h"
@@ -208,6 +209,9 @@ class TForm1 : public QMainWindow {
   // Marks the open survey as the saved or opened one (the close question compares
   // against it).
   void MarkSurveySaved();
+  // Whatever the project file keeps differs from what was opened or saved: the
+  // electrodes, profiles and rows, and the header the lists hold (survey type,
+  // switch mode, frequency), however it was changed.
   bool SurveyChangedSinceSave() const;
   // The rows as last opened or saved, for the undo history to share.
   const SharedRows& SavedRows() const { return saved_.rows; }
@@ -323,9 +327,12 @@ class TForm1 : public QMainWindow {
     elecarray electrodes;
     SharedRows rows;
     arpr profiles;
+    ProjectFileHead head;
     // A mode change gave rows other currents (possibly through the same indices).
     bool currentsMoved = false;
   } saved_;
+  // The project file's head as a save now would write it.
+  ProjectFileHead ShownProjectHead() const;
 };
 
 }  // namespace tarv

@@ -416,6 +416,10 @@ constexpr std::size_t kWritePiece = 1 << 20;
 
 }  // namespace
 
+ProjectFileHead ProjectFileHeadOf(const SurveyModel& model, const ProjectHeader& header) {
+  return {header, model.IPWindows, model.TopoHeader, model.TopoExtraLine};
+}
+
 std::string FormatProjectFile(const SurveyModel& model, const ProjectHeader& header) {
   std::string out;
   FormatProject(model, header, out, static_cast<std::size_t>(-1), [](std::string&) {});

@@ -25,7 +25,21 @@ struct ProjectHeader {
   int switchMode = 0;
   int frequencyIndex = 0;
   int surveyType = 0;
+  friend bool operator==(const ProjectHeader&, const ProjectHeader&) = default;
 };
+
+// What a project file keeps before its electrodes: the IP windows and the header
+// line. Two surveys with the same electrodes, profiles and rows are written alike
+// exactly when these agree, so a change of any of them is a change of the survey.
+struct ProjectFileHead {
+  ProjectHeader header;
+  arofcomplexM windows;
+  std::string topoHeader;
+  std::string topoExtraLine;
+  friend bool operator==(const ProjectFileHead&, const ProjectFileHead&) = default;
+};
+
+ProjectFileHead ProjectFileHeadOf(const SurveyModel& model, const ProjectHeader& header);
 
 // The file's bytes for `model`. The model is not changed (the "@" escape is made
 // on a copy of the relief strings).

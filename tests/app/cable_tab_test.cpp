@@ -322,6 +322,36 @@ TEST_F(CableTabTest, ChartPlanFollowsElevationsMarkingAndTheViewButton) {
   EXPECT_EQ(W<QLabel>("StatusBar1Panel1")->text().toStdString(), CableChartMouseText(12.4, -3.6));
 }
 
+// A new survey type is drawn at once: the chart plots each electrode where the type
+// puts it (chainage and elevation, x and depth for cross-hole, x and y otherwise),
+// with the left axis running down for every type but surface 2-D.
+TEST_F(CableTabTest, TheChartShowsANewSurveyTypeAtOnce) {
+  LayOut(5, "5", 0);
+  for (std::size_t i = 0; i < Electrodes().size(); ++i) {
+    Electrodes()[i].y = 10.0 + static_cast<double>(i);
+    Electrodes()[i].SetDepth(2.0 * static_cast<double>(i));
+  }
+  Electrodes()[2].elevation = 3;  // x 0 5 10 15 20: chainage 0 4 8 13 18
+  tab_->DrawCable(-1);
+  auto* types = W<QComboBox>("ComboBox1");
+  chart::TPointSeries* series = tab_->electrodeSeries();
+  for (int type : {2, 1, 3, 4, 0, 2}) {
+    SCOPED_TRACE(type);
+    types->setCurrentIndex(type);
+    ASSERT_EQ(series->PointCount(), 5);
+    for (int i = 0; i < 5; ++i) {
+      const elecrec& e = Electrodes()[static_cast<std::size_t>(i)];
+      const double x = type == 0 ? e.chainage : e.x;
+      const double y = type == 0 ? e.elevation : type == 2 ? e.z : e.y;
+      EXPECT_EQ(series->XValue(i), x) << i;
+      EXPECT_EQ(series->YValue(i), y) << i;
+    }
+    EXPECT_EQ(tab_->chartPlan().leftInverted, type != 0);
+  }
+  EXPECT_EQ(series->XValue(3), 15);
+  EXPECT_EQ(series->YValue(3), 6) << "cross-hole: the depth";
+}
+
 // The chart editor's style box shows the series' style: the electrodes in no
 // special state are drawn in it, whichever style the user sets (a circle at first);
 // an electrode outside the profile stays a cross and a remote one a downward

@@ -203,6 +203,7 @@ TEST_F(CurrentsAcrossModes, ModeChangeAndOpenKeepMeasuredCurrentsAndMovePlannedO
       const fs::path project = SaveProject("survey_" + std::to_string(from) + ".qkp");
 
       // Switch.
+      const MeasurementTable rowsBefore = form_->model().Measurements;
       const std::size_t messagesBefore = prompt_->Messages().size();
       ChooseMode(to);
       const arofdoubleM& toList = form_->switchMode().Tables().CurrentList;
@@ -221,8 +222,10 @@ TEST_F(CurrentsAcrossModes, ModeChangeAndOpenKeepMeasuredCurrentsAndMovePlannedO
       }
       ExpectConsistent(after.back(), true, kReadMilliamperes, pair + " read current");
       EXPECT_EQ(after.back().current, before.back().current) << pair;
-      // The rows changed: the survey asks to be saved.
-      EXPECT_EQ(form_->SurveyChangedSinceSave(), anyIndexChanged) << pair;
+      // The rows change with the list; the project keeps its mode, so the survey asks
+      // to be saved either way.
+      EXPECT_EQ(!(form_->model().Measurements == rowsBefore), anyIndexChanged) << pair;
+      EXPECT_TRUE(form_->SurveyChangedSinceSave()) << pair;
       const std::vector<std::string> messages = prompt_->Messages();
       if (plannedChanged == 0) {
         EXPECT_EQ(messages.size(), messagesBefore) << pair;
@@ -238,7 +241,7 @@ TEST_F(CurrentsAcrossModes, ModeChangeAndOpenKeepMeasuredCurrentsAndMovePlannedO
       if (form_->SurveyChangedSinceSave()) prompt_->AnswerChoice(Prompt::Answer::No);
       chooser_.AnswerFile(project.string(), 1);
       form_->fileCommands().SpeedButton1Click();
-      EXPECT_EQ(Asked(kKeepChanges, asked), anyIndexChanged) << pair;
+      EXPECT_TRUE(Asked(kKeepChanges, asked)) << pair;
       EXPECT_FALSE(Asked(Message(msg::SwitchModeChange), asked)) << pair;
       EXPECT_TRUE(prompt_->unexpected().empty()) << pair << ": " << prompt_->unexpected().front();
       EXPECT_EQ(form_->switchMode().Mode(), from) << pair;
@@ -314,16 +317,20 @@ TEST_F(CurrentsAcrossModes, MeasuredRowsSurviveARoundOfModes) {
   }
 }
 
-// A mode change that moves no row changes nothing and says nothing; one that
-// moves rows makes the survey ask to be saved, also on closing.
-TEST_F(CurrentsAcrossModes, OnlyAChangeOfRowsMarksTheSurveyChanged) {
+// A mode change that moves no row changes no row and says nothing, but the project
+// keeps its mode: the survey asks to be saved until the mode is chosen back. One
+// that moves rows asks too, also on closing.
+TEST_F(CurrentsAcrossModes, AModeChangeMarksTheSurveyChangedAndOnlyMovedRowsAreTold) {
   ChooseMode(kSwitchRudMn);
   BuildSurvey();
   const MeasurementTable rows = form_->model().Measurements;
   ChooseMode(kSwitchRudAbmn);  // the same currents
   EXPECT_TRUE(form_->model().Measurements == rows);
-  EXPECT_FALSE(form_->SurveyChangedSinceSave());
+  EXPECT_TRUE(form_->SurveyChangedSinceSave());
   EXPECT_TRUE(prompt_->Messages().empty());
+  ChooseMode(kSwitchRudMn);
+  EXPECT_FALSE(form_->SurveyChangedSinceSave()) << "the mode chosen back";
+  ChooseMode(kSwitchRudAbmn);
   // An edit before the change is an undo step; undoing it after the change would
   // put back indices of the old list.
   TakeHistorySnapshot(form_->model());

@@ -1,19 +1,25 @@
 // Edits and files that must come back as the user left them: the cable grid's
 // electrode numbers, the protocol name after an open, a switch protocol file
-// saved and opened again, a project opened and closed untouched, and the main
-// window's controls found by their design names only.
+// saved and opened again, a project opened and closed untouched, every change of
+// what the project keeps asked about at close and open, and the main window's
+// controls found by their design names only.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
 #include <functional>
 #include <map>
+#include <set>
 
 #include <QAction>
+#include <QAbstractSpinBox>
+#include <QCheckBox>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QSettings>
+#include <QSpinBox>
 #include <QStatusBar>
 #include <QTest>
 
@@ -124,6 +130,149 @@ TEST_F(EditsAndFiles, AnEditAfterOpeningIsStillAskedAbout) {
   ASSERT_EQ(prompt->asked().size(), 1u);
   // "Yes" writes over the opened project: the question names it.
   EXPECT_EQ(prompt->asked()[0].text, "Протокол изменён. Сохранить изменения в этот файл?\n" + file.string());
+}
+
+// Each control that changes what the project file keeps, changed as a user changes
+// it on a project just opened, makes the survey changed exactly when a save would
+// now write another file: the close asks, and so does the next open. A choice taken
+// back, a mode change refused, and the boxes a new cable is laid out from (the file
+// keeps the cable, not them) change nothing; the open itself marks nothing.
+TEST_F(EditsAndFiles, EveryChangeTheProjectKeepsIsAskedAboutAtCloseAndOpen) {
+  const fs::path file = Fixture("survey.qkp", "a.qkp");
+  const fs::path other = Fixture("survey.qkp", "b.qkp");
+  auto combo = [this](const char* name) { return form->findChild<QComboBox*>(name); };
+  // As a user's choice arrives: the list shows the item, then reports it chosen.
+  auto choose = [&](const char* name, int index) {
+    combo(name)->setCurrentIndex(index);
+    emit combo(name)->activated(index);
+  };
+  // The project a save would write now: the survey and the header its lists show.
+  auto wouldSave = [&] {
+    return FormatProjectFile(form->model(), {combo("ComboBox21")->currentIndex(), combo("ComboBox5")->currentIndex(),
+                                             combo("ComboBox1")->currentIndex()});
+  };
+  struct Case {
+    std::string what;
+    std::function<void()> change;
+    bool changed;
+  };
+  std::vector<Case> cases;
+  const char* const types[] = {"Наземная 3D", "Межскважинная 2D", "Акватория 2D", "Акватория 3D"};
+  for (int type = 1; type <= 4; ++type)
+    cases.push_back({types[type - 1], [&, type] { choose("ComboBox1", type); }, true});
+  cases.push_back({"survey type chosen back", [&] { choose("ComboBox1", 1); choose("ComboBox1", 0); }, false});
+  for (int step : {1, 2})
+    cases.push_back({"frequency " + std::to_string(step) + " items on", [&, step] {
+                       choose("ComboBox5", (combo("ComboBox5")->currentIndex() + step) % combo("ComboBox5")->count());
+                     }, true});
+  // The survey has rows: the mode change asks first.
+  cases.push_back({"switch mode, the protocol kept", [&] { prompt->AnswerYes(); choose("ComboBox21", 1); }, true});
+  cases.push_back({"switch mode refused", [&] { prompt->AnswerNo(); choose("ComboBox21", 1); }, false});
+  cases.push_back({"the new cable's boxes alone", [&] {
+                     form->findChild<QSpinBox*>("SpinEdit1")->setValue(30);
+                     form->findChild<QLineEdit*>("Edit1")->setText("2.5");
+                     form->findChild<QSpinBox*>("SpinEdit13")->setValue(2);
+                   }, false});
+  cases.push_back({"a new cable laid out", [&] {
+                     form->findChild<QSpinBox*>("SpinEdit1")->setValue(30);
+                     prompt->AnswerYes();  // the protocol goes with the old cable
+                     testing::ClickButton(*form, "SpeedButton18");
+                   }, true});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Show();  // each change on a program started afresh
+    Open(file, 1);
+    QApplication::processEvents();
+    ASSERT_EQ(form->windowTitle().toStdString(), "Brelvane-TARV - a.qkp");
+    EXPECT_FALSE(form->SurveyChangedSinceSave()) << "the open marks nothing";
+    const std::string opened = wouldSave();
+    c.change();
+    QApplication::processEvents();
+    ASSERT_EQ(wouldSave() != opened, c.changed) << "the project a save would write";
+    EXPECT_EQ(form->SurveyChangedSinceSave(), c.changed);
+    const std::size_t before = prompt->asked().size();
+    if (c.changed) {
+      prompt->AnswerChoice(Prompt::Answer::Cancel);
+      EXPECT_FALSE(form->close()) << "Cancel keeps the window";
+      prompt->AnswerChoice(Prompt::Answer::No);
+    }
+    Open(other, 1);
+    QApplication::processEvents();
+    EXPECT_EQ(form->windowTitle().toStdString(), "Brelvane-TARV - b.qkp") << "the other project opened";
+    const std::string question = "Протокол изменён. Сохранить изменения в этот файл?\n" + file.string();
+    std::vector<std::string> asked;
+    for (std::size_t k = before; k < prompt->asked().size(); ++k) asked.push_back(prompt->asked()[k].text);
+    const std::vector<std::string> expected =
+        c.changed ? std::vector<std::string>{question, question} : std::vector<std::string>{};
+    EXPECT_EQ(asked, expected) << "the close and the open ask";
+    for (const std::string& u : prompt->unexpected()) ADD_FAILURE() << "unexpected: " << u;
+    EXPECT_FALSE(form->SurveyChangedSinceSave()) << "the other project as opened";
+  }
+}
+
+// The rule on every control of the cable, arrays and settings pages and the
+// toolbar's lists, each changed as a user changes it on the opened project: the
+// survey is changed exactly when a save would now write another project file.
+TEST_F(EditsAndFiles, EveryControlMarksTheSurveyChangedExactlyWhenTheProjectWouldDiffer) {
+  const fs::path file = Fixture("survey.qkp", "a.qkp");
+  auto index = [this](const char* name) { return form->findChild<QComboBox*>(name)->currentIndex(); };
+  auto wouldSave = [&] {
+    return FormatProjectFile(form->model(), {index("ComboBox21"), index("ComboBox5"), index("ComboBox1")});
+  };
+  Open(file, 1);
+  QApplication::processEvents();
+  // The named controls a user sets (a spin box's or a list's own edit field is part
+  // of it; the grids' cell editors are the grids').
+  auto userControl = [](QWidget* w) {
+    if (w->objectName().isEmpty()) return false;
+    if (qobject_cast<QAbstractSpinBox*>(w->parentWidget()) || qobject_cast<QComboBox*>(w->parentWidget()))
+      return false;
+    for (QWidget* up = w->parentWidget(); up != nullptr; up = up->parentWidget())
+      if (qobject_cast<QAbstractItemView*>(up) != nullptr) return false;
+    return qobject_cast<QComboBox*>(w) || qobject_cast<QAbstractSpinBox*>(w) || qobject_cast<QCheckBox*>(w) ||
+           qobject_cast<QLineEdit*>(w);
+  };
+  std::vector<QWidget*> controls{form->findChild<QWidget*>("ComboBox21"), form->findChild<QWidget*>("ComboBox8")};
+  for (const char* page : {"TabSheet2", "TabSheet3", "TabSheet4"})
+    for (QWidget* w : form->findChild<QWidget*>(page)->findChildren<QWidget*>())
+      if (userControl(w)) controls.push_back(w);
+  std::set<std::string> kept;
+  for (QWidget* w : controls) {
+    const std::string name = w->objectName().toStdString();
+    SCOPED_TRACE(name);
+    ASSERT_FALSE(form->SurveyChangedSinceSave());
+    if (!w->isEnabled()) continue;
+    const std::string opened = wouldSave();
+    if (auto* combo = qobject_cast<QComboBox*>(w)) {
+      if (combo->count() < 2) continue;
+      if (name == "ComboBox21") prompt->AnswerYes();  // the protocol kept in the new mode
+      const int next = (combo->currentIndex() + 1) % combo->count();
+      combo->setCurrentIndex(next);
+      emit combo->activated(next);
+    } else if (auto* spin = qobject_cast<QAbstractSpinBox*>(w)) {
+      spin->stepBy(1);
+      emit spin->editingFinished();
+    } else if (auto* check = qobject_cast<QCheckBox*>(w)) {
+      check->click();
+    } else if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+      if (edit->isReadOnly()) continue;
+      edit->setText(edit->text() + "1");
+      emit edit->editingFinished();
+    }
+    QApplication::processEvents();
+    const bool differs = wouldSave() != opened;
+    EXPECT_EQ(form->SurveyChangedSinceSave(), differs);
+    if (differs) {
+      kept.insert(name);
+      prompt->AnswerChoice(Prompt::Answer::No);
+      Open(file, 1);
+      QApplication::processEvents();
+    }
+  }
+  // The lists the file's header keeps; the counts and spacing of a new cable, the
+  // arrays and the other settings are not the project's.
+  EXPECT_EQ(kept, (std::set<std::string>{"ComboBox1", "ComboBox21", "ComboBox5"}));
+  for (const std::string& u : prompt->unexpected()) ADD_FAILURE() << "unexpected: " << u;
 }
 
 // A project saved under a name typed without ".qkp", or with another extension, is

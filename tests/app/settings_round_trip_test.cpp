@@ -145,6 +145,9 @@ TEST_F(SettingsRoundTrip, EveryKeyWrittenAtCloseIsReadAtStartAndGivesTheSameWind
   Section().FColorBarFont->SetName("DejaVu Serif");
   Section().FColorBarFont->SetSize(11);
   W<QAction>("English1")->trigger();
+  // The generator frequency is the survey's too (the project keeps it): the close
+  // asks, and No lets it go.
+  prompt_->AnswerChoice(Prompt::Answer::No);
   ASSERT_TRUE(form_->close());
   const std::string written = FileBytes(settingsFile_);
   const std::string font = ColourBarStore("font");
@@ -165,6 +168,7 @@ TEST_F(SettingsRoundTrip, EveryKeyWrittenAtCloseIsReadAtStartAndGivesTheSameWind
   EXPECT_EQ(Section().FColorBarFont->Size(), 11);
 
   // Closing again untouched writes the same file: no key fell back to a default.
+  EXPECT_FALSE(form_->SurveyChangedSinceSave()) << "the lists as the settings file set them are no change";
   ASSERT_TRUE(form_->close());
   EXPECT_EQ(FileBytes(settingsFile_), written);
   EXPECT_EQ(ColourBarStore("font"), font);

@@ -4,6 +4,7 @@
 
 #include <bit>
 #include <cstring>
+#include <functional>
 #include <limits>
 
 #include "files_fixture.h"
@@ -96,6 +97,59 @@ TEST(ProjectLayout, BytesOfASmallSurvey) {
   m.Measurements.clear();
   EXPECT_EQ(FormatProjectFile(m, {2, 7, 1}), "2 7 1  n\r\n0\r\n0\r\n0\r\n")
       << "no windows: no tconf line; an empty header leaves two blanks";
+}
+
+// The head holds every value written before the electrodes: each change of one
+// writes another file and gives another head (the window asks before a close or an
+// open from the head), and what the file does not keep changes neither.
+TEST(ProjectLayout, EveryValueBeforeTheElectrodesIsInTheHead) {
+  SurveyModel base;
+  base.IPWindows = {{0.1, 0.15}, {0.1, 0.25}};
+  base.TopoHeader = "topo w";
+  base.TopoExtraLine = "n";
+  const ProjectHeader baseHeader{0, 3, 0};
+  using Change = std::function<void(SurveyModel&, ProjectHeader&)>;
+  std::vector<std::pair<std::string, Change>> kept;
+  for (int v = 0; v < 5; ++v) {
+    if (v != baseHeader.surveyType)
+      kept.emplace_back("survey type " + std::to_string(v), [v](SurveyModel&, ProjectHeader& h) { h.surveyType = v; });
+    if (v != baseHeader.switchMode && v < 4)
+      kept.emplace_back("switch mode " + std::to_string(v), [v](SurveyModel&, ProjectHeader& h) { h.switchMode = v; });
+  }
+  for (int v : {0, 2, 4, 7})
+    kept.emplace_back("frequency " + std::to_string(v), [v](SurveyModel&, ProjectHeader& h) { h.frequencyIndex = v; });
+  for (std::size_t w = 0; w < base.IPWindows.size(); ++w) {
+    kept.emplace_back("width of window " + std::to_string(w),
+                      [w](SurveyModel& m, ProjectHeader&) { m.IPWindows[w].re *= 2; });
+    kept.emplace_back("centre of window " + std::to_string(w),
+                      [w](SurveyModel& m, ProjectHeader&) { m.IPWindows[w].im += 0.01; });
+  }
+  kept.emplace_back("a window more", [](SurveyModel& m, ProjectHeader&) { m.IPWindows.push_back({0.1, 0.35}); });
+  kept.emplace_back("no windows", [](SurveyModel& m, ProjectHeader&) { m.IPWindows.clear(); });
+  kept.emplace_back("relief header", [](SurveyModel& m, ProjectHeader&) { m.TopoHeader = "topo^ w"; });
+  kept.emplace_back("no relief header", [](SurveyModel& m, ProjectHeader&) { m.TopoHeader.clear(); });
+  kept.emplace_back("relief extra line", [](SurveyModel& m, ProjectHeader&) { m.TopoExtraLine = "y"; });
+  const std::pair<std::string, Change> notKept[] = {
+      {"display parameter", [](SurveyModel& m, ProjectHeader&) { m.DisplayParameter = 3; }},
+      {"view mode", [](SurveyModel& m, ProjectHeader&) { m.ViewMode = 2; }},
+      {"graph grouping", [](SurveyModel& m, ProjectHeader&) { m.GraphGrouping = 2; }},
+  };
+  const std::string before = FormatProjectFile(base, baseHeader);
+  const ProjectFileHead head = ProjectFileHeadOf(base, baseHeader);
+  for (const auto& [what, change] : kept) {
+    SurveyModel m = base;
+    ProjectHeader h = baseHeader;
+    change(m, h);
+    EXPECT_NE(FormatProjectFile(m, h), before) << what;
+    EXPECT_FALSE(ProjectFileHeadOf(m, h) == head) << what;
+  }
+  for (const auto& [what, change] : notKept) {
+    SurveyModel m = base;
+    ProjectHeader h = baseHeader;
+    change(m, h);
+    EXPECT_EQ(FormatProjectFile(m, h), before) << what;
+    EXPECT_TRUE(ProjectFileHeadOf(m, h) == head) << what;
+  }
 }
 
 // A survey with two profiles, IP windows, relief strings, remote and commented

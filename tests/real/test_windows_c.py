@@ -1,6 +1,8 @@
 """Smaller window faults as a user meets them: the exit question names the file its
-"Yes" writes and lets the program end at once; the error distribution lets the open
-dialog come over it and goes with its survey."""
+"Yes" writes and lets the program end at once; a new survey type or generator
+frequency, which the project file keeps, is asked about at Exit and at Open like any
+other change; the error distribution lets the open dialog come over it and goes with
+its survey."""
 import os
 import re
 import shutil
@@ -80,6 +82,103 @@ class ExitQuestion(unittest.TestCase):
                 self.assertEqual(p.wait_exit(10), 0)
             with open(path, "rb") as f:
                 self.assertNotEqual(f.read(), before)
+
+
+class ExitQuestionOfTheLists(unittest.TestCase):
+    """The lists whose choice the project file keeps: the survey type ("Тип работ"
+    on the Коса tab) and the generator frequency (the Настройки tab)."""
+    CABLE, SETTINGS = ("Коса", "Cable set"), ("Настройки", "Settings")
+    CHANGED = ("Протокол изменён.", "The protocol has changed.")
+
+    def choose(self, p, w, shown, steps, wanted=None):
+        """The list showing `shown` clicked open, `steps` items down, Enter: it must
+        show `wanted` (with None: another item than `shown`, read where the list
+        was). -> the item shown."""
+        where = p.control("combo box", shown)
+        p.click_control(w, shown, "combo box")
+        w.key(*(["Down"] * steps + ["Return"]))
+        p.wait_idle()
+        if wanted is not None:
+            p.control("combo box", wanted, timeout=5)
+            return wanted
+        now = realprog.wait_until(lambda: [c.name for c in p.controls("combo box")
+                                           if (c.x, c.y) == (where.x, where.y) and c.name != shown], 5,
+                                  "the list at %d,%d showing another item than %r" % (where.x, where.y, shown))
+        return now[0]
+
+    @staticmethod
+    def y_width(reader):
+        """The width the cable grid shows its Y column in (0: hidden)."""
+        grid = reader.grid(EXTERNAL)
+        return grid.cell(1, grid.column("Y")).width
+
+    def asked(self, p, what):
+        """The question after `what`: (its text, the box); the case fails when none
+        comes."""
+        try:
+            text, box = p.message(10)
+        except AssertionError:
+            code = p.proc.poll()
+            self.fail("%s asked nothing (%s)" % (
+                what, "the program ended, code %r" % code if code is not None else "the program went on"))
+        self.assertTrue(text.startswith(self.CHANGED), "%s asks whether to save the change: %r" % (what, text))
+        return text, box
+
+    def test_a_new_survey_type_is_asked_about_at_exit_and_yes_saves_it(self):
+        """In Russian on the smallest screen: "Наземная 2D" -> "Наземная 3D" (the Y
+        column appears), File -> Выход asks; "Да" writes the type into the opened
+        project and the program ends."""
+        with realprog.Display((1024, 700), accessible=True) as d, tempfile.TemporaryDirectory() as tmp:
+            path = os.path.join(tmp, "line.qkp")
+            shutil.copy(SURVEY, path)
+            with realprog.Program(d, args=[path]) as p, realprog.GridReader(p) as reader:
+                w = p.window(r"line\.qkp")
+                w.wait_active()
+                p.wait_idle()
+                p.click_control(w, self.CABLE, "page tab")
+                self.assertEqual(self.y_width(reader), 0, "surface 2-D: no Y column")
+                self.choose(p, w, "Наземная 2D", 1, "Наземная 3D")
+                self.assertGreater(self.y_width(reader), 0, "surface 3-D: the Y column")
+                realprog.exit_through_menu(p, w)
+                text, box = self.asked(p, "File -> Выход after the survey type changed")
+                self.assertIn(path, text, "the question names the project its Да writes")
+                p.click_control(box, YES, "push button", idle=False)
+                self.assertEqual(p.wait_exit(10), 0)
+            with open(path, "rb") as f:
+                header = f.read().decode("cp1251").splitlines()[1].split()
+            self.assertEqual(header[:3], ["0", "3", "1"], "Да saved the survey type, the rest as opened")
+
+    def test_a_new_type_or_frequency_is_asked_about_at_open(self):
+        """In English on a larger screen: "Surface 2D" -> "Cross-hole 2D", File ->
+        Open asks, "No" opens the other project with its own type; then another
+        frequency on the Settings tab, and File -> Open asks again."""
+        with realprog.Display((1600, 1000), accessible=True) as d, tempfile.TemporaryDirectory() as tmp:
+            first, other = os.path.join(tmp, "line.qkp"), os.path.join(tmp, "other.qkp")
+            shutil.copy(SURVEY, first)
+            shutil.copy(SURVEY, other)
+            with realprog.Program(d, language="en", args=[first]) as p:
+                w = p.window(r"line\.qkp")
+                w.wait_active()
+                p.wait_idle()
+                p.click_control(w, self.CABLE, "page tab")
+                self.choose(p, w, "Surface 2D", 2, "Cross-hole 2D")
+                for path, what in ((other, "the survey type"), (first, "the frequency")):
+                    if what == "the frequency":
+                        p.click_control(w, self.SETTINGS, "page tab")
+                        label = p.control("label", "Frequency, Hz")
+                        frequency = min(p.controls("combo box"),
+                                        key=lambda c: abs(c.y + c.height / 2 - label.y - label.height / 2))
+                        self.choose(p, w, frequency.name, 1)
+                    realprog.choose(p, w, realprog.FILE_MENU_NAMES)
+                    realprog.choose(p, w, realprog.OPEN_NAMES)
+                    p.file_dialog(realprog.OPEN_CAPTION, path)
+                    self.asked(p, "File -> Open after %s changed" % what)
+                    p.answer(realprog.QUESTION_NO)
+                    w = p.opened(path)
+                    p.wait_idle()
+                    if what == "the survey type":
+                        p.click_control(w, self.CABLE, "page tab")
+                        p.control("combo box", "Surface 2D", timeout=5)  # the opened file's type
 
 
 class ErrorDistribution(unittest.TestCase):
