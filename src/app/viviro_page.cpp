@@ -352,8 +352,10 @@ void VivIroPage::SpeedButton8Click() {
   if (busy_ || SwitchModeIndex() != kSwitchModeUniversal || !form_.isVivIroVariant()) return;
   if (form_.model().Measurements.empty()) return;
   // A cable that came numbered from 0 (read from a file, typed or kept at the mode
-  // switch) is offered its numbers 1..n here too; the command goes on either way.
-  if (CableTab* cable = form_.cableTab()) cable->OfferNumberingFromOne();
+  // switch) is offered its numbers 1..n when rows to be measured need them; the
+  // command goes on either way.
+  if (CableTab* cable = form_.cableTab(); cable && MarkedRowsNeedNumberingFromOne(form_.model()))
+    cable->OfferNumberingFromOne();
   // The rows the instrument cannot take are said before the run, not skipped in it.
   const std::string problems =
       VivIroUnmeasurableRows(form_.model(), tab_ ? tab_->DeviceElectrodeCount() : 0,

@@ -398,6 +398,20 @@ bool OfferNumberingFromOne(elecarray& electrodes, Prompt& prompt) {
   return true;
 }
 
+bool MarkedRowsNeedNumberingFromOne(const SurveyModel& model) {
+  if (!CableNumberedFromZero(model.Electrodes)) return false;
+  for (const MeasurementRow& r : model.Measurements) {
+    if (r[col::Selected] == 0.0) continue;
+    for (int column : {col::A, col::B, col::M, col::N}) {
+      const std::int32_t e = r.Int(column);
+      if (!model.IsElectrodeIndex(e)) continue;
+      const elecrec& el = model.ElectrodeAt(e);
+      if (el.remote == 0 && el.label == 0.0) return true;
+    }
+  }
+  return false;
+}
+
 bool ProtocolDoubleClickMeasures(const MeasurementRow& row, int gridColumn) {
   return gridColumn != pcol::Eta || !HasMeasuredValues(row);
 }

@@ -142,6 +142,10 @@ std::string NumberCableFromOneQuestion(std::size_t switched);
 // Asks that offer when the cable is numbered from 0 and numbers it from 1 on Yes;
 // true when it did. The step that asked goes on with the cable either way.
 bool OfferNumberingFromOne(elecarray& electrodes, Prompt& prompt);
+// Whether the start of measuring is to make that offer: the cable is numbered from
+// 0 and a row marked for measuring names its electrode 0, which the instrument
+// lacks.
+bool MarkedRowsNeedNumberingFromOne(const SurveyModel& model);
 
 class VivIroTab {
  public:

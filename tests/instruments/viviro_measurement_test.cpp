@@ -1,8 +1,8 @@
 #include "instruments/viviro_measurement.h"
 
-#include <array>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <fstream>
 
@@ -1198,6 +1198,45 @@ TEST(VivIroRowProblem, TheOfferToNumberFromOneAsksOnceAndYesAloneRenumbers) {
     EXPECT_EQ(firstSwitched.label, c.firstAfter);
     EXPECT_EQ(e.back().label, c.firstAfter + count - 1);
   }
+}
+
+// The start of measuring offers the numbers 1..n only where they matter to the run:
+// a cable numbered from 0 whose rows marked for measuring name electrode 0.
+TEST(VivIroRowProblem, MarkedRowsNeedNumbersFromOneOnlyWhenTheyNameElectrodeZero) {
+  struct Case {
+    const char* what;
+    double first;  // the first electrode's number
+    std::array<double, 4> row;  // A, B, M, N electrode indices, -1 none
+    double selected;
+    bool need;
+  };
+  const Case cases[] = {
+      {"A on electrode 0", 0, {0, 1, 2, 3}, 1, true},
+      {"N on electrode 0", 0, {4, 5, 1, 0}, 1, true},
+      {"no A, B on electrode 0", 0, {-1, 0, 1, 2}, 1, true},
+      {"not marked", 0, {0, 1, 2, 3}, 0, false},
+      {"marked, without electrode 0", 0, {1, 2, 3, 4}, 1, false},
+      {"a cable from 1", 1, {0, 1, 2, 3}, 1, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SurveyModel model;
+    model.Electrodes = testing::Line(8, 1.0);
+    for (std::size_t k = 0; k < model.Electrodes.size(); ++k) model.Electrodes[k].label = c.first + static_cast<double>(k);
+    MeasurementRow r = Quad(c.row[0], c.row[1], c.row[2], c.row[3]);
+    r[col::Selected] = c.selected;
+    model.Measurements = {r};
+    EXPECT_EQ(MarkedRowsNeedNumberingFromOne(model), c.need);
+  }
+  // A remote electrode numbered 0 before a cable numbered from 1 is no cable from 0.
+  SurveyModel model;
+  model.Electrodes = testing::Line(5, 1.0);
+  for (std::size_t k = 0; k < model.Electrodes.size(); ++k) model.Electrodes[k].label = static_cast<double>(k);
+  model.Electrodes[0].remote = 1;
+  MeasurementRow r = Quad(0, 1, 2, 3);
+  r[col::Selected] = 1;
+  model.Measurements = {r};
+  EXPECT_FALSE(MarkedRowsNeedNumberingFromOne(model));
 }
 
 }  // namespace
