@@ -508,13 +508,8 @@ void CableTab::SurveyReplaced() {
 }
 
 void CableTab::OfferNumberingFromOne() {
-  elecarray& electrodes = form_.model().Electrodes;
-  if (!CableNumberedFromZero(electrodes)) return;
-  const auto switched = static_cast<std::size_t>(
-      std::count_if(electrodes.begin(), electrodes.end(), [](const elecrec& e) { return e.remote == 0; }));
-  if (!form_.prompt().YesNo(NumberCableFromOneQuestion(switched))) return;
+  if (!tarv::OfferNumberingFromOne(form_.model().Electrodes, form_.prompt())) return;
   Busy busy(*this);
-  NumberCableFromOne(electrodes);
   // The protocol grid names the rows' electrodes by their numbers too.
   ApplyChanges(Change::Electrodes | Change::RowSet);
 }

@@ -103,9 +103,9 @@ class CableTab : public QObject {
   void DrawCable(int marked);
   // After a loader replaced the survey: grids, chart, profile box, status.
   void SurveyReplaced();
-  // On the switch to the VIV-IRO mode: a cable numbered from 0 (the RUD modes'
-  // numbering) is offered to be numbered 1..n, since the instrument has no
-  // electrode 0; Yes renumbers it and shows it anew.
+  // On the switch to the VIV-IRO mode and at the start of measuring: a cable
+  // numbered from 0 (the RUD modes' numbering) is offered to be numbered 1..n,
+  // since the instrument has no electrode 0; Yes renumbers it and shows it anew.
   void OfferNumberingFromOne();
   // After a writer numbered the cable anew (the ZUDe64 file): grids, chart, status.
   void ShowRenumberedCable();

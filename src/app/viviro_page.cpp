@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "app/cable_tab.h"
 #include "app/grounding_window.h"
 #include "app/main_window.h"
 #include "app/run_window.h"
@@ -316,6 +317,8 @@ void VivIroPage::ShowProgress(int done, int total) {
   auto* panel = form_.findChild<QLabel*>("StatusBar1Panel1");
   if (!panel || total <= 0) return;
   StatusPanel::Show(panel, U(Message(59)) + QString::number(done * 100 / total) + QStringLiteral("%"));
+  // Painted now, whatever else the wait lets through.
+  panel->repaint();
   ProcessPending();
 }
 
@@ -348,6 +351,11 @@ void VivIroPage::SpeedButton23Click() {
 void VivIroPage::SpeedButton8Click() {
   if (busy_ || SwitchModeIndex() != kSwitchModeUniversal || !form_.isVivIroVariant()) return;
   if (form_.model().Measurements.empty()) return;
+  // A cable that came numbered from 0 (read from a file, typed or kept at the mode
+  // switch) is offered its numbers 1..n when rows to be measured need them; the
+  // command goes on either way.
+  if (CableTab* cable = form_.cableTab(); cable && MarkedRowsNeedNumberingFromOne(form_.model()))
+    cable->OfferNumberingFromOne();
   // The rows the instrument cannot take are said before the run, not skipped in it.
   const std::string problems =
       VivIroUnmeasurableRows(form_.model(), tab_ ? tab_->DeviceElectrodeCount() : 0,

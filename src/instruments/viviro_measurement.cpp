@@ -1,5 +1,6 @@
 #include "instruments/viviro_measurement.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <utility>
@@ -388,6 +389,29 @@ std::string NumberCableFromOneQuestion(std::size_t switched) {
                    n + "?";
 }
 
+bool OfferNumberingFromOne(elecarray& electrodes, Prompt& prompt) {
+  if (!CableNumberedFromZero(electrodes)) return false;
+  const auto switched = static_cast<std::size_t>(
+      std::count_if(electrodes.begin(), electrodes.end(), [](const elecrec& e) { return e.remote == 0; }));
+  if (!prompt.YesNo(NumberCableFromOneQuestion(switched))) return false;
+  NumberCableFromOne(electrodes);
+  return true;
+}
+
+bool MarkedRowsNeedNumberingFromOne(const SurveyModel& model) {
+  if (!CableNumberedFromZero(model.Electrodes)) return false;
+  for (const MeasurementRow& r : model.Measurements) {
+    if (r[col::Selected] == 0.0) continue;
+    for (int column : {col::A, col::B, col::M, col::N}) {
+      const std::int32_t e = r.Int(column);
+      if (!model.IsElectrodeIndex(e)) continue;
+      const elecrec& el = model.ElectrodeAt(e);
+      if (el.remote == 0 && el.label == 0.0) return true;
+    }
+  }
+  return false;
+}
+
 bool ProtocolDoubleClickMeasures(const MeasurementRow& row, int gridColumn) {
   return gridColumn != pcol::Eta || !HasMeasuredValues(row);
 }
@@ -501,6 +525,9 @@ std::vector<GroundingBar> VivIroTab::TestGroundingLive() {
   const auto un = static_cast<std::size_t>(n);
   ararofdoubleM g(un, arofdoubleM(un, 0.0));
   arofdoubleM h(un, 0.0);
+  // The test takes over a second a pair: it says so from its start, with the share
+  // of the pairs done while each one is measured.
+  if (hooks_.groundingProgress) hooks_.groundingProgress(0, n - 1);
   c_.ComboBox15 = 0;
   if (!GeneratorOn()) abcToolbarButton4Click();
   if (!PulsesRunning()) abcToolbarButton3Click();

@@ -88,7 +88,7 @@ struct VivIroHooks {
   std::function<void()> processMessages;  // let the user interface handle pending input
   // A recording (or replayed record) and its evaluation are ready to be charted.
   std::function<void(const vdata&, const RecordingEvaluation&)> recordingShown;
-  // The live grounding test measured `done` of its `total` pairs.
+  // The live grounding test measured `done` of its `total` pairs (0 as it starts).
   std::function<void(int done, int total)> groundingProgress;
 };
 
@@ -139,6 +139,13 @@ void NumberCableFromOne(elecarray& electrodes);
 // The offer to do so, in the program's language, for a cable of `switched`
 // switched electrodes.
 std::string NumberCableFromOneQuestion(std::size_t switched);
+// Asks that offer when the cable is numbered from 0 and numbers it from 1 on Yes;
+// true when it did. The step that asked goes on with the cable either way.
+bool OfferNumberingFromOne(elecarray& electrodes, Prompt& prompt);
+// Whether the start of measuring is to make that offer: the cable is numbered from
+// 0 and a row marked for measuring names its electrode 0, which the instrument
+// lacks.
+bool MarkedRowsNeedNumberingFromOne(const SurveyModel& model);
 
 class VivIroTab {
  public:

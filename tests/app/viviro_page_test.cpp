@@ -595,7 +595,15 @@ TEST_F(VivIroPageTest, ACableNumberedFromZeroIsOfferedOneBasedNumbersAndItsRowsA
     EXPECT_EQ(Grid().GetCell(1, 1), renumber ? "1" : "0") << "the grid names the electrodes by their numbers";
     Connect();
     const std::size_t shown = prompt_->Messages().size();
+    // Kept from 0, the cable is offered its numbers once more as measuring starts;
+    // No again goes on as before.
+    const std::size_t offered = prompt_->asked().size();
+    if (!renumber) prompt_->AnswerNo();
     Click("SpeedButton8");  // "Начать измерения"
+    const auto questions = std::count_if(prompt_->asked().begin() + static_cast<std::ptrdiff_t>(offered),
+                                         prompt_->asked().end(),
+                                         [](const auto& a) { return a.kind == ScriptedPrompt::Kind::YesNo; });
+    EXPECT_EQ(questions, renumber ? 0 : 1);
     std::vector<std::string> messages = prompt_->Messages();
     if (renumber) {
       EXPECT_EQ(messages.size(), shown);
@@ -623,6 +631,59 @@ TEST_F(VivIroPageTest, ACableNumberedFromZeroIsOfferedOneBasedNumbersAndItsRowsA
     EXPECT_TRUE(prompt_->unexpected().empty()) << ::testing::PrintToString(prompt_->unexpected());
     page().runWindow().hide();
   }
+}
+
+// A cable numbered from 0 that is in the VIV-IRO mode so (read from a file, typed,
+// or kept at the mode switch) is offered its numbers 1..n by "Начать измерения",
+// which goes on after either answer in the same press: the rows the instrument
+// still cannot take are said, and the run window opens. A cable of 64 electrodes
+// on the instrument's 48 keeps its rows above 48 unmeasurable either way.
+TEST_F(VivIroPageTest, StartMeasurementsOffersNumbersFromOneAndGoesOnAfterEitherAnswer) {
+  Connect();
+  for (bool renumber : {true, false}) {
+    SCOPED_TRACE(renumber);
+    SurveyModel& m = form_->model();
+    m.Electrodes = testing::Line(64, 5.0);
+    for (std::size_t k = 0; k < m.Electrodes.size(); ++k) m.Electrodes[k].label = static_cast<double>(k);
+    m.Profiles = {testing::ProfileFrom(m.Electrodes, 0)};
+    m.Measurements.clear();
+    for (int first : {0, 50}) {
+      MeasurementRow row = testing::Quad(first, first + 1, first + 2, first + 3);
+      row[col::Current] = 0;
+      row[col::Selected] = 1;
+      m.Measurements.push_back(row);
+    }
+    FillGrid();
+    page().runWindow().hide();
+    const std::size_t asked = prompt_->asked().size();
+    const std::size_t shown = prompt_->Messages().size();
+    if (renumber) {
+      prompt_->AnswerYes();
+    } else {
+      prompt_->AnswerNo();
+    }
+    Click("SpeedButton8");  // "Начать измерения"
+    ASSERT_GT(prompt_->asked().size(), asked);
+    EXPECT_EQ(prompt_->asked()[asked].text,
+              "Электроды косы пронумерованы с 0, а прибор VIV-IRO нумерует электроды с 1: строки с электродом 0 "
+              "измерить нельзя. Перенумеровать косу 1…64?");
+    EXPECT_EQ(m.Electrodes.front().label, renumber ? 1.0 : 0.0);
+    EXPECT_EQ(m.Electrodes.back().label, renumber ? 64.0 : 63.0);
+    EXPECT_EQ(Grid().GetCell(1, 1), renumber ? "1" : "0") << "the grid names the electrodes by their numbers";
+    const std::vector<std::string> messages = prompt_->Messages();
+    ASSERT_EQ(messages.size(), shown + 1);
+    EXPECT_EQ(messages.back(),
+              renumber ? "Строки, отмеченные для измерения, которые нельзя измерить (1 из 2):\n"
+                         "строка 2 (A 51, B 52, M 53, N 54): у прибора нет электрода 51 (его электроды 1…48)"
+                       : "Строки, отмеченные для измерения, которые нельзя измерить (2 из 2):\n"
+                         "строка 1 (A 0, B 1, M 2, N 3): у прибора нет электрода 0 (его электроды 1…48)\n"
+                         "строка 2 (A 50, B 51, M 52, N 53): у прибора нет электрода 50 (его электроды 1…48)");
+    EXPECT_TRUE(page().runWindow().isVisible()) << "the command goes on to the run window";
+    EXPECT_TRUE(page().runWindow().windowTitle().startsWith("Измерение - 1 1/"))
+        << page().runWindow().windowTitle().toStdString();
+    EXPECT_TRUE(prompt_->unexpected().empty()) << ::testing::PrintToString(prompt_->unexpected());
+  }
+  page().runWindow().hide();
 }
 
 TEST_F(VivIroPageTest, RecordedRunReplaysIntoAFreshProtocol) {
@@ -768,6 +829,9 @@ TEST_F(VivIroPageTest, LiveGroundingTestMeasuresPairsAndRestoresTheStatusPanel) 
   Click("SpeedButton23");
   watch.stop();
   const QString test = QString::fromStdString(Message(59));
+  // Said as the test starts, before the first pair is measured.
+  ASSERT_FALSE(shown.isEmpty());
+  EXPECT_EQ(shown.front(), test + "0%") << shown.join('|').toStdString();
   EXPECT_TRUE(shown.contains(test + "33%")) << shown.join('|').toStdString();
   EXPECT_TRUE(shown.contains(test + "66%")) << shown.join('|').toStdString();
   EXPECT_EQ(panel->text(), "kept");

@@ -1,8 +1,8 @@
 #include "instruments/viviro_measurement.h"
 
-#include <array>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <fstream>
 
@@ -1013,13 +1013,33 @@ TEST_F(VivIroTest, LiveGroundingTestMeasuresEveryNeighbouringPair) {
     const double pair = counts * 0.125 * 500.0;
     EXPECT_NEAR(std::sqrt((*bars)[k].ohms * (*bars)[k + 1].ohms), pair, 1e-6 * pair) << k;
   }
-  const std::vector<std::pair<int, int>> pairsDone = {{1, 5}, {2, 5}, {3, 5}, {4, 5}, {5, 5}};
+  // Said from the start, before the first pair is switched, then after each pair.
+  const std::vector<std::pair<int, int>> pairsDone = {{0, 5}, {1, 5}, {2, 5}, {3, 5}, {4, 5}, {5, 5}};
   EXPECT_EQ(progress, pairsDone);
   EXPECT_EQ(tab->controls().ComboBox15, 0);
   EXPECT_EQ(tab->controls().ComboBox16.itemIndex, 5);
   EXPECT_EQ(tab->controls().ComboBox17.itemIndex, 6);
   EXPECT_EQ(tab->controls().abcToolbarButton3.imageIndex, kImagePulsesStopped);
   EXPECT_FALSE(layer->LastState().Running());
+}
+
+// Each pair's load test measures the line through both electrodes, two groundings
+// in series, and the estimate gives each electrode the resistance of that line:
+// an even cable (the instrument's 48) grounded alike at 1000 ohm shows 2000 ohm
+// for each electrode.
+TEST_F(VivIroTest, LiveGroundingTestGivesEachElectrodeTheLineThroughIt) {
+  for (const double ohms : {1000.0, 250.0}) {
+    SCOPED_TRACE(ohms);
+    sim->Configure([&](SimulatedInstrumentConfig& c) {
+      c.section1 = 6;
+      c.section2 = 0;
+      c.groundingOhms.assign(6, ohms);
+    });
+    if (!tab->Connected()) ConnectTab();
+    const std::vector<GroundingBar> bars = tab->TestGroundingLive();
+    ASSERT_EQ(bars.size(), 6u);
+    for (const GroundingBar& b : bars) EXPECT_NEAR(b.ohms, 2.0 * ohms, 1e-9 * ohms) << b.x;
+  }
 }
 
 TEST_F(VivIroTest, LiveGroundingTestLeavesOutPairsWithoutAValue) {
@@ -1139,6 +1159,84 @@ TEST(VivIroRowProblem, ACableNumberedFromZeroIsNumberedFromOne) {
   EXPECT_EQ(NumberCableFromOneQuestion(24),
             "Электроды косы пронумерованы с 0, а прибор VIV-IRO нумерует электроды с 1: строки с электродом 0 "
             "измерить нельзя. Перенумеровать косу 1…24?");
+}
+
+// The offer asks only for a cable numbered from 0, once, and numbers it on Yes
+// alone; the step that asked goes on with the cable it has then.
+TEST(VivIroRowProblem, TheOfferToNumberFromOneAsksOnceAndYesAloneRenumbers) {
+  testing::MessageLanguageScope restore;
+  SetMessageLanguage(kLanguageRussian);
+  struct Case {
+    const char* what;
+    double first;        // the first switched electrode's number
+    int remote;          // leading remote electrodes
+    int answer;          // -1 none scripted, 0 No, 1 Yes
+    bool asked;
+    double firstAfter;
+  };
+  const Case cases[] = {
+      {"from 0, Yes", 0, 0, 1, true, 1},   {"from 0, No", 0, 0, 0, true, 0},
+      {"from 0 after a remote one, Yes", 0, 1, 1, true, 1},
+      {"from 1", 1, 0, -1, false, 1},      {"from 5", 5, 0, -1, false, 5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const int count = 64;
+    elecarray e = testing::Line(static_cast<std::size_t>(count + c.remote), 1.0);
+    for (std::size_t k = 0; k < e.size(); ++k) {
+      e[k].label = c.first + static_cast<double>(k) - c.remote;
+      e[k].remote = static_cast<int>(k) < c.remote ? 1 : 0;
+    }
+    ScriptedPrompt prompt;
+    if (c.answer == 1) prompt.AnswerYes();
+    if (c.answer == 0) prompt.AnswerNo();
+    EXPECT_EQ(OfferNumberingFromOne(e, prompt), c.answer == 1);
+    ASSERT_EQ(prompt.asked().size(), c.asked ? 1u : 0u);
+    if (c.asked) EXPECT_EQ(prompt.asked()[0].text, NumberCableFromOneQuestion(static_cast<std::size_t>(count)));
+    EXPECT_TRUE(prompt.unexpected().empty());
+    const elecrec& firstSwitched = e[static_cast<std::size_t>(c.remote)];
+    EXPECT_EQ(firstSwitched.label, c.firstAfter);
+    EXPECT_EQ(e.back().label, c.firstAfter + count - 1);
+  }
+}
+
+// The start of measuring offers the numbers 1..n only where they matter to the run:
+// a cable numbered from 0 whose rows marked for measuring name electrode 0.
+TEST(VivIroRowProblem, MarkedRowsNeedNumbersFromOneOnlyWhenTheyNameElectrodeZero) {
+  struct Case {
+    const char* what;
+    double first;  // the first electrode's number
+    std::array<double, 4> row;  // A, B, M, N electrode indices, -1 none
+    double selected;
+    bool need;
+  };
+  const Case cases[] = {
+      {"A on electrode 0", 0, {0, 1, 2, 3}, 1, true},
+      {"N on electrode 0", 0, {4, 5, 1, 0}, 1, true},
+      {"no A, B on electrode 0", 0, {-1, 0, 1, 2}, 1, true},
+      {"not marked", 0, {0, 1, 2, 3}, 0, false},
+      {"marked, without electrode 0", 0, {1, 2, 3, 4}, 1, false},
+      {"a cable from 1", 1, {0, 1, 2, 3}, 1, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SurveyModel model;
+    model.Electrodes = testing::Line(8, 1.0);
+    for (std::size_t k = 0; k < model.Electrodes.size(); ++k) model.Electrodes[k].label = c.first + static_cast<double>(k);
+    MeasurementRow r = Quad(c.row[0], c.row[1], c.row[2], c.row[3]);
+    r[col::Selected] = c.selected;
+    model.Measurements = {r};
+    EXPECT_EQ(MarkedRowsNeedNumberingFromOne(model), c.need);
+  }
+  // A remote electrode numbered 0 before a cable numbered from 1 is no cable from 0.
+  SurveyModel model;
+  model.Electrodes = testing::Line(5, 1.0);
+  for (std::size_t k = 0; k < model.Electrodes.size(); ++k) model.Electrodes[k].label = static_cast<double>(k);
+  model.Electrodes[0].remote = 1;
+  MeasurementRow r = Quad(0, 1, 2, 3);
+  r[col::Selected] = 1;
+  model.Measurements = {r};
+  EXPECT_FALSE(MarkedRowsNeedNumberingFromOne(model));
 }
 
 }  // namespace

@@ -1,9 +1,12 @@
 """Measured rows in the VIV-IRO variant: a double click on a row's chargeability
 looks at its IP decay and measures nothing; a measured row is measured again only
 after a question whose default is No, and then all its values are replaced; a
-double click names its row whether it is ticked for measuring or not."""
+double click names its row whether it is ticked for measuring or not; "Начать
+измерения" offers a cable numbered from 0 its numbers 1..n and goes on; the grounding
+test shows its progress."""
 import os
 import re
+import time
 import unittest
 
 import realprog
@@ -46,7 +49,44 @@ def status_count(p):
     return None
 
 
+def cable_from_zero(count, rows):
+    """A survey in switch mode 3 with `count` electrodes numbered 0..count-1 (as an
+    RUD cable is), and `rows`: (A, B, M, N) electrode indices, each ticked for
+    measuring at the lowest current, nothing measured."""
+    template = [line for line in realprog.survey().decode("cp1251").splitlines() if line.startswith("* ")][0]
+    made = []
+    for a, b, m, n in rows:
+        w = template.split()
+        w[1:6] = [str(a), str(b), str(m), str(n), "0"]
+        for c in [9, 10, 23, 25, 39] + list(range(40, 70)):
+            w[c] = "*"
+        w[18] = "1"
+        made.append(" ".join(w) + " ")
+    lines = realprog.electrodes_project(count, rows=made, mode=3).decode("cp1251").splitlines()
+    for i in range(count):
+        w = lines[3 + i].split()
+        w[4] = "%.14E" % i
+        lines[3 + i] = " " + "  ".join(w)
+    return ("\r\n".join(lines) + "\r\n").encode("cp1251")
+
+
+# A 64-electrode cable numbered from 0 with a row on electrodes 0..3 and one above
+# the instrument's 48, both to be measured: "Start measurements" offers it its
+# numbers 1..64, and says the row it still cannot take.
+CABLE64_ROWS = [(0, 1, 2, 3), (50, 51, 52, 53)]
+NUMBER_QUESTION = ("The cable's electrodes are numbered from 0, while the VIV-IRO instrument numbers its "
+                   "electrodes from 1: rows with electrode 0 cannot be measured. Number the cable 1…64?")
+ABOVE_48 = ("Rows marked for measuring that cannot be measured (1 of 2): row 2 (A 51, B 52, M 53, N 54): "
+            "the instrument has no electrode 51 (its electrodes are 1…48)")
+
+# The status line's second panel while the live grounding test runs.
+GROUNDING_PROGRESS = re.compile(r"^Тест электродов - (\d+)%$")
+
+
 class MeasuredRowLookAndQuestion(unittest.TestCase):
+    """The survey in mode 3 with measured rows, in Russian: a look at a row's decay and
+    its new measurement; the live grounding test's progress and result."""
+
     def test_a_look_at_the_decay_measures_nothing_and_a_new_measurement_replaces_all(self):
         with realprog.Display((1600, 1000), accessible=True) as d, \
                 realprog.program_on(d, "ip.qkp", ip_project(), variant=True) as (p, w), \
@@ -105,6 +145,93 @@ class MeasuredRowLookAndQuestion(unittest.TestCase):
             self.assertEqual(after[ETA], "*", "the old chargeability is gone")
             self.assertNotEqual(after[WEIGHT], before[WEIGHT], "the new quality")
 
+    @staticmethod
+    def grounding_progress(p):
+        """(N, the panel) of the status line's "Тест электродов - N%", or (None, None)."""
+        for c in p.controls("label"):
+            m = GROUNDING_PROGRESS.match(c.name)
+            if m:
+                return int(m.group(1)), c
+        return None, None
+
+    @staticmethod
+    def grounding_bars(image):
+        """The black bars of the result window's chart, [(left, right)] on the middle
+        one of the rows that cross the dark runs most rows cross (the bars and the
+        plot's two side lines), and the top row of each (from that row up while
+        black)."""
+        black = lambda x, y: sum(image.pixel(x, y)) < 60
+
+        def runs(y):
+            out, start = [], None
+            for x in range(image.width + 1):
+                dark = x < image.width and black(x, y)
+                if dark and start is None:
+                    start = x
+                elif not dark and start is not None:
+                    out.append((start, x - 1))
+                    start = None
+            return out
+
+        counts = [len(runs(y)) for y in range(image.height)]
+        most = max(set(counts), key=counts.count)
+        block = [y for y, c in enumerate(counts) if c == most]
+        row = block[len(block) // 2]
+        found = runs(row)[1:-1]
+        tops = []
+        for left, right in found:
+            x, y = (left + right) // 2, row
+            while y > 0 and black(x, y - 1):
+                y -= 1
+            tops.append(y)
+        return found, tops
+
+    def test_the_grounding_test_shows_its_progress_and_equal_lines(self):
+        """The live grounding test ("Сопротивления заземлений", the instrument
+        connected: 47 pairs of neighbouring electrodes, over a minute) says
+        "Тест электродов - N%" in the status line's second panel from its start, N the
+        share of the pairs done, painted as it grows; at its end the panel shows what it
+        showed before, and the bars give each of the 48 electrodes the same value (the
+        line through it: two groundings of 1000 Ω in series), black (below 5000 Ω)."""
+        with realprog.Display((1600, 1000), accessible=True) as d, \
+                realprog.program_on(d, "ip.qkp", ip_project(), variant=True) as (p, w):
+            p.click_control(w, "VIV-IRO", "page tab")
+            p.click_control(w, "Подключение", "push button")
+            p.control("push button", "Отключение")  # the instrument connected
+            before = [c.name for c in p.controls("label") if c.name and c.y > w.y + w.height - 40]
+            w.click(*p.control("push button", description="Сопротивления заземлений").centre(w))
+            seen, pictures = [], {}
+            deadline = time.monotonic() + 240
+            result = None
+            while time.monotonic() < deadline:
+                n, panel = self.grounding_progress(p)
+                if n is not None and (not seen or seen[-1] != n):
+                    seen.append(n)
+                    if len(pictures) < 3:
+                        pictures[n] = realprog.screenshot(d, panel.x, panel.y, max(panel.width, 150),
+                                                          max(panel.height, 10)).data
+                result = next((x for x in p.windows() if x.title == "Сопротивления электродов"), None)
+                if result is not None:
+                    break
+            self.assertIsNotNone(result, "no result window; the progress seen: %r" % seen)
+            self.assertTrue(seen, "the grounding test said nothing while it ran")
+            self.assertEqual(seen[0], 0, "the first word, as the test starts: %r" % seen)
+            self.assertEqual(seen, sorted(set(seen)), "the share only grows")
+            self.assertGreaterEqual(len(seen), 10, "the share as the pairs are measured: %r" % seen)
+            self.assertGreaterEqual(seen[-1], 90, "the share near the end: %r" % seen)
+            shots = list(pictures.values())
+            self.assertEqual(len(set(shots)), len(shots), "the panel painted anew for %r" % sorted(pictures))
+            p.wait_idle()
+            self.assertEqual(self.grounding_progress(p)[0], None, "the panel after the test")
+            after = [c.name for c in p.controls("label") if c.name and c.y > w.y + w.height - 40]
+            self.assertEqual(after, before, "the status line after the test")
+            # The bars: one per electrode between the plot's two side lines, black,
+            # their tops on one row: the same value for each electrode.
+            image = result.screenshot()
+            bars, tops = self.grounding_bars(image)
+            self.assertEqual(len(bars), 48, "bars in the result window: %r" % bars)
+            self.assertEqual(len(set(tops)), 1, "the bars' tops: %r" % tops)
+
 
 def plan_project():
     """The survey in switch mode 3 at the instrument's frequency, its rows a plan: no
@@ -124,7 +251,8 @@ class DoubleClickOnARowNotTicked(unittest.TestCase):
     measured, is measured at once; row 1 (A 0, an electrode the instrument lacks)
     says why it cannot be. Each run writes its raw file ("В файл"): a run that
     measures nothing writes none. Each step is a subtest: a step that fails lets the
-    next one show what it does."""
+    next one show what it does. "Start measurements" offers a cable numbered from 0 its
+    numbers 1..n and goes on after the answer."""
     ROW, FRESH, BAD = 4, 5, 1
     TEXTS = {
         "ru": {"tabs": ("VIV-IRO", "Протокол"), "connect": "Подключение", "disconnect": "Отключение",
@@ -241,6 +369,47 @@ class DoubleClickOnARowNotTicked(unittest.TestCase):
                     self.assertEqual(self.rho(reader, t, self.BAD), before)
                     self.assertEqual(self.raw_files(p), runs, "no run for row %d" % self.BAD)
                 self.close_boxes(p)
+
+    def test_start_measurements_numbers_a_cable_from_zero_and_goes_on_in_the_same_press(self):
+        """"Start measurements" on a 64-electrode cable numbered from 0, the
+        instrument (48 electrodes) connected: the cable is offered its numbers
+        1..64, and after Yes the same press goes on: the row above 48 is said, and
+        the run window opens on the renumbered rows. In English at 1024 x 700."""
+        with realprog.Display((1024, 700), accessible=True) as d, \
+                realprog.program_on(d, "cable64.qkp", cable_from_zero(64, CABLE64_ROWS), variant=True,
+                                    language="en") as (p, w), \
+                realprog.GridReader(p) as reader:
+            p.click_control(w, "VIV-IRO", "page tab")
+            p.click_control(w, "Connection", "push button")
+            p.control("push button", "Disconnect")  # the instrument connected
+            p.click_control(w, "Protocol", "page tab")
+            self.assertEqual(protocol_row(reader, 1)[0]["A"].text, "0", "row 1's A before")
+            w.click(*p.control("push button", description="Start measurements").centre(w))
+            try:
+                text, _ = p.message(timeout=10)
+            except AssertionError as e:
+                self.fail("\"Start measurements\" showed nothing (%s)" % e)
+            self.assertEqual(" ".join(text.split()), NUMBER_QUESTION, "the press's first box")
+            p.answer(realprog.QUESTION_YES)
+            # The same press goes on: the row the instrument still cannot take is said.
+            try:
+                text, box = p.message(timeout=10)
+            except AssertionError as e:
+                self.fail("after Yes the command said nothing (windows %r; %s)"
+                          % ([x.title for x in p.windows()], e))
+            self.assertEqual(" ".join(text.split()), ABOVE_48)
+            box.key("Return")
+            p.wait_no_box()
+            try:
+                p.window(r"^Measurement - 1 1/2$", timeout=10)
+            except AssertionError as e:
+                self.fail("after Yes the same press opened no run window (windows %r; %s)"
+                          % ([x.title for x in p.windows()], e))
+            p.wait_idle()
+            self.assertEqual(p.boxes(), [], "asked once")
+            row = protocol_row(reader, 1)[0]
+            self.assertEqual(texts(row, ELECTRODES), ELECTRODES, "row 1 on the renumbered cable")
+
 
 if __name__ == "__main__":
     unittest.main()
