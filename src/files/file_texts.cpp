@@ -57,8 +57,7 @@ constexpr std::array<TextPair, kTextCount> kTexts = {{
     {"координата начала профиля должна быть числом", "the start of line coordinate must be a number"},
     {"шаг электродов должен быть числом", "the electrode spacing must be a number"},
     {nullptr, nullptr},  // Utf16Text: the model's text, shared with the other readers
-    {"файл слишком велик: для его загрузки не хватает памяти",
-     "the file is too large: there is not enough memory to load it"},
+    {nullptr, nullptr},  // TooLarge: the platform's text for a file read whole
     {"в заголовке объявлено точек данных: %1, в файле найдено: %2",
      "the header declares %1 data {%1:point|points}, the file holds %2"},
     {"ни одна строка файла не задаёт положение электрода: загружать нечего",
@@ -204,6 +203,8 @@ const std::string& FileTextFor(FileText id, int language) {
       if (kTexts[i].first != nullptr) t[i] = {kTexts[i].first, kTexts[i].second};
     }
     t[static_cast<std::size_t>(FileText::Utf16Text)] = {Utf16TextRefusal(0), Utf16TextRefusal(1)};
+    t[static_cast<std::size_t>(FileText::TooLarge)] = {std::string(kFileTooLargeRussian),
+                                                        std::string(kFileTooLargeEnglish)};
     return t;
   }();
   if (language < 0 || language > 1) {
@@ -282,7 +283,8 @@ std::string FileFailureText(FileText prefix, const std::filesystem::path& path, 
 }
 
 std::string ReadExceptionProblem(const std::filesystem::path& file, const std::exception& e) {
-  if (dynamic_cast<const std::bad_alloc*>(&e) != nullptr) {
+  // A size worked out from the file beyond what a table can hold is one too.
+  if (dynamic_cast<const std::bad_alloc*>(&e) != nullptr || dynamic_cast<const std::length_error*>(&e) != nullptr) {
     return FileProblem(FileText::CannotRead, file, 0, FileText::TooLarge);
   }
   return FileProblem(FileText::CannotRead, file, 0, FileText::BadSurvey, e.what());

@@ -144,8 +144,9 @@ std::string FileTextWith(FileText id, std::initializer_list<std::string> values)
 // that the text names the file once. Any other message follows as it is.
 std::string FileFailureText(FileText prefix, const std::filesystem::path& path, const std::string& message);
 
-// What an exception of a reader says to the user: memory that ran out means a file
-// too large to load; anything else, data that contradict themselves.
+// What an exception of a reader says to the user: memory that ran out, or a size
+// worked out from the file beyond what a table holds, means a file too large to
+// load; anything else, data that contradict themselves.
 std::string ReadExceptionProblem(const std::filesystem::path& file, const std::exception& e);
 
 }  // namespace tarv

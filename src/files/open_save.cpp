@@ -269,39 +269,46 @@ FileCommandResult Open(FileContext& ctx, const std::filesystem::path& file, int 
   call.progress = ctx.progress;
 
   const bool rud = m == kSwitchRudMn || m == kSwitchRudAbmn;
-  // The dialog keeps the filter last used: a project opens as a project under any
-  // filter of the mode, known by its name or its first lines. A project name with
-  // other content is refused by the project reader, which says why. The text read
-  // for the look is the one every reader takes: the file is read once.
-  const bool filterReads = filter == GenericFilterIndex(m) || (rud && filter >= 2 && filter <= 4) ||
-                           (m == kSwitchZude64 && (filter == 2 || filter == 3));
-  if (filter != 1 && filterReads) {
-    std::string_view text;
-    if (LowerExtension(file) == ".qkp" || (ReadCallFile(call, text).ok() && LooksLikeProjectText(text))) {
-      filter = 1;
-    }
-  }
-  const bool generic = filter == GenericFilterIndex(m) && filter != 1;
+  bool generic = false;
   bool defaultName = true;
   ReadResult r = ReadResult::Failed(FileProblem(FileText::CannotRead, file, 0, FileText::NoReader));
-  if (filter == 1) {
-    r = Run(table.project, call);
-  } else if (rud && filter >= 2 && filter <= 4) {
-    if (filter == 3) {
-      r = Run(table.rudProtocol, call);
-    } else {
-      call.newDataSet = filter == 4 || ctx.model.Measurements.empty();
-      r = Run(table.rudData, call);
+  // The look for a project and the readers are under one guard: whatever the file
+  // makes them run out of, the survey stays and the user reads why.
+  try {
+    // The dialog keeps the filter last used: a project opens as a project under any
+    // filter of the mode, known by its name or its first lines. A project name with
+    // other content is refused by the project reader, which says why. The text read
+    // for the look is the one every reader takes: the file is read once.
+    const bool filterReads = filter == GenericFilterIndex(m) || (rud && filter >= 2 && filter <= 4) ||
+                             (m == kSwitchZude64 && (filter == 2 || filter == 3));
+    if (filter != 1 && filterReads) {
+      std::string_view text;
+      if (LowerExtension(file) == ".qkp" || (ReadCallFile(call, text).ok() && LooksLikeProjectText(text))) {
+        filter = 1;
+      }
     }
-  } else if (generic) {
-    r = ReadByExtension(table, call);
-    d.surveyTypeApplied = true;
-  } else if (m == kSwitchZude64 && filter == 2) {
-    d.controls.surveyType = 0;
-    r = Run(table.swiProtocol, call);
-  } else if (m == kSwitchZude64 && filter == 3) {
-    r = Run(table.zire24Data, call);
-    defaultName = false;
+    generic = filter == GenericFilterIndex(m) && filter != 1;
+    if (filter == 1) {
+      r = Run(table.project, call);
+    } else if (rud && filter >= 2 && filter <= 4) {
+      if (filter == 3) {
+        r = Run(table.rudProtocol, call);
+      } else {
+        call.newDataSet = filter == 4 || ctx.model.Measurements.empty();
+        r = Run(table.rudData, call);
+      }
+    } else if (generic) {
+      r = ReadByExtension(table, call);
+      d.surveyTypeApplied = true;
+    } else if (m == kSwitchZude64 && filter == 2) {
+      d.controls.surveyType = 0;
+      r = Run(table.swiProtocol, call);
+    } else if (m == kSwitchZude64 && filter == 3) {
+      r = Run(table.zire24Data, call);
+      defaultName = false;
+    }
+  } catch (const std::exception& e) {
+    r = ReadResult::Failed(ReadExceptionProblem(file, e));
   }
   // The text goes now: the steps after the read need its memory more.
   call.text.reset();

@@ -6,7 +6,9 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/sysinfo.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -15,6 +17,8 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <new>
+#include <stdexcept>
 
 namespace tarv {
 
@@ -208,34 +212,69 @@ bool ReadFileHead(const fs::path& path, std::size_t maxBytes, std::string& bytes
   return true;
 }
 
+std::uint64_t MemoryForReading() {
+  std::uint64_t most = UINT64_MAX;
+  struct sysinfo si {};
+  if (::sysinfo(&si) == 0) {
+    most = (static_cast<std::uint64_t>(si.totalram) + si.totalswap) * std::max<std::uint64_t>(si.mem_unit, 1);
+  }
+  for (const int resource : {RLIMIT_AS, RLIMIT_DATA}) {
+    rlimit r{};
+    if (::getrlimit(resource, &r) == 0 && r.rlim_cur != RLIM_INFINITY) {
+      most = std::min<std::uint64_t>(most, r.rlim_cur);
+    }
+  }
+  return most;
+}
+
 bool ReadWholeFile(const fs::path& path, std::string& bytes, FileAction& action, int& error) {
   Fd f;
   struct stat st {};
   if (!OpenRegularFile(path, f, st, action, error)) return false;
-  std::string data;
-  // Read straight into room for the size the file has now; a file that grows
-  // meanwhile is read on to its end.
-  const std::size_t expected = st.st_size > 0 ? static_cast<std::size_t>(st.st_size) : 0;
-  if (expected > 0) {
-    data.reserve(expected + 1);
-    // Its pages are mapped from both ends at once, as huge pages: mapping them one
-    // by one costs more than reading the file.
-    const big_block::Prefault mapAhead(data.data(), expected + 1);
-    data.resize(expected + 1);
-  }
-  std::size_t size = 0;
-  for (;;) {
-    if (const int e = ReadOn(f.fd, data, size); e != 0) {
-      error = e;
-      return false;
+  // A file larger than the memory there is is refused before any of it is asked
+  // for: an allocator may not say no to such a request but end the program.
+  const std::uint64_t most = std::min<std::uint64_t>(MemoryForReading(), SIZE_MAX / 2);
+  const auto tooLarge = [&] {
+    error = kFileTooLarge;
+    return false;
+  };
+  const auto fileSize = [&](const struct stat& s) { return s.st_size > 0 ? static_cast<std::uint64_t>(s.st_size) : 0; };
+  if (fileSize(st) >= most) return tooLarge();
+  try {
+    std::string data;
+    // Read straight into room for the size the file has now; a file that grows
+    // meanwhile is read on to its end.
+    const auto expected = static_cast<std::size_t>(fileSize(st));
+    if (expected > 0) {
+      data.reserve(expected + 1);
+      // Its pages are mapped from both ends at once, as huge pages: mapping them one
+      // by one costs more than reading the file.
+      const big_block::Prefault mapAhead(data.data(), expected + 1);
+      data.resize(expected + 1);
     }
-    if (size < data.size()) break;  // the end
-    // One byte more than the size, so that the end is seen without growing.
-    data.resize(std::max({size * 2, size + 65536, expected + 1}));
+    std::size_t size = 0;
+    for (;;) {
+      if (const int e = ReadOn(f.fd, data, size); e != 0) {
+        error = e;
+        return false;
+      }
+      if (size < data.size()) break;  // the end
+      // Grown: room for what it holds now, one byte more, so that the end is seen
+      // without growing, and an eighth more for a file that goes on growing.
+      struct stat now {};
+      std::uint64_t room = std::max<std::uint64_t>(size + std::max<std::size_t>(size / 8, 65536), size + 1);
+      if (::fstat(f.fd, &now) == 0) room = std::max(room, fileSize(now) + 1);
+      if (size >= most) return tooLarge();
+      data.resize(static_cast<std::size_t>(std::min(room, most)));
+    }
+    data.resize(size);
+    bytes = std::move(data);
+    return true;
+  } catch (const std::bad_alloc&) {
+    return tooLarge();
+  } catch (const std::length_error&) {
+    return tooLarge();
   }
-  data.resize(size);
-  bytes = std::move(data);
-  return true;
 }
 
 Status ReadWholeFile(const fs::path& path, std::string& bytes) {

@@ -31,9 +31,15 @@ namespace tarv {
 [[nodiscard]] Status ReadWholeFile(const std::filesystem::path& path, std::string& bytes);
 
 // The same for callers that word the message themselves: on failure `error` is the
-// system's error number or kNotRegularFile, and `action` what failed.
+// system's error number, kNotRegularFile, or kFileTooLarge for a file larger than
+// the memory the program can get (found before any of it is read, or when the
+// memory runs out, a file that grows while it is read too), and `action` what failed.
 [[nodiscard]] bool ReadWholeFile(const std::filesystem::path& path, std::string& bytes,
                                  FileAction& action, int& error);
+
+// The most memory the program can get: the machine's memory and swap, or less
+// where the process is limited (its address space or data).
+[[nodiscard]] std::uint64_t MemoryForReading();
 
 // The first `maxBytes` bytes of a regular file (all of a shorter one), for a look
 // at what a file holds before it is read; false when it cannot be read.

@@ -142,6 +142,13 @@ void AppendLongReal(std::string& out, double v) {
   char buf[64];
   // to_chars is locale-independent: "d.dddddddddddddde+XX".
   auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(v), std::chars_format::scientific, 14);
+  double back = 0;
+  if (std::from_chars(buf, res.ptr, back).ec != std::errc()) {
+    // Rounded to fifteen digits the few largest doubles pass the largest one and
+    // would read back as no number: they take the digits that read back as
+    // themselves (17 for the largest).
+    res = std::to_chars(buf, buf + sizeof buf, std::fabs(v), std::chars_format::scientific);
+  }
   const char* e = buf;
   while (e < res.ptr && *e != 'e') ++e;
   int exponent = 0;

@@ -87,6 +87,7 @@ std::string SystemErrorText(int error) {
     return std::string(InUiLanguage("это не обычный файл (канал, устройство или сокет)",
                                     "not a regular file (a pipe, a device or a socket)"));
   }
+  if (error == kFileTooLarge) return std::string(InUiLanguage(kFileTooLargeRussian, kFileTooLargeEnglish));
   if (error == kDanglingLink) {
     return std::string(InUiLanguage("это ссылка на несуществующий файл", "a link to a file that does not exist"));
   }

@@ -4,6 +4,7 @@
 // not the system's English.
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 namespace tarv {
 
@@ -25,5 +26,10 @@ std::string FileErrorText(FileAction action, const std::filesystem::path& path, 
 inline constexpr int kNotRegularFile = -1;
 // A symbolic link whose chain ends at nothing: the name is there, its file is not.
 inline constexpr int kDanglingLink = -2;
+// A file larger than the memory the program can get, read whole.
+inline constexpr int kFileTooLarge = -3;
+// Its text, which the readers give too.
+inline constexpr std::string_view kFileTooLargeRussian = "файл слишком велик: для его загрузки не хватает памяти";
+inline constexpr std::string_view kFileTooLargeEnglish = "the file is too large: there is not enough memory to load it";
 
 }  // namespace tarv

@@ -49,8 +49,14 @@ TEST(FileTexts, ExceptionsOfAReader) {
   testing::MessageLanguageScope language(kLanguageEnglish);
   EXPECT_EQ(ReadExceptionProblem("a.q2d", std::bad_alloc()),
             "Cannot read file a.q2d: the file is too large: there is not enough memory to load it");
+  // A table sized from the file beyond what it can hold.
+  EXPECT_EQ(ReadExceptionProblem("a.q2d", std::length_error("vector::reserve")),
+            "Cannot read file a.q2d: the file is too large: there is not enough memory to load it");
   EXPECT_EQ(ReadExceptionProblem("a.q2d", std::out_of_range("index 7")),
             "Cannot read file a.q2d: the data contradict themselves: index 7");
+  testing::MessageLanguageScope russian(kLanguageRussian);
+  EXPECT_EQ(ReadExceptionProblem("a.q2d", std::bad_alloc()),
+            "Не удалось прочитать файл a.q2d: файл слишком велик: для его загрузки не хватает памяти");
 }
 
 // The clauses of a message: its pieces between the marks that end a sentence or a

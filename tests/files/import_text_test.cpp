@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <random>
 #include <string>
 #include <vector>
@@ -81,6 +83,53 @@ TEST_F(ImportedRecords, LoadAsTheirText) {
   ImportedText csv;
   ASSERT_TRUE(ConvertCsv(ReadFile(data / "survey.csv"), csv));
   ExpectSameAsText(csv);
+}
+
+std::string Shortest(double v) {
+  char buf[40];
+  return std::string(buf, std::to_chars(buf, buf + sizeof buf, v).ptr);
+}
+
+// Values at the ends of the double range, subnormals, and values whose fifteenth
+// digit rounds up into one more place, as the currents of a Syscal text: the text the
+// converter writes holds each as a number that reads back as it (to fifteen digits,
+// the largest exactly), none as absent, and so does the project written from it.
+TEST_F(ImportedRecords, EdgesOfTheNumberRangeComeBack) {
+  using limits = std::numeric_limits<double>;
+  std::vector<double> edges = {limits::max(), std::nextafter(limits::max(), 0.0), 1.797693134862315e308,
+                               1e308,         limits::min(),                      limits::denorm_min(),
+                               1e-310,        9.99999999999995e22,                std::nextafter(9.99999999999995e22, 0.0),
+                               1.000000000000005e-5, 0.5, 2.0 / 3};
+  const std::size_t n = edges.size();
+  for (std::size_t i = 0; i < n; ++i) edges.push_back(-edges[i]);
+  std::string syscal = "Spa.1 Spa.2 Spa.3 Spa.4 Vp In M Dev\n";
+  for (std::size_t i = 0; i < edges.size(); ++i) syscal += std::to_string(i) + " 100 200 300 1 " + Shortest(edges[i]) + " 0 0\n";
+  ImportedText text;
+  ASSERT_TRUE(ConvertSyscalText(syscal, "edges.txt", text).loaded());
+  ExpectSameAsText(text);
+  ASSERT_TRUE(LoadText(text.columnText).loaded());
+  ASSERT_EQ(model.Measurements.size(), edges.size());
+  // Within half a unit of the fifteenth digit, and the doubles' own rounding.
+  const auto close = [](double back, double v, double digits) {
+    const double ulp = std::fabs(std::nextafter(v, 0.0) - v);
+    return back == v || std::fabs(back - v) <= std::fabs(v) * 5 * std::pow(10.0, -digits) + 2 * ulp;
+  };
+  for (std::size_t i = 0; i < edges.size(); ++i) {
+    const double back = model.Measurements[i][col::CurrentRead];
+    EXPECT_TRUE(close(back, edges[i], 15)) << Shortest(edges[i]) << " read back as " << Shortest(back);
+    if (std::fabs(edges[i]) > 1.797693134862315e308) EXPECT_EQ(back, edges[i]);
+  }
+  FileContext ctx = Context();
+  ASSERT_TRUE(SaveCommand(ctx, dir / "edges.qkp", 1).done);
+  const MeasurementTable read = model.Measurements;
+  model = SurveyModel();
+  ASSERT_TRUE(OpenCommand(ctx, dir / "edges.qkp", 1).done) << ::testing::PrintToString(prompt.Messages());
+  ASSERT_EQ(model.Measurements.size(), edges.size());
+  for (std::size_t i = 0; i < edges.size(); ++i) {
+    // The project keeps four digits from the first one that counts.
+    const double back = model.Measurements[i][col::CurrentRead];
+    EXPECT_TRUE(close(back, read[i][col::CurrentRead], 4)) << Shortest(edges[i]) << " came back from the project as " << Shortest(back);
+  }
 }
 
 // Blanks at the end of a line give the reader one more, empty word when there are

@@ -11,8 +11,12 @@
 
 #include "files/csv_import.h"
 #include "files/instrument_text_import.h"
+#include "files/project_file.h"
 #include "files/res2dinv_import.h"
 #include "files_fixture.h"
+#include "model/relief.h"
+#include "support/huge_file.h"
+#include "support/same_draft.h"
 
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 #define TARV_MEMORY_LIMIT_UNUSABLE 1
@@ -26,6 +30,7 @@ namespace tarv {
 namespace {
 
 using ReadMemoryDeathTest = testing::FilesTest;
+using ReadMemory = testing::FilesTest;
 
 constexpr std::size_t kRoom = 96u << 20;  // bytes the child may map beyond what it has
 constexpr std::size_t kBlankLines = 8'000'000;
@@ -144,6 +149,87 @@ TEST_F(ReadMemoryDeathTest, ALongLineCostsNoMoreThanItsBytes) {
       const FileCommandResult r = OpenDataFile(ctx, file, c.filter);
       return !r.done && r.message.find("no record line is longer") != std::string::npos;
     });
+  }
+}
+
+// A file larger than the memory the program can get: every way of opening it, the
+// look for a project included, says so in the program's language and leaves the
+// open survey and the caption as they were. The file is sparse, and refused before
+// any of it is asked for, so that this holds under the sanitizers too.
+TEST_F(ReadMemory, EveryReaderSaysAFileLargerThanTheMemoryIsTooLarge) {
+  ASSERT_TRUE(LoadText("c1 c2 p1 p2 res\n0 1 2 3 4\n").loaded());
+  controls.caption = "TarvProtocol - kept.q2d";
+  struct Case {
+    const char* name;
+    int mode;
+    int filter;  // 0: a command of its own
+    const char* extension;
+  } cases[] = {
+      {"project", kSwitchUniversal, 1, ".qkp"},
+      {"project under the generic filter", kSwitchUniversal, 2, ".qkp"},
+      {"column text", kSwitchUniversal, 2, ".q2d"},
+      {"3-D column text", kSwitchUniversal, 2, ".q3d"},
+      {"cross-hole column text", kSwitchUniversal, 2, ".cht"},
+      {"comma-separated", kSwitchUniversal, 2, ".csv"},
+      {"ABEM or Syscal", kSwitchUniversal, 2, ".txt"},
+      {"IP time-window or Res2dInv", kSwitchUniversal, 2, ".dat"},
+      {"2-D IP", kSwitchUniversal, 2, ".ip2"},
+      {"any other extension", kSwitchUniversal, 2, ".lvl"},
+      {"RUD data", kSwitchRudMn, 2, ".txt"},
+      {"RUD protocol", kSwitchRudMn, 3, ".txt"},
+      {"RUD protocol with data", kSwitchRudAbmn, 4, ".txt"},
+      {"generic in an RUD mode", kSwitchRudMn, 5, ".dat"},
+      {"ZUDe64 protocol", kSwitchZude64, 2, ".swi"},
+      {"ZIRE-24 data", kSwitchZude64, 3, ".txt"},
+      {"generic in the ZUDe64 mode", kSwitchZude64, 4, ".csv"},
+      {"second set", kSwitchUniversal, 0, ".qkp"},
+      {"add to project", kSwitchUniversal, 0, ".qkp"},
+      {"relief", kSwitchUniversal, 0, ".txt"},
+  };
+  const SurveyModel before = model;
+  for (const int language : {kLanguageEnglish, kLanguageRussian}) {
+    SetMessageLanguage(language);
+    const std::string reason = language == kLanguageEnglish
+                                   ? ": the file is too large: there is not enough memory to load it"
+                                   : ": файл слишком велик: для его загрузки не хватает памяти";
+    const std::string prefix = language == kLanguageEnglish ? "Cannot read file " : "Не удалось прочитать файл ";
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (language == kLanguageEnglish ? ", English" : ", Russian"));
+      const std::filesystem::path file = dir / (std::string("huge") + c.extension);
+      if (!testing::MakeHugeFile(file)) GTEST_SKIP() << "the file system holds no file of that size";
+      SetMode(c.mode);
+      const FileControls controlsBefore = controls;
+      prompt = ScriptedPrompt();
+      std::string message;
+      if (c.filter > 0) {
+        FileContext ctx = Context();
+        const FileCommandResult r = OpenCommand(ctx, file, c.filter);
+        EXPECT_FALSE(r.done);
+        message = r.message;
+      } else if (std::string_view(c.name) == "relief") {
+        std::vector<ReliefPoint> points;
+        const Status s = ReadReliefFile(file, points);
+        EXPECT_TRUE(points.empty());
+        message = s.message();
+        prompt.Message(message);  // as the window shows it
+      } else {
+        prompt.AnswerInput("0");  // the shift
+        const FileCommandResult r = std::string_view(c.name) == "second set"
+                                        ? LoadSecondSet(file, model, prompt)
+                                        : AddProjectFile(file, model, controls, prompt, settings);
+        EXPECT_FALSE(r.done);
+        message = r.message;
+      }
+      const std::string shown = std::string_view(c.name) == "relief" ? file.string() : file.filename().string();
+      EXPECT_EQ(message, prefix + shown + reason);
+      EXPECT_EQ(prompt.Messages(), std::vector<std::string>{message}) << "shown once";
+      EXPECT_EQ(model.Measurements.size(), before.Measurements.size());
+      EXPECT_TRUE(testing::SameElectrodes(model.Electrodes, before.Electrodes));
+      EXPECT_EQ(controls.caption, controlsBefore.caption);
+      EXPECT_EQ(controls.surveyType, controlsBefore.surveyType);
+      EXPECT_EQ(controls.switchMode.Mode(), c.mode);
+      std::filesystem::remove(file);
+    }
   }
 }
 

@@ -444,3 +444,27 @@ foreach(case "plan.q2d;plan.dat;3;no row holds a measured value"
     message(FATAL_ERROR "${output}: ${last_error}")
   endif()
 endforeach()
+
+# A file larger than the memory there is (sparse: it takes no room on the disk), of
+# every extension the open takes and by every filter that reads one: the reader's
+# message, exit status 1 (not an abort), nothing written.
+file(WRITE ${OUT}/huge.qkp "")
+execute_process(COMMAND truncate -s 1T ${OUT}/huge.qkp RESULT_VARIABLE made)
+if(made EQUAL 0)
+  foreach(case ".qkp" ".q2d" ".q3d" ".cht" ".csv" ".txt" ".dat" ".ip2" ".lvl"
+               ".txt;--mode;0;--filter;2" ".txt;--mode;0;--filter;3" ".txt;--mode;1;--filter;4"
+               ".swi;--mode;2;--filter;2" ".txt;--mode;2;--filter;3"
+               ".qkp;--base;${DATA}/survey.qkp;--filter;add;--answer;0"
+               ".qkp;--base;${DATA}/survey.qkp;--filter;second-set")
+    list(POP_FRONT case extension)
+    file(RENAME ${OUT}/huge.qkp ${OUT}/huge${extension})
+    execute_process(COMMAND ${TOOL} ${OUT}/huge${extension} ${OUT}/from-huge.qkp ${case}
+                    RESULT_VARIABLE rc ERROR_VARIABLE err)
+    file(RENAME ${OUT}/huge${extension} ${OUT}/huge.qkp)
+    if(NOT rc STREQUAL "1" OR EXISTS ${OUT}/from-huge.qkp
+       OR NOT err MATCHES "huge\\${extension}: the file is too large: there is not enough memory to load it")
+      message(FATAL_ERROR "huge${extension} ${case}: exit ${rc}: ${err}")
+    endif()
+  endforeach()
+endif()
+file(REMOVE ${OUT}/huge.qkp)

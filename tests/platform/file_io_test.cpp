@@ -5,16 +5,21 @@
 #include <fcntl.h>
 #include <sched.h>
 #include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+#include <atomic>
 #include <filesystem>
+#include <fstream>
 #include <set>
 #include <string>
+#include <thread>
 
+#include "support/huge_file.h"
 #include "support/language_guard.h"
 #include "support/name_kinds.h"
 
@@ -156,6 +161,78 @@ TEST_F(FileIoTest, ReadErrorsAreFailedStatusesNotExceptions) {
     EXPECT_NE(s.message().find(c.path.filename().string()), std::string::npos) << c.name;
     EXPECT_EQ(bytes, "unchanged") << c.name;
   }
+}
+
+// A file larger than the memory the program can get is refused, in the program's
+// language, before any of it is asked for: an allocator may end the program rather
+// than say no to such a request (the sanitizers' does).
+TEST_F(FileIoTest, AFileLargerThanTheMemoryIsRefusedBeforeItIsRead) {
+  const fs::path huge = dir_ / "huge.q2d";
+  if (!testing::MakeHugeFile(huge)) GTEST_SKIP() << "the file system holds no file of that size";
+  struct Case {
+    int language;
+    const char* reason;
+  } cases[] = {{kLanguageEnglish, "the file is too large: there is not enough memory to load it"},
+               {kLanguageRussian, "файл слишком велик: для его загрузки не хватает памяти"}};
+  for (const Case& c : cases) {
+    testing::MessageLanguageScope language(c.language);
+    std::string bytes = "unchanged";
+    const Status s = ReadWholeFile(huge, bytes);
+    EXPECT_EQ(s.message(), FileActionText(FileAction::Read, huge) + ": " + c.reason);
+    EXPECT_EQ(bytes, "unchanged");
+    FileAction action = FileAction::Open;
+    int error = 0;
+    EXPECT_FALSE(ReadWholeFile(huge, bytes, action, error));
+    EXPECT_EQ(error, kFileTooLarge);
+    EXPECT_EQ(action, FileAction::Read);
+    EXPECT_EQ(bytes, "unchanged");
+  }
+}
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define TARV_ADDRESS_LIMIT_UNUSABLE 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define TARV_ADDRESS_LIMIT_UNUSABLE 1
+#endif
+#endif
+
+// Reads `file` while a thread lengthens it, under a limit of the address space:
+// true when the read is refused as too large.
+bool TooLargeWhileItGrows(const fs::path& file) {
+  std::atomic<bool> done{false};
+  std::thread lengthen([&] {
+    const int fd = ::open(file.c_str(), O_WRONLY | O_CLOEXEC);
+    for (off_t size = 64 << 20; !done && fd >= 0; size += 64 << 20) {
+      if (::ftruncate(fd, size) != 0) break;
+    }
+    if (fd >= 0) ::close(fd);
+  });
+  std::size_t pages = 0;
+  std::ifstream("/proc/self/statm") >> pages;
+  const auto limit = static_cast<rlim_t>(pages * static_cast<std::size_t>(::sysconf(_SC_PAGESIZE)) + (96u << 20));
+  const rlimit r{limit, limit};
+  ::setrlimit(RLIMIT_AS, &r);
+  std::string bytes;
+  FileAction action = FileAction::Open;
+  int error = 0;
+  const bool read = ReadWholeFile(file, bytes, action, error);
+  done = true;
+  lengthen.join();
+  return !read && error == kFileTooLarge && bytes.empty();
+}
+
+// A file that grows while it is read, past the memory the process may take, is
+// refused as too large; the read ends, and the process with it does not. In a child
+// whose address space is limited to what it has and 96 MB more, a thread lengthens
+// the file (sparse: in no time) while it is read.
+TEST_F(FileIoTest, AFileThatGrowsPastTheMemoryWhileReadIsTooLarge) {
+#ifdef TARV_ADDRESS_LIMIT_UNUSABLE
+  GTEST_SKIP() << "the sanitizers map more address space than any useful limit";
+#endif
+  const fs::path growing = dir_ / "growing.txt";
+  ASSERT_TRUE(WriteFileAtomic(growing, std::string(4u << 20, 'x'), Durability::Scratch).ok());
+  EXPECT_EXIT(::_exit(TooLargeWhileItGrows(growing) ? 0 : 1), ::testing::ExitedWithCode(0), "");
 }
 
 // A look at a file's head gives its first bytes, all of a shorter file, across the

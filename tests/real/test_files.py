@@ -14,7 +14,9 @@ says how many rows would read back with other electrodes, naming each row it nam
 once, and "Нет" writes nothing. A
 file that would carry nothing is not written, and the box says why: a plan without a
 measured row as a Res2dInv file, a survey without a row ticked for measuring as a
-Brelvane protocol; a file already there under that name stays as it was."""
+Brelvane protocol; a file already there under that name stays as it was. A file
+larger than the memory the program can get, opened under the data filter, is
+refused with a box that says it is too large; the survey open and the caption stay."""
 import os
 import re
 import shutil
@@ -409,6 +411,26 @@ def without_values(text):
     return realprog.change_rows(text, plan)
 
 
+def huge_file(path):
+    """A sparse file larger than the machine's memory (64 GiB at least): no room on
+    the disk, and no reader can hold it."""
+    memory = os.sysconf("SC_PAGE_SIZE") * os.sysconf("SC_PHYS_PAGES")
+    with open("/proc/meminfo") as f:
+        for line in f:
+            if line.startswith("SwapTotal:"):
+                memory += int(line.split()[1]) * 1024
+    with open(path, "wb") as f:
+        f.truncate(max(64 << 30, memory + (1 << 30)))
+
+
+def measurements_shown(p):
+    """The status line's count of measurements, in either language."""
+    for c in p.controls("label"):
+        if "измерения :" in c.name or "measurements :" in c.name:
+            return int(c.name.rsplit("/", 1)[1])
+    raise AssertionError("the status line's count of measurements not found")
+
+
 class EmptyHandOff(unittest.TestCase):
     def refused(self, p, save, target, expected):
         """`save` aims at `target`, a file already there; the box says `expected` and
@@ -453,20 +475,39 @@ class EmptyHandOff(unittest.TestCase):
                 self.refused(p, lambda: p.through_file_dialog(SAVE_BUTTON, caption, survey_txt, BRELVANE_STEPS,
                                                                 BRELVANE_TYPE),
                              survey_txt, texts[1])
+            with self.subTest("a file larger than the memory, opened under the data filter"):
+                huge = os.path.join(p.work, texts[2][0])
+                huge_file(huge)
+                rows = measurements_shown(p)
+                p.click_control(w, realprog.FILE_MENU_NAMES)
+                p.click_control(w, realprog.OPEN_NAMES, idle=False)
+                p.file_dialog(realprog.OPEN_CAPTION, huge, RUD_DATA_FILTER_STEPS, RUD_DATA_TYPE)
+                p.wait_gone(realprog.OPEN_CAPTION)
+                text, box = p.message()
+                self.assertEqual(text, texts[2][1])
+                p.click_control(box, ("OK",), "push button")
+                p.wait_gone(r"^TarvProtocol$")
+                p.wait_idle()
+                no_message(self, p)
+                p.window(r" - survey\.qkp$")
+                self.assertEqual([x.title for x in p.windows() if "huge" in x.title], [])
+                self.assertEqual(measurements_shown(p), rows)
 
     def test_in_russian(self):
         self.run_in("ru", (
             "Файл plan.dat не записан: ни в одной строке нет измеренных значений (U/I), а в этот файл записываются "
             "только измерения.",
             "Файл survey.txt не записан: нет строк, отмеченных для измерения, а в файл протокола Brelvane "
-            "записываются только они."))
+            "записываются только они.",
+            ("huge.q2d", "Не удалось прочитать файл huge.q2d: файл слишком велик: для его загрузки не хватает памяти")))
 
     def test_in_english(self):
         self.run_in("en", (
             "The file plan.dat was not written: no row holds a measured value (U/I), and this file holds "
             "measurements only.",
             "The file survey.txt was not written: no row is selected for measuring, and the Brelvane protocol "
-            "file holds those rows only."))
+            "file holds those rows only.",
+            ("huge.txt", "Cannot read file huge.txt: the file is too large: there is not enough memory to load it")))
 
 
 if __name__ == "__main__":

@@ -86,13 +86,17 @@ inline bool ReferenceParseNumber(std::string_view text, double& value) {
   return true;
 }
 
-// The long real: 15 significant digits by to_chars, "E", the exponent's sign and
-// four digits; a blank or "-" before it; "*" when not finite.
+// The long real: 15 significant digits by to_chars (the shortest that read back
+// where 15 pass the largest double), "E", the exponent's sign and four digits; a
+// blank or "-" before it; "*" when not finite.
 inline std::string ReferenceLongReal(double v) {
   if (!std::isfinite(v)) return "*";
   char buf[64];
-  const auto res =
-      std::to_chars(buf, buf + sizeof buf, std::fabs(v), std::chars_format::scientific, 14);
+  auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(v), std::chars_format::scientific, 14);
+  double back = 0;
+  if (std::from_chars(buf, res.ptr, back).ec == std::errc::result_out_of_range) {
+    res = std::to_chars(buf, buf + sizeof buf, std::fabs(v), std::chars_format::scientific);
+  }
   const std::string_view digits(buf, static_cast<std::size_t>(res.ptr - buf));
   const std::size_t e = digits.find('e');
   const int exponent = std::atoi(std::string(digits.substr(e + 1)).c_str());
