@@ -134,9 +134,11 @@ API (realprog gives it to the cases; add to it, do not rename):
                                        button's), as a user clicks it, once
                                        .control() finds it shown (so AssertionError
                                        "... not found" when none is); the click must
-                                       land: a push button pressed and a menu item
-                                       its menu's current one while the button is
-                                       held down on it (a menu bar's title: the
+                                       land: a push button pressed (or, where the
+                                       program takes the press first, found under
+                                       the pointer) and a menu item its menu's
+                                       current one while the button is held down
+                                       on it (a menu bar's title: the
                                        current one, or no longer where the press
                                        closes its menu), a
                                        page tab current after it, a check box
@@ -806,14 +808,30 @@ class Program:
                        held(control, c, c.depth == top) for c in seen)
 
         try:
-            self.wait_for(done, min(timeout, 5), "", step=0.05)
+            self.wait_for(done, 1 if control.role == "push button" else min(timeout, 5), "", step=0.05)
+            return
         except AssertionError:
-            found = next((c for c in seen if (c.role, c.name, c.x, c.y) ==
-                          (control.role, control.name, control.x, control.y)), None)
-            raise AssertionError("the click on %r did not land: %s" % (
-                control, "it shows %s (before the press %s), with the button held down on it" % (
-                    sorted(found.states), sorted(control.states)) if found is not None else
-                "the screen reader finds %r at its middle" % (seen[-1:],))) from None
+            pass
+        if control.role == "push button":
+            # The program may take the press before the button does (an open edit
+            # the press ends, refused or asked about): the press landed where the
+            # screen reader finds the button under the pointer.
+            self.wait_idle()
+            if done():
+                return
+            at = self.display.xdotool("getmouselocation", "--shell")
+            px, py = (int(re.search(r"^%s=(-?\d+)" % k, at, re.M).group(1)) for k in "XY")
+            under = self.controls_at(px, py)
+            if any((c.role, c.name, c.description, c.x, c.y) == (control.role, control.name, control.description,
+                                                                 control.x, control.y) for c in under):
+                return
+            seen[:] = under
+        found = next((c for c in seen if (c.role, c.name, c.x, c.y) ==
+                      (control.role, control.name, control.x, control.y)), None)
+        raise AssertionError("the click on %r did not land: %s" % (
+            control, "it shows %s (before the press %s), with the button held down on it" % (
+                sorted(found.states), sorted(control.states)) if found is not None else
+            "the screen reader finds %r under the pointer" % (seen[-1:],)))
 
     def _on_box(self, action, timeout, what):
         """action(box) on the message box shown now, once it returns a true value;
