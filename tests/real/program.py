@@ -772,7 +772,11 @@ class Program:
         if held is not None:
             # Read with the button held down: a push button pressed, a menu item
             # the current one of its menu, where the screen reader finds it.
-            window.click(*control.centre(window), while_down=lambda: self._held(control, held, timeout))
+            checked = []
+            window.click(*control.centre(window),
+                         while_down=lambda: checked.append(self._held(control, held, timeout)))
+            if not checked:
+                raise AssertionError("the click on %r did not land: no press was held down on it" % control)
         else:
             window.click(*control.centre(window))
         landed = _LANDED.get(role)

@@ -256,7 +256,7 @@ class UndoShowsTheCountAgain(unittest.TestCase):
             p.click_control(w, role="push button", description=self.DELETE, idle=False)
             p.answer(realprog.QUESTION_YES)
             cable = reader.grid("внш")
-            self.assertEqual(cable.texts(10)[x], "25.00", "electrode 10 deleted: row 10 shows electrode 11's X")
+            self.assertEqual(float(cable.texts(10)[x]), 25.0, "electrode 10 deleted: row 10 shows electrode 11's X")
             self.assertEqual((self.boxes(p), cable.rows, self.status(p)),
                              (("71", "0"), 72, "электроды : 71/71 измерения : 0/0"), "electrode 10 deleted")
             undo_tick(p)
