@@ -24,7 +24,8 @@ measured values and those computed from them; the electrode and cable grids:
 coordinates, numbers, elevations, comments), and the survey may differ from the one
 saved before the step only in the row edited. Nothing is stored while an editor is
 open; Esc leaves the row as it was; a scroll moves the view (one that moves nothing
-missed) and stores nothing: it leaves the editor open on its cell with the keyboard
+missed; the wheel over an open list turns the list instead: the next item, or the one
+before) and stores nothing: it leaves the editor open on its cell with the keyboard
 and its caret (the key typed after it adds to the text), or ends the edit for good
 with the row as it was; a key, click or turn that ends an edit stores what the
 editor showed (the editor closed), or the program refuses it visibly: the old text
@@ -33,7 +34,9 @@ or a question); an editor still showing the typed text after an ending fails. A 
 that cannot end the edit where it is given (an arrow at the grid's edge, Left and
 Right in a text, Up and Down in a list) leaves the editor open with what it showed.
 Where a class knows which texts the program refuses (the cable grid's numbers), the
-outcome must be that one. A run ends with steps that all end with Esc: the survey
+outcome must be that one. Save never ends the program and Exit only with code 0; after
+an Exit and a new start the next save is judged against the survey as the open gives
+it (each open numbers the graph groups and length classes anew, and nothing else). A run ends with steps that all end with Esc: the survey
 saved after each equals the one saved before them, and File -> Exit asks nothing.
 
 Each class runs its fixed SEED. By hand:
