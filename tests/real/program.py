@@ -759,10 +759,11 @@ class Program:
         (likewise: a toolbar button has a hint and no text) at its middle, as a user
         clicks it, once the program shows it (a menu opening; AssertionError "...
         not found" after `timeout`). The click must land: a push button is pressed
+        (or, where the program takes the press first, found under the pointer)
         and a menu item its menu's current one while the button is held down on
         it, a page tab is the current one after it, a check box turned over, a
-        radio button checked (AssertionError "... did not land" otherwise). The program is idle after
-        unless `idle` is false (a click that ends the program or opens a modal
+        radio button checked (AssertionError "... did not land" otherwise). The
+        program is idle after unless `idle` is false (a click that ends the program or opens a modal
         dialog). `within`: a Window the control lies in (a popup menu's item, a
         box's button)."""
         names = None if names is None else (names,) if isinstance(names, str) else tuple(names)
