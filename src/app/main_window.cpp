@@ -78,6 +78,7 @@
 #include "platform/qt/radio_group.h"
 #include "processing/remeasure.h"
 #include "platform/ui_language.h"
+#include "widgets/alt_menu_bar.h"
 #include "widgets/status_panel.h"
 #include "widgets/view_editor_focus.h"
 
@@ -377,6 +378,8 @@ void TForm1::Build() {
 }
 
 void TForm1::BuildMenus() {
+  // Alt+Down in a list editor opens the list, never the menu bar.
+  setMenuBar(new AltMenuBar(this));
   QMenuBar* bar = menuBar();
   bar->setObjectName("MainMenu1");
   QMenu* file = Menu(bar, "N6", "Файл");

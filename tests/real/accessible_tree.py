@@ -17,7 +17,9 @@ below.
 
     accessible_tree.py --fork-serve
 reads requests {"pid": PID, "role": ROLE, "window": NAME or absent (only the
-process's windows so named)} a line from its standard input and answers
+process's windows so named)}, or {"pid": PID, "at": [X, Y]} (the controls at that
+point of the screen, each window's that holds it, from the window down to the
+deepest), a line from its standard input and answers
 each with a line {"ok": the same listing} (or {"error": ..., "gone": whether a
 control went away while it was read: the read is to be made again}), read by a
 child forked for it: a new reader on the bus each time, without a new interpreter.
@@ -49,9 +51,9 @@ its standard input with one JSON line (an "error" on failure):
                          heard as it came up (no window's child): [[name, [x, y,
                          w, h], [states]]], null when none shows
     {"heard": true}      what was heard since the last such request, in order:
-                         ["key", key code, key symbol, text] for each key the
-                         program received (as it passes them on to a screen
-                         reader), ["focus", role, name] for each control that
+                         ["key", key code, key symbol, text, modifiers (the
+                         X state mask)] for each key the program received (as it
+                         passes them on to a screen reader), ["focus", role, name] for each control that
                          took the keyboard ("gone" or "unread" for one that could
                          not be read)
 Its reads are never cached: a cell's text is the text shown now. Focus changes are
@@ -302,7 +304,7 @@ class Server:
 
     def key(self, event):
         """A key the program received, as it passes it on to the screen reader."""
-        self.log.append(["key", event.hw_code, event.id, event.event_string])
+        self.log.append(["key", event.hw_code, event.id, event.event_string, event.modifiers])
         return False
 
     def focus(self):
@@ -417,6 +419,43 @@ def listing(pid, role, window=None):
     return out
 
 
+def at_point(pid, x, y):
+    """The controls `pid` shows at the screen point (x, y): in each of its windows
+    that holds the point, the window and each child at the point below it, deepest
+    last (the listing's rows); None before it is on the bus. A few calls where a
+    whole listing makes hundreds."""
+    app = application(pid)
+    if app is None:
+        return None
+    out = []
+    for i in range(reading("a control's children", lambda: app.childCount)):
+        node = reading("a control", lambda: app.getChildAtIndex(i))
+        if node is None:
+            raise Gone("window %d went away while read" % i)
+        depth = 0
+        while node is not None:
+            state = reading("a control's states", node.getState)
+            if state.contains(pyatspi.STATE_DEFUNCT):
+                raise Gone("a control went away while read")
+            if not state.contains(pyatspi.STATE_SHOWING):
+                break
+            at = place(node)
+            if not (at[0] <= x < at[0] + at[2] and at[1] <= y < at[1] + at[3]):
+                break
+            role = reading("a control's role", node.getRoleName)
+            out.append(reading("a control", lambda: [depth, role, node.name or "", node.description or ""] + at +
+                               [sorted(pyatspi.stateToString(s) for s in state.getStates()), value(node, role)]))
+            try:
+                child = reading("a control", lambda: node.queryComponent().getAccessibleAtPoint(
+                    x, y, pyatspi.DESKTOP_COORDS))
+            except NotImplementedError:
+                break
+            if child is None or child == node:
+                break
+            node, depth = child, depth + 1
+    return out
+
+
 def fork_serve():
     """One JSON request a line, {"pid": n, "role": r}, each answered by a child
     forked for it with one JSON line ({"ok": the listing} or {"error": ...}): the
@@ -429,7 +468,10 @@ def fork_serve():
         if child == 0:
             os.close(r)
             try:
-                reply = {"ok": listing(request["pid"], request.get("role") or "", request.get("window"))}
+                if "at" in request:
+                    reply = {"ok": at_point(request["pid"], *request["at"])}
+                else:
+                    reply = {"ok": listing(request["pid"], request.get("role") or "", request.get("window"))}
             except Exception as e:
                 reply = {"error": "%s: %s" % (type(e).__name__, e), "gone": gone(e)}
             data = (json.dumps(reply, ensure_ascii=False) + "\n").encode()

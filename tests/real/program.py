@@ -113,6 +113,10 @@ API (realprog gives it to the cases; add to it, do not rename):
                                        went away while read is read again
                                        (ControlGone, a RuntimeError, when it keeps
                                        going), any other error fails.
+    .controls_at(x, y) -> [Control]    the controls at that point of the screen, in
+                                       each window of the program's that holds it,
+                                       from the window down to the deepest (quick:
+                                       no other control is read)
     .control(role, name=None, description=None, timeout=20, where=None) -> Control
                                        the first shown control of `role` named `name`
                                        (a text or a tuple of texts) and hinted
@@ -130,7 +134,14 @@ API (realprog gives it to the cases; add to it, do not rename):
                                        button's), as a user clicks it, once
                                        .control() finds it shown (so AssertionError
                                        "... not found" when none is); the click must
-                                       land: a page tab current after it, a check box
+                                       land: a push button pressed (or, where the
+                                       program takes the press first, found under
+                                       the pointer) and a menu item its menu's
+                                       current one while the button is held down
+                                       on it (a menu bar's title: the
+                                       current one, or no longer where the press
+                                       closes its menu), a
+                                       page tab current after it, a check box
                                        turned over, a radio button checked (else
                                        AssertionError "... did not land"); `idle`:
                                        waits until the program is idle after (not
@@ -678,7 +689,14 @@ class Program:
         up), reading none of its controls."""
         self._read_controls(ON_THE_BUS, timeout)
 
-    def _read_controls(self, role, timeout, window=None):
+    def controls_at(self, x, y, timeout=20):
+        """[Control] at the screen point (x, y), as a screen reader finds them there:
+        in each of the program's windows that holds the point, the window and each
+        control below it that holds the point, deepest last (.depth counts from the
+        window). Quick: it reads no other control."""
+        return self._read_controls(None, timeout, at=(x, y))
+
+    def _read_controls(self, role, timeout, window=None, at=None):
         def read():
             # A reader new on the bus each time (a child forked by a helper that stays):
             # one that stays would keep what it read in a cache that the program's
@@ -686,7 +704,11 @@ class Program:
             self._alive()
             if self._readers is None or not self._readers.alive():
                 self._readers = _TreeServer(self, timeout, "--fork-serve")
-            rows = self._readers.ask(dict({"pid": self.pid, "role": role}, **({"window": window} if window else {})))
+            if at is not None:
+                request = {"pid": self.pid, "at": list(at)}
+            else:
+                request = dict({"pid": self.pid, "role": role}, **({"window": window} if window else {}))
+            rows = self._readers.ask(request)
             return None if rows is None else [[Control(*row) for row in rows]]
 
         # The program joins the bus as its window comes up.
@@ -736,16 +758,28 @@ class Program:
         a tuple of texts: the languages'; None: any) and whose hint is `description`
         (likewise: a toolbar button has a hint and no text) at its middle, as a user
         clicks it, once the program shows it (a menu opening; AssertionError "...
-        not found" after `timeout`). The click must land: a page tab is the current
-        one after it, a check box turned over, a radio button checked
-        (AssertionError "... did not land" otherwise). The program is idle after
-        unless `idle` is false (a click that ends the program or opens a modal
+        not found" after `timeout`). The click must land: a push button is pressed
+        (or, where the program takes the press first, found under the pointer)
+        and a menu item its menu's current one while the button is held down on
+        it, a page tab is the current one after it, a check box turned over, a
+        radio button checked (AssertionError "... did not land" otherwise). The
+        program is idle after unless `idle` is false (a click that ends the program or opens a modal
         dialog). `within`: a Window the control lies in (a popup menu's item, a
         box's button)."""
         names = None if names is None else (names,) if isinstance(names, str) else tuple(names)
         control = self.control(role, names, description, timeout=timeout,
                                where=lambda c: c.width > 0 and (within is None or _inside(within, c)))
-        window.click(*control.centre(window))
+        held = _HELD.get(role)
+        if held is not None:
+            # Read with the button held down: a push button pressed, a menu item
+            # the current one of its menu, where the screen reader finds it.
+            checked = []
+            window.click(*control.centre(window),
+                         while_down=lambda: checked.append(self._held(control, held, timeout)))
+            if not checked:
+                raise AssertionError("the click on %r did not land: no press was held down on it" % control)
+        else:
+            window.click(*control.centre(window))
         landed = _LANDED.get(role)
         if landed is not None:
             seen = []
@@ -760,6 +794,49 @@ class Program:
                 raise AssertionError("the click on %r did not land: %s" % (control, seen)) from None
         if idle:
             self.wait_idle()
+
+    def _held(self, control, held, timeout):
+        """Waits, the button held down on `control`, until the screen reader finds
+        it at its middle in the state held() asks for; AssertionError "... did not
+        land" naming what it found there otherwise."""
+        x, y = control.x + control.width // 2, control.y + control.height // 2
+        seen = []
+
+        def done():
+            # A push button where the screen reader finds it at the point (quick);
+            # a menu's item is no child of a window there: all menu items, the
+            # menu bars' titles the least deep.
+            seen[:] = self.controls_at(x, y) if control.role != "menu item" else self.controls("menu item")
+            top = min(c.depth for c in seen if c.role == control.role) if seen else 0
+            return any(c.role == control.role and (c.name, c.description, c.x, c.y) ==
+                       (control.name, control.description, control.x, control.y) and
+                       held(control, c, c.depth == top) for c in seen)
+
+        try:
+            self.wait_for(done, 1 if control.role == "push button" else min(timeout, 5), "", step=0.05)
+            return
+        except AssertionError:
+            pass
+        if control.role == "push button":
+            # The program may take the press before the button does (an open edit
+            # the press ends, refused or asked about): the press landed where the
+            # screen reader finds the button under the pointer.
+            self.wait_idle()
+            if done():
+                return
+            at = self.display.xdotool("getmouselocation", "--shell")
+            px, py = (int(re.search(r"^%s=(-?\d+)" % k, at, re.M).group(1)) for k in "XY")
+            under = self.controls_at(px, py)
+            if any((c.role, c.name, c.description, c.x, c.y) == (control.role, control.name, control.description,
+                                                                 control.x, control.y) for c in under):
+                return
+            seen[:] = under
+        found = next((c for c in seen if (c.role, c.name, c.x, c.y) ==
+                      (control.role, control.name, control.x, control.y)), None)
+        raise AssertionError("the click on %r did not land: %s" % (
+            control, "it shows %s (before the press %s), with the button held down on it" % (
+                sorted(found.states), sorted(control.states)) if found is not None else
+            "the screen reader finds %r under the pointer" % (seen[-1:],)))
 
     def _on_box(self, action, timeout, what):
         """action(box) on the message box shown now, once it returns a true value;
@@ -894,6 +971,16 @@ _LANDED = {
     "page tab": lambda before, after: after.current,
     "check box": lambda before, after: ("checked" in after.states) != ("checked" in before.states),
     "radio button": lambda before, after: "checked" in after.states,
+}
+
+
+# What a press on a control of these roles shows while the button is held down:
+# (before, now, whether it is a menu bar's title). A push button pressed; a menu's
+# item its current one; a menu bar's title the current one, or no longer where the
+# press closed its open menu.
+_HELD = {
+    "push button": lambda before, now, title: "pressed" in now.states,
+    "menu item": lambda before, now, title: ("focused" in now.states) != (title and "focused" in before.states),
 }
 
 

@@ -15,16 +15,18 @@ API (realprog gives it to the cases; add to it, do not rename):
                                        "gone" when it went away before it was
                                        read, RuntimeError when it could not be
                                        read otherwise
-    .mark(), .heard() -> [("key", code, symbol, text) | ("focus", role, name)]
+    .mark(), .heard() -> [("key", code, symbol, text, modifiers) | ("focus", role,
+                                       name)]
                                        what was heard since mark(): each key the
                                        program received (as it passes them on to a
                                        screen reader), each control that took the
                                        keyboard; .focus_heard() -> [(role, name)]
     .arrived(names, timeout=5)         until the program has received the keys
                                        `names` (xdotool names) since mark(), in
-                                       order; AssertionError "the key ... did not
-                                       reach the program": a key that must change
-                                       nothing shows so that it came
+                                       order, each with the modifiers its name
+                                       holds and no others; AssertionError "the key
+                                       ... did not reach the program": a key that
+                                       must change nothing shows so that it came
     .keys(window, *names)              mark(), window.key(*names), idle, arrived()
     .editor() / .no_editor()           wait until a cell editor has (has not) the
                                        keyboard
@@ -313,6 +315,22 @@ class _TreeServer:
         self.log.close()
 
 
+# The X state mask's modifiers a key name may hold (Lock and Num Lock aside).
+MODIFIER_BITS = {"shift": 1, "ctrl": 4, "control": 4, "alt": 8, "super": 64}
+MODIFIER_MASK = 1 | 4 | 8 | 64
+
+
+def key_modifiers(name):
+    """(mask, free) of an xdotool key name ("shift+Tab", "alt+Down", "N"): the
+    modifiers it holds, and the ones that may come with it unnamed (Shift with a
+    single character: the tool types "N" or "?" with Shift)."""
+    parts = name.split("+")
+    mask = 0
+    for part in parts[:-1]:
+        mask |= MODIFIER_BITS.get(part.lower(), 0)
+    return mask, 1 if len(parts[-1]) == 1 and not mask & 1 else 0
+
+
 class GridReader:
     """Reads one program's grids (the Display made with `accessible`); a context
     manager, or close() it."""
@@ -390,22 +408,30 @@ class GridReader:
     def arrived(self, names, timeout=5):
         """Waits until the program has received the keys `names` (xdotool names:
         "Down", "shift+Tab", "9"), in this order, since mark(); AssertionError
-        naming the first that did not arrive."""
+        naming the first that did not arrive. A key arrives with the modifiers its
+        name holds and no others (Shift+Tab is no Tab, Alt+Down no Down; Shift
+        may come with a single character, which the tool types with it)."""
         x = self.program.display._connection()
         wanted = []
         for name in names:
             key = name.split("+")[-1]
+            held, free = key_modifiers(name)
             try:
-                wanted.append((name, _keycode(x, key), None))
+                wanted.append((name, _keycode(x, key), None, held, free))
             except KeyError:
-                wanted.append((name, None, key))
+                wanted.append((name, None, key, held, free))
         missing = []
+
+        def fits(e, code, text, held, free):
+            if e[0] != "key" or (e[1] != code if code is not None else e[3] != text):
+                return False
+            # A helper of before the modifiers were heard says nothing of them.
+            return len(e) < 5 or e[4] & ~free & MODIFIER_MASK == held
 
         def all_in():
             at, heard = 0, self.heard()
-            for name, code, text in wanted:
-                at = next((i + 1 for i, e in enumerate(heard[at:], at) if e[0] == "key" and
-                           (e[1] == code if code is not None else e[3] == text)), None)
+            for name, code, text, held, free in wanted:
+                at = next((i + 1 for i, e in enumerate(heard[at:], at) if fits(e, code, text, held, free)), None)
                 if at is None:
                     missing[:] = [name]
                     return False

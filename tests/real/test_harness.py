@@ -365,6 +365,24 @@ class DisplayPoolSelfTest(unittest.TestCase):
 
 
 
+
+class SeededTurnEndSelfTest(unittest.TestCase):
+    """The seeded cases read the exit code at a Save or Exit turn: a program killed
+    there by a signal (a crash) fails the case, as does a Save that ends it."""
+
+    def test_a_crash_at_a_save_or_exit_turn_fails(self):
+        import signal
+        from test_random_edits import turn_end
+        crashed = subprocess.Popen(["sleep", "30"])
+        os.kill(crashed.pid, signal.SIGSEGV)
+        code = crashed.wait(10)
+        self.assertEqual(code, -signal.SIGSEGV)
+        self.assertRegex(turn_end("exit", code), r"File -> Exit ended the program with code -11")
+        self.assertRegex(turn_end("exit", 1), r"with code 1")
+        self.assertRegex(turn_end("save", 0), r"File -> Save ended the program \(code 0\)")
+        self.assertIsNone(turn_end("exit", 0), "a clean exit")
+
+
 if __name__ == "__main__":
     # The screen reader's reads run in Debian's interpreter, which has its library, as
     # the harness runs them: this file too, whatever interpreter started it.

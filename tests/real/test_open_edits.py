@@ -191,8 +191,11 @@ class OpenEdits:
             dialog.key("Escape")
             self.p.wait_gone(realprog.SAVE_CAPTION)
             self.fail("the save dialog opened with the refused '95' open in the editor: %r" % titles)
-        self.assertEqual(self.editor_on(self.grid, row, column, "after the save button"), before[column],
-                         "the old text back in the editor open on its cell")
+        shown = self.editor_on(self.grid, row, column, "after the save button")
+        if shown == "95":
+            self.fail("the editor still shows the typed '95' after the save button: the click did not land, or the "
+                      "program neither refused nor stored the value")
+        self.assertEqual(shown, before[column], "the old text back in the editor open on its cell")
         self.assertEqual(self.grid.texts(row), before, "nothing stored")
         self.keys("Escape")
         self.reader.no_editor()
@@ -211,6 +214,13 @@ class OpenEdits:
                 # The middle of the chart above the electrodes, clear of its axes.
                 x, y, width, height = self.electrodes.place
                 self.w.click(x + width // 2 - self.w.x, y - 100 - self.w.y)
+                # The chart shows nothing of a click: the press went where the pointer
+                # rests, on what the screen reader finds there.
+                at = dict(line.split("=", 1) for line in self.xdotool("getmouselocation", "--shell").split())
+                pointer = (int(at["X"]), int(at["Y"]))
+                if pointer != (x + width // 2, y - 100):
+                    self.fail("the click on the chart did not land: the pointer rests at %r over %r, not on the "
+                              "chart at %r" % (pointer, self.p.controls_at(*pointer)[-1:], (x + width // 2, y - 100)))
             else:
                 electrodes = self.reader.grid(COMMENT)
                 view = electrodes.view()

@@ -24,7 +24,8 @@ measured values and those computed from them; the electrode and cable grids:
 coordinates, numbers, elevations, comments), and the survey may differ from the one
 saved before the step only in the row edited. Nothing is stored while an editor is
 open; Esc leaves the row as it was; a scroll moves the view (one that moves nothing
-missed) and stores nothing: it leaves the editor open on its cell with the keyboard
+missed; the wheel over an open list turns the list instead: the next item, or the one
+before) and stores nothing: it leaves the editor open on its cell with the keyboard
 and its caret (the key typed after it adds to the text), or ends the edit for good
 with the row as it was; a key, click or turn that ends an edit stores what the
 editor showed (the editor closed), or the program refuses it visibly: the old text
@@ -33,7 +34,9 @@ or a question); an editor still showing the typed text after an ending fails. A 
 that cannot end the edit where it is given (an arrow at the grid's edge, Left and
 Right in a text, Up and Down in a list) leaves the editor open with what it showed.
 Where a class knows which texts the program refuses (the cable grid's numbers), the
-outcome must be that one. A run ends with steps that all end with Esc: the survey
+outcome must be that one. Save never ends the program and Exit only with code 0; after
+an Exit and a new start the next save is judged against the survey as the open gives
+it (each open numbers the graph groups and length classes anew, and nothing else). A run ends with steps that all end with Esc: the survey
 saved after each equals the one saved before them, and File -> Exit asks nothing.
 
 Each class runs its fixed SEED. By hand:
@@ -613,6 +616,7 @@ class Steps:
             view = grid.view()
             x = self.rng.randint(view[0] + 2, view[2] - 3)
             y = self.rng.randint(view[1] + 2, view[3] - 3)
+            self.wheeled_at = (x, y)
             w.wheel(x - w.x, y - w.y, 1 if how == "wheel up" else -1)
         else:
             spot = self.scroll_spot(grid, how)
@@ -748,8 +752,18 @@ class Steps:
         grid = self.grid
         for how in scrolls:
             was = self.ends(grid), grid.cell(grid.first_row, 1).box()
+            place = self.open_editor(grid, row, column)
+            self.wheeled_at = None
             made = self.scroll(how)
             moved = (self.ends(grid), grid.cell(grid.first_row, 1).box()) != was if made else False
+            if made and kind == "list" and self.wheeled_at and place and place[1] and inside(self.wheeled_at,
+                                                                                             place[2]):
+                # The wheel over the list editor turns its list, not the grid.
+                edited = self.turned(grid, row, column, how, edited, moved)
+                self.same_row(grid, row, before, "%s over the list of %r: nothing stored" % (how, edited))
+                edited = self.type_more(grid, row, column, kind, edited)
+                self.same_row(grid, row, before, "a key typed after %s: nothing stored" % how)
+                continue
             if made and not moved:
                 self.fail("%s with the editor of %r open moved nothing: the scroll missed" % (how, edited))
             still = self.open_editor(grid, row, column)
@@ -774,6 +788,25 @@ class Steps:
                 return edited, before
             return self.choose(row, column, edited, before)
         return edited, before
+
+    def turned(self, grid, row, column, how, edited, moved):
+        """The wheel turned over the open list editor: the view stays, the editor
+        stays open on its cell and shows the next item of the list (wheel down) or
+        the one before (wheel up), or the same at the list's end. -> its text."""
+        items = self.list_items()
+        still = self.open_editor(grid, row, column)
+        self.log.append("  %s over the list: %s" % (how, "the editor shows %r" % still[0] if still else
+                                                     "the editor gone"))
+        self.assertFalse(moved, "%s over the list editor of %r moved the grid" % (how, edited))
+        self.assertIsNotNone(still, "%s over the list editor of %r closed it" % (how, edited))
+        self.assertTrue(still[1], "%s over the list editor of %r: it left its cell" % (how, edited))
+        at = next((i for i, item in enumerate(items) if same("number", item, edited)), None)
+        if at is not None:
+            step = 1 if how == "wheel down" else -1
+            want = items[min(max(at + step, 0), len(items) - 1)]
+            self.assertTrue(same("number", want, still[0]), "%s over the list editor of %r: it shows %r, not the "
+                            "%s item %r" % (how, edited, still[0], "next" if step > 0 else "previous", want))
+        return still[0]
 
     def type_more(self, grid, row, column, kind, shown):
         """One key more after a scroll, where the editor's cell is in sight: it lands
@@ -808,18 +841,22 @@ class Steps:
         p, w = self.p, self.window
         # The list opens by the keyboard or by the editor's arrow button.
         by = self.rng.choice(("alt+Down", "the arrow"))
+        place = self.open_editor(self.grid, row, column)[2]
         if by == "alt+Down":
             w.key("alt+Down")
         else:
-            place = self.open_editor(self.grid, row, column)[2]
             w.refresh()
             w.click(place[0] + place[2] - 6 - w.x, place[1] + place[3] // 2 - w.y)
         shown = [x.id for x in p.windows()]
+        # The list's own window: a popup as wide as the editor, at its left edge (a
+        # menu that came instead is no list).
         popup = realprog.wait_until(
             lambda: next((x for x in p.windows() if x.id not in (self.main.id, self.window.id) and
-                          x.title == "TarvProtocol" and x.height > x.width), None), 10,
-            lambda: "the list opened by %s; windows %r, the editor %r, its cell %r" % (
-                by, shown, self.open_editor(self.grid, row, column), self.grid.cell(row, column)))
+                          x.title == "TarvProtocol" and x.height > x.width and abs(x.x - place[0]) <= 2 and
+                          x.width >= place[2] - 2), None), 10,
+            lambda: "the list opened by %s at the editor %r; windows %r (before: %r), the editor %r, its cell %r" % (
+                by, place, p.windows(), shown, self.open_editor(self.grid, row, column),
+                self.grid.cell(row, column)))
         p.wait_idle()
         items = self.list_items()
         k = self.rng.randrange(len(items))
@@ -923,6 +960,10 @@ class Steps:
                 if not self.boxes():
                     break  # refused, or the question about the change cancelled
                 asked += self.answer_boxes()
+            if self.ended():
+                wrong = turn_end(ending, self.p.proc.returncode)
+                if wrong:
+                    self.fail("%s; its output: %r" % (wrong, self.p.output()[-600:]))
             return asked, self.ended()
         if ending == "beside":
             what, x, y = self.rng.choice(self.beside())
@@ -1028,6 +1069,17 @@ class Steps:
             self.open_grid()
             grid = self.grid
             self.same_row(grid, row, before, "started again after Exit: the row as saved")
+            # The open numbers the graph groups and length classes of every row anew:
+            # the next save is judged against the survey as opened, which differs
+            # from the one saved only there.
+            opened = reopened(self.saved_path)
+            wrong = [change_text(c, opened, self.survey) for c in opened.changed(self.survey)
+                     if c[0] != "row" or any(a != b for i, (a, b) in enumerate(
+                         zip(opened.row_lines[c[1]].split(), self.survey.row_lines[c[1]].split()))
+                         if i not in OPEN_COLUMNS)]
+            self.assertFalse(wrong, "the survey saved, opened again, differs beyond the columns %r the open "
+                             "computes: %s" % (OPEN_COLUMNS, "; ".join(wrong[:4])))
+            self.survey = opened
             return "kept"
         if self.gone(ending, snapshot):
             return "gone"
@@ -1096,6 +1148,38 @@ class Steps:
     def gone(self, ending, snapshot):
         """Whether the ending closed the grid (judged here then); False."""
         return False
+
+
+def inside(point, place):
+    """Whether the screen point lies within the box (x, y, width, height)."""
+    return place[0] <= point[0] < place[0] + place[2] and place[1] <= point[1] < place[1] + place[3]
+
+
+def turn_end(ending, code):
+    """What is wrong when the program ended with `code` at the turn `ending`: Save
+    never ends it, Exit only cleanly (code 0); None when nothing is."""
+    if ending == "save":
+        return "File -> Save ended the program (code %s)" % code
+    if code != 0:
+        return "File -> Exit ended the program with code %s" % code
+    return None
+
+
+# The columns an open computes anew in every row: the source and receiver pairs'
+# and the spacing's graph groups (12, 28, 13) and the receiver length class (32).
+OPEN_COLUMNS = (12, 13, 28, 32)
+
+
+def reopened(path):
+    """The survey of the project file `path` as a new start opens it: the converter
+    opens it as the program's open command does and writes it again."""
+    out = path + ".reopened.qkp"
+    r = subprocess.run([os.path.join(realprog.BUILD, "tools", "survey-convert"), path, out], capture_output=True,
+                       timeout=60, env=dict(os.environ, QT_QPA_PLATFORM="offscreen"))
+    if r.returncode != 0:
+        raise AssertionError("survey-convert %s: %s" % (path, (r.stdout + r.stderr).decode("utf-8", "replace")))
+    with open(out, "rb") as f:
+        return Survey(f.read())
 
 
 def same(kind, shown, stored):

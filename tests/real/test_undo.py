@@ -245,18 +245,25 @@ class UndoShowsTheCountAgain(unittest.TestCase):
             self.assertGreater(rows, 10)
             undo_tick(p)
             # Electrode 10 current, deleted; the protocol goes with a Yes.
-            w.click(*cable.cell(10, cable.column("X")).point(w, view=cable.view()))
+            x = cable.column("X")
+            self.assertEqual(cable.texts(10)[x], "22.50", "electrode 10's X")
+            w.click(*cable.cell(10, x).point(w, view=cable.view()))
             p.wait_idle()
+            # The click landed on electrode 10, by its place: its cell the current one.
+            realprog.wait_until(lambda: cable.cell(10, x).current, 5,
+                                lambda: "the click on electrode 10's X did not land: its cell is not the current "
+                                "one (row 10 %r)" % (cable.texts(10),))
             p.click_control(w, role="push button", description=self.DELETE, idle=False)
             p.answer(realprog.QUESTION_YES)
             cable = reader.grid("внш")
+            self.assertEqual(float(cable.texts(10)[x]), 25.0, "electrode 10 deleted: row 10 shows electrode 11's X")
             self.assertEqual((self.boxes(p), cable.rows, self.status(p)),
                              (("71", "0"), 72, "электроды : 71/71 измерения : 0/0"), "electrode 10 deleted")
             undo_tick(p)
             undo(p, w)
             cable = reader.grid("внш")
             undone = (self.boxes(p), cable.rows, self.status(p))
-            self.assertEqual(cable.texts(10)[1:3], ["22.50", "0"], "electrode 10 back")
+            self.assertEqual(cable.texts(10)[1:3], ["22.50", "0"], "electrode 10 back (the undo button pressed)")
             self.assertEqual(undone, opened, "the boxes, the cable grid's rows and the status line after the undo")
             p.click_control(w, "Протокол", "page tab")
             self.assertEqual(reader.grid("A").rows, rows + 1, "the protocol back")

@@ -17,8 +17,8 @@ ELECTRODES = {"A": "1", "B": "2", "M": "3", "N": "4"}
 # The protocol grid's columns of what a measurement gives.
 VALUES = ("Ток, mА", "Uн мВ", "ρκ", "ηκ.%", "Вес")
 VOLTAGE, ETA, WEIGHT = "Uн мВ", "ηκ.%", "Вес"
-# The status line's count of the rows to measure.
-TO_MEASURE = re.compile(r"измерения : (\d+)/31")
+# The status line's count of the rows to measure, in either language.
+TO_MEASURE = re.compile(r"(?:измерения|measurements) : (\d+)/31")
 
 
 def ip_project():
@@ -301,9 +301,13 @@ class DoubleClickOnARowNotTicked(unittest.TestCase):
                 planned = row[t["rho"]].text
                 self.assertEqual(self.raw_files(p), [])
 
-                # Ticked, then measured by a double click.
+                # Ticked, then measured by a double click. The tick shows before the
+                # double click: the status line counts the row.
+                self.assertEqual(status_count(p), 0, "no row ticked")
                 w.click(*row[t["tick"]].point(w, view=view))
                 p.wait_idle()
+                self.assertEqual(status_count(p), 1, "the click on row %d's tick did not land: the status line "
+                                 "counts no row ticked" % self.ROW)
                 w.double_click(*row[t["rho"]].point(w, view=view))
                 p.window(r"^%s - %d 1/1$" % (t["run"], self.ROW))
                 realprog.wait_until(lambda: self.rho(reader, t, self.ROW) != planned, 60,
@@ -356,12 +360,16 @@ class DoubleClickOnARowNotTicked(unittest.TestCase):
                 with self.subTest(step="a row the instrument cannot take says why"):
                     runs = self.raw_files(p)
                     before = self.rho(reader, t, self.BAD)
-                    w.double_click(*protocol_row(reader, self.BAD)[0][t["rho"]].point(w, view=view))
+                    bad = protocol_row(reader, self.BAD)[0][t["rho"]]
+                    w.double_click(*bad.point(w, view=view))
                     try:
                         text, box = p.message(timeout=10)
                     except AssertionError as e:
-                        self.fail("a double click on row %d, which cannot be measured, said nothing (%s)"
-                                  % (self.BAD, e))
+                        # The double click landed where row 1's cell is the current one.
+                        current = protocol_row(reader, self.BAD)[0][t["rho"]].current
+                        self.fail("a double click on row %d, which cannot be measured, said nothing (%s)%s"
+                                  % (self.BAD, e, "" if current else "; the double click did not land: the "
+                                     "row's cell is not the current one"))
                     self.assertRegex(text, t["cannot"])
                     box.key("Return")
                     p.wait_no_box()

@@ -15,9 +15,12 @@ API (realprog gives it to the cases; add to it, do not rename):
     .wm_state() -> "Normal", "Iconic", "Withdrawn" or None   its WM_STATE
     .minimise()                        the window manager minimises it (as a user's
                                        title bar button, keys or task bar do)
-    .click(x, y, button=1, hold=()), .double_click(x, y), .right_click(x, y, hold=())
+    .click(x, y, button=1, hold=(), while_down=None), .double_click(x, y),
+    .right_click(x, y, hold=())
                                        at window-relative coordinates; `hold` keys
-                                       held over the click: ("shift",)
+                                       held over the click: ("shift",);
+                                       while_down() called with the button held
+                                       down, before its release
     .move(x, y)                        the pointer there
     .key(*names)                       xdotool key names: "Return", "ctrl+s", "Escape"
     .type(text)                        typed as keys (Cyrillic too)
@@ -221,7 +224,18 @@ class Window:
     # `hold`: keys held down over the click ("shift", "ctrl"), pressed after the move.
     # While measure() runs, the harness sends the click itself, so that the step is
     # counted from its release (xdotool's own run may take long on a loaded machine).
-    def click(self, x, y, button=1, repeat=1, hold=()):
+    # `while_down`: called with the button held down after the press (the button
+    # released after it, whatever it raises): what the press did is read so.
+    def click(self, x, y, button=1, repeat=1, hold=(), while_down=None):
+        if while_down is not None:
+            down = [a for k in hold for a in ("keydown", k)]
+            up = [a for k in reversed(hold) for a in ("keyup", k)]
+            self.display.xdotool("mousemove", self.x + x, self.y + y, *down, "mousedown", button)
+            try:
+                while_down()
+            finally:
+                self.display.xdotool("mouseup", button, *up)
+            return
         if _timed["on"]:
             events = [("move", self.x + x, self.y + y)] + [("keydown", k) for k in hold]
             for i in range(repeat):
