@@ -251,9 +251,16 @@ class CellValueSteps:
         self.assertEqual(grid.table_texts(), before, "no electrode moved")
 
     def right_click(self, grid, row, column, hold=()):
-        """A right click on a cell (on its header in row 0), with the keys `hold` held."""
-        cell = grid.cell(row, column)
-        self.w.right_click(*(cell.point(self.w) if row == 0 else cell.point(self.w, view=grid.view())), hold=hold)
+        """A right click on a cell (on its column's header in row 0), with the keys
+        `hold` held."""
+        if row == 0:
+            x, y, width, height = grid.column_headers[column]
+            self.assertGreater(width * height, 0, "the header of %r shown" % grid.headers[column])
+            self.w.refresh()
+            point = x + width // 2 - self.w.x, y + height // 2 - self.w.y
+        else:
+            point = grid.cell(row, column).point(self.w, view=grid.view())
+        self.w.right_click(*point, hold=hold)
         self.p.wait_idle()
 
     def no_increment_box(self, what):
