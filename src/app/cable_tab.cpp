@@ -296,6 +296,7 @@ void CableTab::BuildControls(QWidget* page, QWidget* protocolPage) {
   grid3_->OnEditRefused = [this](int, int col) {
     if (Locked() && CanEditCableCell(col, SurveyType())) form_.SayProtocolLocked();
   };
+  grid3_->OnEditDropped = [this](int, int) { form_.EditDropped(); };
   grid3_->OnCellValidate = [this](int c, int r, std::string& v, bool& valid) {
     ExtStringGrid3CellValidate(c, r, v, valid);
   };
@@ -316,6 +317,7 @@ void CableTab::BuildControls(QWidget* page, QWidget* protocolPage) {
   grid2_->OnCanEditCell = [](grid::TCanEditCellArgs& a) {
     a.CanEdit = a.CanEdit && CanEditElectrodeGridCell(a.ACol);
   };
+  grid2_->OnEditDropped = [this](int, int) { form_.EditDropped(); };
   grid2_->OnCellValidate = [this](int, int r, std::string& v, bool& valid) {
     valid = true;
     if (SetElectrodeComment(form_.model(), r, v)) form_.model().MarkDataChanged();

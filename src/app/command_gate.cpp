@@ -88,8 +88,15 @@ bool CommandGate::eventFilter(QObject* watched, QEvent* event) {
     if (QApplication::activeModalWidget()) modalSeen_ = true;
     return false;
   }
+  if (event->type() == QEvent::MouseButtonPress) pressRefused_ = false;
   const InputStep step = StepOf(watched, event);
   if (step == InputStep::Other || QApplication::activeModalWidget() || !editOpen_()) return false;
+  if (event->type() == QEvent::MouseButtonDblClick && pressRefused_) {
+    // The second press of a double click whose first was refused: the gesture does
+    // nothing, and the keyboard it took goes back to the editor holding the old text.
+    if (refusedFocus_ && QApplication::focusWidget() != refusedFocus_) refusedFocus_->setFocus(Qt::OtherFocusReason);
+    return true;
+  }
   if (step == InputStep::MenuChoice) {
     // The menus close first, as they do before their item runs: a question the
     // ending asks shows over the window alone. The item then runs only when the
@@ -103,7 +110,11 @@ bool CommandGate::eventFilter(QObject* watched, QEvent* event) {
     if (End(nullptr) && action && action->isEnabled()) action->trigger();
     return true;
   }
-  if (!End(qobject_cast<const QWidget*>(watched))) return true;  // refused: the command does not go on
+  if (!End(qobject_cast<const QWidget*>(watched))) {
+    pressRefused_ = event->type() == QEvent::MouseButtonPress;
+    refusedFocus_ = QApplication::focusWidget();
+    return true;  // refused: the command does not go on
+  }
   if (modalSeen_ && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)) {
     // A question the ending asked took the press's release: the click goes on once
     // the press has landed.

@@ -6,6 +6,8 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
+#include <QWidget>
 #include <functional>
 
 class QAction;
@@ -48,6 +50,8 @@ class CommandGate final : public QObject {
   std::function<bool(const QWidget*)> endEdits_;
   bool ending_ = false;     // the edits are ending: a question they ask takes its input
   bool modalSeen_ = false;  // ...and a question was asked meanwhile
+  bool pressRefused_ = false;  // the last press met a refused value
+  QPointer<QWidget> refusedFocus_;  // ...and left the keyboard there
 };
 
 }  // namespace tarv

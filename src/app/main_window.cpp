@@ -1308,6 +1308,8 @@ void TForm1::EditAccepted() {
   protocolTab_->ShowCurrentRowStatus();
 }
 
+void TForm1::EditDropped() { EditAccepted(); }
+
 void TForm1::FileMenuOpens1Action(const std::string& path) {
   // The whole open command, so that the history and the array codes are as after
   // any other open: it clears the history only when the file was read.

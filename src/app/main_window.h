@@ -239,6 +239,9 @@ class TForm1 : public QMainWindow {
   // An edited value was stored: a refusal's reason still shown goes, and the row
   // part shows the current protocol row again.
   void EditAccepted();
+  // Esc took an edit back: a refusal's reason still shown goes too, as after a stored
+  // value (the value it named is no longer in any editor).
+  void EditDropped();
 
   // IP decay window (abcToolWindow1) and its SP-data command.
   DecayWindow* decayWindow() const { return decayWindow_; }

@@ -320,6 +320,7 @@ void ProtocolTab::WireGrid() {
   g.OnEditRefused = [this](int, int col) {
     if (ProtocolCellLocked(col, Locked())) form_.SayProtocolLocked();
   };
+  g.OnEditDropped = [this](int, int) { form_.EditDropped(); };
   g.OnCanSort = [](int col, bool& doSort) { doSort = CanSortProtocolColumn(col); };
   g.OnGetFormat = [](TGetFormatArgs& a) { a.AStyle = ssNumeric; };
   g.OnClickSort = [this](int) { SyncIndexWithGrid(); };

@@ -40,6 +40,7 @@ bool TEditLink::EditorKeyDown(int& key, TShiftState shift) {
     grid->RestoreEditedCell();
   }
   grid->HideSpecialEditor();
+  if (key == VK_ESCAPE) grid->EditDropped();
   if (key == VK_RETURN) {
     grid->AdvanceOnEnter(grid->Col, grid->Row, (shift & ssShift) == 0, false, false);
     key = 0;

@@ -552,8 +552,34 @@ void TExtStringGrid::FireMouse(QMouseEvent* event, bool down, const QPoint& clie
   }
 }
 
+bool TExtStringGrid::PressPasses(const QMouseEvent* event) {
+  if (event->type() == QEvent::MouseButtonDblClick) {
+    if (!lastPressRefused_) return true;
+    refusedPress_ |= event->button();
+    FocusOpenEditor();
+    return false;
+  }
+  bool ended = true;
+  if (EditorVisible()) {
+    ended = false;
+    RunGuarded([&] { ended = EndEdit(); });
+    ended = ended || !EditorVisible();
+  }
+  lastPressRefused_ = !ended;
+  if (!ended) refusedPress_ |= event->button();
+  return ended;
+}
+
+bool TExtStringGrid::OfRefusedPress(const QMouseEvent* event) {
+  if (event->type() != QEvent::MouseButtonRelease) return (refusedPress_ & event->buttons()) != 0;
+  if (!(refusedPress_ & event->button())) return false;
+  refusedPress_ &= ~event->button();
+  return true;
+}
+
 void TExtStringGrid::mousePressEvent(QMouseEvent* event) {
   const QPoint client = ViewportToClient(event->position().toPoint());
+  refusedPress_ &= ~event->button();
   if (event->button() == Qt::MiddleButton && !panning_) {
     StartPanning(client);
     if (panning_) return;
@@ -563,11 +589,13 @@ void TExtStringGrid::mousePressEvent(QMouseEvent* event) {
   headerPress_ = {-1, -1};
   bool checkBox = false;
   bool inPlace = false;
+  // A sizing press keeps the edit, as a resize does.
   if (PressSelectionResizer(event, client)) return;
   if (event->button() == Qt::LeftButton && FixedColSizingMouse(event->type(), client)) {
     FireMouse(event, true, client);
     return;
   }
+  if (!PressPasses(event)) return;
   if (event->button() == Qt::LeftButton) {
     buttonDown_ = true;
     LookupText.clear();
@@ -626,6 +654,7 @@ void TExtStringGrid::mouseReleaseEvent(QMouseEvent* event) {
     selectAnchor_ = -1;
     cursorState_ = 0;
   }
+  if (OfRefusedPress(event)) return;
   const QPoint client = ViewportToClient(event->position().toPoint());
   if (event->button() == Qt::LeftButton && FixedColSizingMouse(event->type(), client)) {
     FireMouse(event, false, client);
@@ -648,6 +677,7 @@ void TExtStringGrid::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void TExtStringGrid::mouseDoubleClickEvent(QMouseEvent* event) {
+  if (!PressPasses(event)) return;
   QTableView::mouseDoubleClickEvent(event);
   const QPoint client = ViewportToClient(event->position().toPoint());
   dblClickTaken_ = false;
@@ -689,8 +719,9 @@ void TExtStringGrid::mouseMoveEvent(QMouseEvent* event) {
   RunGuarded([&] { MouseMoveStep(client, viewport()); });
   bool own = FixedColSizingMouse(event->type(), client);
   RunGuarded([&] { own = ResizerMove(client) || own; });
-  if (own) {
-    // Sizing a fixed column and the resizer's drag select nothing by the view.
+  if (own || OfRefusedPress(event)) {
+    // Sizing a fixed column and the resizer's drag select nothing by the view, nor
+    // the drag of a press that did nothing.
   } else if (event->buttons() == Qt::NoButton && state() == NoState) {
     // A bare pointer move: the view would only track its hovered cell, repainting
     // the cells the pointer crosses, and the cells draw no pointer-over state.
@@ -799,7 +830,12 @@ bool TExtStringGrid::eventFilter(QObject* watched, QEvent* event) {
       // header check box toggles and a header click may sort.
       auto* mouse = static_cast<QMouseEvent*>(event);
       const QPoint client = w->mapTo(this, mouse->position().toPoint()) - ClientOrigin();
-      if (event->type() == QEvent::MouseButtonPress) StopPanning();
+      if (event->type() == QEvent::MouseButtonPress) {
+        StopPanning();
+        refusedPress_ &= ~mouse->button();
+      } else if (event->type() == QEvent::MouseButtonRelease && OfRefusedPress(mouse)) {
+        return true;
+      }
       if (mouse->button() == Qt::LeftButton && FixedColSizingMouse(event->type(), client)) {
         FireMouse(mouse, event->type() != QEvent::MouseButtonRelease, client);
         return true;
@@ -815,6 +851,7 @@ bool TExtStringGrid::eventFilter(QObject* watched, QEvent* event) {
         FireMouse(mouse, event->type() != QEvent::MouseButtonRelease, client);
         return false;
       }
+      if (event->type() != QEvent::MouseButtonRelease && !PressPasses(mouse)) return true;
       if (mouse->button() == Qt::LeftButton) {
         if (event->type() == QEvent::MouseButtonPress) {
           buttonDown_ = true;

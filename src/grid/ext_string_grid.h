@@ -297,6 +297,8 @@ class TExtStringGrid : public QTableView, public CellStore {
   // What the editors hand to the grid.
   void EditorEnter();
   void EditorEscape();
+  // An editor's Esc took its edit back: OnEditDropped.
+  void EditDropped();
   // Esc in the combo editor: the editor closes without writing its choice back and
   // the cell keeps the text it had when the edit began; nothing is validated.
   void EscapeComboEditor();
@@ -631,6 +633,9 @@ class TExtStringGrid : public QTableView, public CellStore {
   // click) and the cell refused, though the grid edits: the handler may say why.
   // Real column.
   std::function<void(int ARow, int ACol)> OnEditRefused;
+  // Esc took the edit of a cell back: the editor closed, the cell keeps the text it
+  // had when the edit began and nothing was validated. Real column.
+  std::function<void(int ARow, int ACol)> OnEditDropped;
   std::function<void(int ARow, int ACol, const std::string& Anchor, bool& AutoHandle)> OnAnchorClick;
   std::function<void(int ARow, int ACol, const std::string& Anchor)> OnAnchorEnter;
   std::function<void(int ARow, int ACol, const std::string& Anchor)> OnAnchorExit;
@@ -837,6 +842,14 @@ class TExtStringGrid : public QTableView, public CellStore {
   QColor Q(TColor color) const;
   bool FixedByCount(int col, int row) const { return col < FixedCols() || row < FixedRows(); }
   void FireMouse(QMouseEvent* event, bool down, const QPoint& client);
+  // A press outside the open editor (a cell, a header, a check box, any button) is
+  // a command of the grid's: the edit ends first as Enter ends it. False when the
+  // value was refused: the press, and the moves and release that follow it, do
+  // nothing (the editor stays open on its cell). A double click goes on only where
+  // its first press did.
+  bool PressPasses(const QMouseEvent* event);
+  // Whether a move or release belongs to a press that was refused; a release ends it.
+  bool OfRefusedPress(const QMouseEvent* event);
   TShiftState ShiftOf(const QInputEvent* event) const;
   QModelIndex IndexOf(int col, int row) const;
 
@@ -887,6 +900,8 @@ class TExtStringGrid : public QTableView, public CellStore {
   void ApplyCursor(QWidget* w);
   void DrawPanMarker(QPainter& p);
   TGridCoord headerPress_{-1, -1};   // the cell of the last press on a header
+  Qt::MouseButtons refusedPress_;    // buttons pressed while the edit was refused
+  bool lastPressRefused_ = false;
   // Where a press at a client point lands: the base cell of its merge, by real and
   // displayed column; none off the cells.
   struct PressedAt {

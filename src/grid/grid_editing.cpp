@@ -559,6 +559,14 @@ void TExtStringGrid::EditorEscape() {
   // The edit is over: leaving the cell later validates nothing.
   if (EditActive) BeginCellEdit(Col, Row);
   setFocus(Qt::OtherFocusReason);
+  EditDropped();
+}
+
+void TExtStringGrid::EditDropped() {
+  if (!OnEditDropped || SelectionParked()) return;
+  const int row = Row;
+  const int col = RealCol();
+  RunGuarded([&] { OnEditDropped(row, col); });
 }
 
 void TExtStringGrid::EscapeComboEditor() {
@@ -578,6 +586,7 @@ void TExtStringGrid::EscapeComboEditor() {
   BeginCellEdit(Col, Row);
   setFocus(Qt::OtherFocusReason);
   viewport()->update();
+  EditDropped();
 }
 
 void TExtStringGrid::WalkOutOfEditor(bool forward) {

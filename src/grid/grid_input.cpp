@@ -108,6 +108,7 @@ void TExtStringGrid::KeyDown(QKeyEvent* event) {
         if ((Options & goEditing) != 0 && CellEditing) {
           RestoreEditedCell();
           if (EditActive) BeginCellEdit(Col, Row);
+          EditDropped();
         }
         return;
       case VK_INSERT:

@@ -364,6 +364,7 @@ bool TGridButton::EditorKey(int key, TShiftState shift) {
     GiveBack();
     grid_.RestoreEditedCell();
     grid_.HandleKeyStroke(VK_ESCAPE, shift);
+    grid_.EditDropped();
     return true;
   }
   // Arrows act on their release, Space clicks as the platform button does.

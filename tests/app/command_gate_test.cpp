@@ -17,6 +17,7 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPointer>
+#include <QScrollBar>
 #include <QShortcutEvent>
 #include <QSignalSpy>
 #include <QTabBar>
@@ -30,7 +31,9 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <sstream>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -223,9 +226,62 @@ bool Within(const QWidget* w, const QWidget* root) {
   return false;
 }
 
+// Where the middle of a cell (real column), a fixed one too, shows: the part of the
+// grid that shows it (its cells, a header) and the point there; none where it is
+// out of sight or under the open editor.
+std::optional<std::pair<QPointer<QWidget>, QPoint>> CellPlace(const TExtStringGrid& g, int realCol, int row) {
+  if (row >= g.RowCount()) return std::nullopt;
+  const auto r = g.CellRectEx(g.RealToDisplayColumn(realCol), row);
+  const QPoint onGrid = QPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2) + g.ClientOrigin();
+  QWidget* w = g.childAt(onGrid);
+  // The cells' part itself, not an editor on it; a header's, not a scroll bar.
+  if (r.Right <= r.Left || !w || (w != g.viewport() && (g.viewport()->isAncestorOf(w) || qobject_cast<QScrollBar*>(w))))
+    return std::nullopt;
+  return std::make_pair(QPointer<QWidget>(w), w->mapFrom(&g, onGrid));
+}
+
+// A grid's commands by the mouse, in each column in sight: a left, right and
+// Shift+right click on its header and on a cell of `row`, a double click on the
+// header.
+void GridMouseCommands(const TExtStringGrid& g, int row, std::vector<Target>& out) {
+  struct Press {
+    const char* name;
+    Qt::MouseButton button;
+    Qt::KeyboardModifiers mods;
+    bool twice;
+  };
+  const Press presses[] = {{"a click", Qt::LeftButton, Qt::NoModifier, false},
+                           {"a right click", Qt::RightButton, Qt::NoModifier, false},
+                           {"a Shift+right click", Qt::RightButton, Qt::ShiftModifier, false},
+                           {"a double click", Qt::LeftButton, Qt::NoModifier, true}};
+  for (int c = 0; c < g.StoredColCount(); ++c) {
+    for (const int r : {0, row}) {
+      const auto place = CellPlace(g, c, r);
+      if (!place) continue;
+      for (const Press& p : presses) {
+        if (p.twice && r != 0) continue;
+        const std::string name = g.objectName().toStdString() + ": " + p.name + " on " +
+                                 (r == 0 ? "the header " : "row " + std::to_string(r) + "'s ") + "\"" +
+                                 g.GetCell(c, 0) + "\"";
+        out.push_back({name, [place, p] {
+                         if (!place->first) return;
+                         QTest::mouseClick(place->first, p.button, p.mods, place->second);
+                         if (!p.twice || !place->first) return;
+                         // The second press of a double click, as the window system gives it.
+                         QTest::mouseDClick(place->first, p.button, p.mods, place->second);
+                         if (place->first) QTest::mouseRelease(place->first, p.button, p.mods, place->second);
+                       },
+                       nullptr});
+      }
+    }
+  }
+}
+
 // Every control the window shows that a user gives a command with: buttons, lists,
-// spin boxes, text fields, the tabs, the charts and the grids but `editing`.
-std::vector<Target> ControlsShown(TForm1& form, const TExtStringGrid& editing) {
+// spin boxes, text fields, the tabs, the charts and the grids, `editing` too (edited
+// in `editedRow`): a click on the cells of the others, and in each one a press of
+// either button, Shift+right or a double click on its cells and headers.
+std::vector<Target> ControlsShown(TForm1& form, const TExtStringGrid& editing, int editedRow) {
   std::vector<Target> out;
   const auto grids = form.QObject::findChildren<TExtStringGrid*>();
   const auto inAGrid = [&grids](const QWidget* w) {
@@ -254,7 +310,9 @@ std::vector<Target> ControlsShown(TForm1& form, const TExtStringGrid& editing) {
     }
   }
   for (TExtStringGrid* g : grids) {
-    if (g == &editing || !g->isVisible()) continue;
+    if (!g->isVisible()) continue;
+    GridMouseCommands(*g, g == &editing ? editedRow + 2 : 2, out);
+    if (g == &editing) continue;
     QPointer<QWidget> v(g->viewport());
     out.push_back({g->objectName().toStdString() + "'s cells",
                    [v] { QTest::mouseClick(v, Qt::LeftButton, {}, QPoint(v->width() / 3, v->height() / 3)); }, nullptr});
@@ -317,7 +375,7 @@ TEST_F(GateWindow, ARefusedValueStopsEveryCommandTheWindowShows) {
     TExtStringGrid& g = Grid(p.grid);
     const std::string old = g.GetCell(p.column, p.row);
     const std::string saved = Saved();
-    std::vector<Target> targets = ControlsShown(*form, g);
+    std::vector<Target> targets = ControlsShown(*form, g, p.row);
     if (p.menus) {
       for (Target& t : MenuItems(*form)) targets.push_back(std::move(t));
     }
@@ -346,6 +404,59 @@ TEST_F(GateWindow, ARefusedValueStopsEveryCommandTheWindowShows) {
     }
     QTest::keyClick(g.InplaceEditor()->Control(), Qt::Key_Escape);
     Settle();
+  }
+}
+
+// A value typed into the cable grid and left open is stored before the grid's own
+// commands by the mouse read the electrodes: the increment of the following
+// electrodes, the elevation averaged from its neighbours, the header's renumbering.
+TEST_F(GateWindow, TheCableGridsMouseCommandsReadTheValueStoredFirst) {
+  struct Command {
+    const char* name;
+    int column;  // real column typed into, in row 4 (electrode index 3)
+    const char* typed;
+    int pressColumn, pressRow;
+    Qt::KeyboardModifiers mods;
+    const char* increment;  // the answer to the increment's box; null: none asked
+    std::function<void(const std::vector<elecrec>& before, const std::vector<elecrec>& after)> check;
+  };
+  const Command commands[] = {
+      {"the increment after electrode 6", cablecol::X, "55", cablecol::X, 6, Qt::NoModifier, "2",
+       [](const std::vector<elecrec>&, const std::vector<elecrec>& e) {
+         EXPECT_EQ(e[3].x, 55.0) << "the typed X";
+         for (std::size_t k = 6; k < e.size(); ++k) EXPECT_EQ(e[k].x, e[k - 1].x + 2) << "electrode " << k;
+       }},
+      {"the elevation of electrode 5 averaged", cablecol::Elevation, "7", cablecol::Elevation, 5,
+       Qt::ShiftModifier, nullptr,
+       [](const std::vector<elecrec>& before, const std::vector<elecrec>& e) {
+         EXPECT_EQ(e[3].elevation, 7.0) << "the typed elevation";
+         EXPECT_EQ(e[4].elevation, (7.0 + before[5].elevation) / 2) << "the mean of the typed one and the next";
+       }},
+      {"the electrodes renumbered by the header", cablecol::Label, "9", cablecol::Label, 0, Qt::NoModifier, nullptr,
+       [](const std::vector<elecrec>&, const std::vector<elecrec>& e) {
+         for (std::size_t k = 1; k < e.size(); ++k) EXPECT_EQ(e[k].label, e[k - 1].label + 1) << "electrode " << k;
+       }},
+  };
+  ShowPage("TabSheet2");
+  TExtStringGrid& g = Grid("ExtStringGrid3");
+  for (const Command& c : commands) {
+    SCOPED_TRACE(c.name);
+    const std::vector<elecrec> before = form->model().Electrodes;
+    ASSERT_GT(before.size(), 8u);
+    Type(g, c.column, 4, c.typed);
+    if (c.increment) prompt->AnswerInput(c.increment);
+    const auto place = CellPlace(g, c.pressColumn, c.pressRow);
+    ASSERT_TRUE(place) << "the cell pressed in sight";
+    QTest::mouseClick(place->first, Qt::RightButton, c.mods, place->second);
+    Settle();
+    EXPECT_FALSE(g.EditorVisible()) << "the edit is over";
+    EXPECT_EQ(Asked(), c.increment ? 1u : 0u) << "the increment's box";
+    c.check(before, form->model().Electrodes);
+    EXPECT_TRUE(prompt->AllAnswersUsed());
+    for (const auto& a : prompt->unexpected()) ADD_FAILURE() << "asked: " << a;
+    form->model().Electrodes = before;
+    form->cableTab()->FillCableGrid();
+    askedBefore = prompt->asked().size();
   }
 }
 

@@ -432,6 +432,68 @@ TEST_F(WindowEditEndings, EachRefusalSaysItsOwnReasonAndAStoredValueTakesItAway)
   for (const auto& q : prompt->unexpected()) ADD_FAILURE() << "asked: " << q;
 }
 
+// A refusal's reason stays on the status line only while its editor is open: Esc
+// taking the edit back takes it away, as a stored value does, whichever editor (a
+// text, the current's list) and grid; a refusal by Tab or Enter keeps it.
+TEST_F(WindowEditEndings, EscTakesARefusalsReasonAwayAsAStoredValueDoes) {
+  const GridCase a = kGrids[0], current = kGrids[1], comment = kGrids[2], x = kGrids[3];
+  const GridCase z{"cable, Z", "ExtStringGrid3", "TabSheet2", cablecol::Z, ""};
+  const auto rowStatus = [](const std::string& s) { return s.rfind("U= ", 0) == 0 || s.rfind("R= ", 0) == 0; };
+  struct Step {
+    GridCase grid;
+    const char* typed;
+    std::vector<Qt::Key> endings;  // after the typed value
+    std::string reason;            // after them; empty: the row's status
+    bool open;                     // the editor still open after them
+  };
+  const std::string x95 = "В профиле нет электрода с номером 95.", abc = "«abc» — не число.";
+  const Step steps[] = {
+      {a, "95", {Qt::Key_Return}, x95, true},
+      {a, "95", {Qt::Key_Return, Qt::Key_Escape}, "", false},
+      {a, "95", {Qt::Key_Return, Qt::Key_Escape, Qt::Key_Escape}, "", false},
+      {z, "-6", {Qt::Key_Return, Qt::Key_Escape}, "", false},
+      {x, "abc", {Qt::Key_Return, Qt::Key_Escape}, "", false},
+      {x, "abc", {Qt::Key_Tab}, abc, true},
+      {x, "abc", {Qt::Key_Tab, Qt::Key_Escape}, "", false},
+      {z, "-6", {Qt::Key_Tab, Qt::Key_Escape}, "", false},
+  };
+  const int row = 4;
+  for (const Step& f : steps) {
+    SCOPED_TRACE(std::string(f.grid.name) + ", '" + f.typed + "', " + std::to_string(f.endings.size()) + " keys");
+    TExtStringGrid* g = Grid(f.grid);
+    const std::string saved = Saved();
+    ShowPage(f.grid);
+    ASSERT_TRUE(g->MoveCurrentCell(g->RealToDisplayColumn(f.grid.column), row));
+    Settle();
+    ASSERT_TRUE(rowStatus(RowStatus())) << RowStatus();
+    StartEdit(f.grid, row, f.typed);
+    for (Qt::Key k : f.endings) Press(k);
+    EXPECT_EQ(EditorOpen(f.grid), f.open);
+    if (f.reason.empty()) {
+      EXPECT_TRUE(rowStatus(RowStatus())) << "the status line speaks of the row again: " << RowStatus();
+    } else {
+      EXPECT_EQ(RowStatus(), f.reason);
+    }
+    EXPECT_TRUE(Saved() == saved) << "nothing stored";
+    if (EditorOpen(f.grid)) Press(Qt::Key_Escape);
+  }
+
+  // The editors that refuse nothing take a reason shown away too: the current's
+  // list and a comment, open while it shows.
+  for (const GridCase& edited : {current, comment}) {
+    SCOPED_TRACE(edited.name);
+    StartEdit(edited, row + 1);
+    form->SayEditRefused(x95);
+    Settle();
+    ASSERT_TRUE(EditorOpen(edited));
+    ASSERT_EQ(RowStatus(), x95);
+    Press(Qt::Key_Escape);
+    EXPECT_FALSE(EditorOpen(edited));
+    EXPECT_TRUE(rowStatus(RowStatus())) << "the status line speaks of the row again: " << RowStatus();
+  }
+  for (const auto& q : prompt->unexpected()) ADD_FAILURE() << "asked: " << q;
+}
+
 // The pointer passing over the section beside the protocol is no turn to another
 // control: without an edit the section takes the keyboard (for its wheel and keys);
 // with one open the editor keeps it, and nothing is stored.

@@ -402,6 +402,117 @@ TEST_F(EditEndings, NothingElseStoresAndEscLeavesTheCellAsItWas) {
   }
 }
 
+// ---- The grid's mouse commands
+
+// A press of `button` in the middle of a cell (displayed column), a fixed one too,
+// on the part of the grid that shows it; a double click with `twice`.
+void MouseOnCell(TExtStringGrid& g, Coord c, Qt::MouseButton button, Qt::KeyboardModifiers mods, bool twice) {
+  const TRect r = g.CellRectEx(c.col, c.row);
+  const QPoint onGrid = QPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2) + g.ClientOrigin();
+  QWidget* w = g.childAt(onGrid);
+  ASSERT_NE(w, nullptr) << "nothing shows cell " << Where(c);
+  const QPoint at = w->mapFrom(&g, onGrid);
+  // A double click as the window system gives it: a click, then the second press as
+  // a double click and its release.
+  QTest::mouseClick(w, button, mods, at);
+  if (twice) {
+    QTest::mouseDClick(w, button, mods, at);
+    QTest::mouseRelease(w, button, mods, at);
+  }
+  QApplication::processEvents();
+}
+
+struct MouseCommand {
+  const char* name;
+  Coord at;
+  Qt::MouseButton button = Qt::LeftButton;
+  Qt::KeyboardModifiers mods = Qt::NoModifier;
+  bool twice = false;
+};
+
+// Every press outside the open editor is a command of the grid's: a right click, with
+// Shift too, or a left click on a cell, a header or a check box, a double click. It
+// meets the edit ended as Enter ends it: a refused value (the old text back in the
+// editor open on its cell, the keyboard there) lets no event of the grid fire and
+// no check box turn; a stored one is in the cell before the first event fires.
+TEST_F(EditEndings, AMouseCommandOfTheGridRunsOnlyOnceTheValueIsStored) {
+  const Coord start{2, 3}, box{5, 8};
+  const MouseCommand commands[] = {
+      {"a right click on another cell", {4, 6}, Qt::RightButton},
+      {"a Shift+right click on another cell", {4, 6}, Qt::RightButton, Qt::ShiftModifier},
+      {"a right click on another row's cell of the same column", {2, 5}, Qt::RightButton},
+      {"a right click on a column's header", {4, 0}, Qt::RightButton},
+      {"a right click on the edited column's header", {2, 0}, Qt::RightButton},
+      {"a Shift+right click on a column's header", {4, 0}, Qt::RightButton, Qt::ShiftModifier},
+      {"a right click on a row's fixed cell", {0, 6}, Qt::RightButton},
+      {"a right click on the fixed corner", {0, 0}, Qt::RightButton},
+      {"a left click on a column's header", {4, 0}},
+      {"a left click on a row's fixed cell", {0, 6}},
+      {"a click on another row's check box", box},
+      {"a double click on another cell", {4, 6}, Qt::LeftButton, Qt::NoModifier, true},
+      {"a double click on a column's header", {4, 0}, Qt::LeftButton, Qt::NoModifier, true},
+  };
+  std::vector<std::string> fired;  // the events, each with whether the value was stored then
+  std::string value;
+  const auto note = [&](const char* event) {
+    const bool stored = survey[Name(start.col, start.row)] != Name(start.col, start.row);
+    fired.push_back(std::string(event) + (stored ? "" : " before the value was stored"));
+  };
+  g->OnMouseDown = [&](TMouseButton, TShiftState, int, int) { note("OnMouseDown"); };
+  g->OnMouseUp = [&](TMouseButton, TShiftState, int, int) { note("OnMouseUp"); };
+  g->OnClick = [&] { note("OnClick"); };
+  g->OnDblClick = [&] { note("OnDblClick"); };
+  g->OnClickCell = [&](int, int) { note("OnClickCell"); };
+  g->OnRightClickCell = [&](int, int) { note("OnRightClickCell"); };
+  g->OnDblClickCell = [&](int, int) { note("OnDblClickCell"); };
+  g->OnCheckBoxClick = [&](int, int, bool) { note("OnCheckBoxClick"); };
+  for (const MouseCommand& c : commands) {
+    for (Kind k : {Kind::Text, Kind::List, Kind::EditList}) {
+      for (Outcome o : {Outcome::Accept, Outcome::Refuse}) {
+        const std::string where = std::string(KindName(k)) + ", " + c.name + ", " + OutcomeName(o);
+        SCOPED_TRACE(where);
+        Reset();
+        g->AddCheckBoxCell(box.col, box.row, false);
+        survey[Name(box.col, box.row)] = Cell(box.col, box.row);
+        kind = k;
+        outcome = o;
+        value = StartEdit(start);
+        const std::string before = Cell(start.col, start.row);
+        fired.clear();
+        reported.clear();
+        MouseOnCell(*g, c.at, c.button, c.mods, c.twice);
+
+        ASSERT_FALSE(validated.empty()) << "the press ended no edit";
+        EXPECT_EQ(validated.front(), Name(start.col, start.row) + "=" + value);
+        bool state = true;
+        EXPECT_TRUE(g->GetCheckBoxState(box.col, box.row, state));
+        survey[Name(box.col, box.row)] = Cell(box.col, box.row);
+        if (o == Outcome::Refuse) {
+          EXPECT_TRUE(fired.empty()) << fired.front() << " fired";
+          EXPECT_FALSE(state) << "the check box turned";
+          EXPECT_EQ(Cell(start.col, start.row), before) << "nothing stored";
+          EXPECT_EQ((Coord{g->Col, g->Row}), start) << "still on the edited cell";
+          for (const Coord& m : reported) EXPECT_EQ(m, start) << "a move announced to " << Where(m);
+          EXPECT_TRUE(EditorOpen()) << "the editor open again";
+          if (EditorOpen()) {
+            EXPECT_EQ(EditorText(), before) << "with the old text";
+            EXPECT_TRUE(WithinEditor(QApplication::focusWidget())) << "and the keyboard";
+          }
+        } else {
+          EXPECT_EQ(validated.size(), 1u) << validated.back();
+          EXPECT_EQ(Cell(start.col, start.row), value);
+          EXPECT_FALSE(fired.empty()) << "the command never ran";
+          for (const std::string& f : fired) EXPECT_EQ(f.find(" before"), std::string::npos) << f;
+          if (c.at == box) EXPECT_TRUE(state) << "the check box turned after the value was stored";
+        }
+        ExpectGridShowsSurvey(where);
+        if (EditorOpen()) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QApplication::processEvents();
+      }
+    }
+  }
+}
+
 // Without an edit the wheel moves the current row, as before.
 TEST_F(EditEndings, WithoutAnEditTheWheelMovesTheCurrentRow) {
   ASSERT_TRUE(g->MoveCurrentCell(2, 5));

@@ -5,9 +5,12 @@ that is no number in the protocol grid; a coordinate, depth or elevation beyond
 empty cell or "nan" in the cable grid. Each refused value leaves the old text in the
 editor open on its cell, stores nothing (the rows' K and apparent resistivity stay
 as they were) and puts its own reason on the status line, where the screen reader
-reads it; the next value stored in any grid (a depth "-0", a comment beside the
-protocol) takes the reason away. Values just under the limit are stored and shown
-with all their digits, and the cable chart still draws its electrodes and its axes'
+reads it; Esc taking the edit back takes the reason away, and so does the next value
+stored in any grid (a depth "-0", a comment beside the protocol). The cable grid's
+commands by the mouse (a right click's increment, a Shift+right click's mean
+elevation, the renumbering by its header) meet a refused value left open as any
+command does: nothing runs. Values just under the limit are stored and shown with
+all their digits, and the cable chart still draws its electrodes and its axes'
 numbers. One program start per language."""
 import re
 import unittest
@@ -18,6 +21,7 @@ from test_edit_endings import Steps
 PROTOCOL, CABLE = ("Протокол", "Protocol"), ("Коса", "Cable set")
 CURRENT = ("Ток, mА", "I, mA")
 COMMENT, ELEVATION = ("Комментарий", "Comment"), ("выс", "elv")
+NUMBER = ("инд", "ind")
 RHO = ("ρκ", "ρa")
 NO = ("Нет", "No")
 OK = ("OK", "ОК")
@@ -109,6 +113,9 @@ class CellValueSteps:
                 self.assertEqual(self.reader.grid(COMMENT).table_texts(), electrodes, "the electrodes as before")
             realprog.choose(p, w, CABLE, "page tab")
             self.large_values()
+            self.commands_past_a_refused_value()
+            with self.subTest(step="a command by the mouse after a value stored"):
+                self.command_after_a_stored_value()
             realprog.exit_through_menu(p, w)
             _, box = p.message()
             p.click_control(box, NO, "push button", idle=False)
@@ -169,6 +176,7 @@ class CellValueSteps:
         self.keys("Escape")
         self.reader.no_editor()
         self.assertEqual(grid.texts(row), before, "Esc after the refusal of %s: the row as it was" % what)
+        self.says_no_reason("Esc after the refusal of %s" % what)
 
     def stored(self, grid, row, column, typed, shown):
         what = "%r typed into %r of row %d" % (typed, grid.headers[column], row)
@@ -193,10 +201,17 @@ class CellValueSteps:
                 self.refused(grid, self.ROW, a, typed, self.reason(key, typed))
 
     def comment_takes_the_reason_away(self):
-        """A comment is a text: "1e99" is stored as typed, and the reason left by the
-        last refusal goes."""
-        self.assertTrue(any(re.fullmatch(self.pattern("number limit"), t or "") for t in self.labels()),
-                        "the last refusal's reason before the comment")
+        """A comment is a text: "1e99" is stored as typed, and no reason is left, though
+        "1e99" typed into A of the protocol beside it was refused by Enter and left open
+        with its reason."""
+        protocol = self.reader.grid(CURRENT)
+        a = protocol.column("A")
+        self.start(protocol, self.ROW, a)
+        self.type("1e99")
+        self.assertEqual(self.editor_on(protocol, self.ROW, a, "'1e99' typed into A"), "1e99",
+                         "the typed text in the editor")
+        self.keys("Return")
+        self.says(self.reason("number limit"), "'1e99' typed into A, Enter")
         grid = self.reader.grid(COMMENT)
         what = self.stored(grid, 3, grid.column(COMMENT), "1e99", "1e99")
         self.says_no_reason(what)
@@ -234,6 +249,76 @@ class CellValueSteps:
         self.p.click_control(shown, OK, "push button")
         self.p.wait_no_box()
         self.assertEqual(grid.table_texts(), before, "no electrode moved")
+
+    def right_click(self, grid, row, column, hold=()):
+        """A right click on a cell (on its column's header in row 0), with the keys
+        `hold` held."""
+        if row == 0:
+            x, y, width, height = grid.column_headers[column]
+            self.assertGreater(width * height, 0, "the header of %r shown" % grid.headers[column])
+            self.w.refresh()
+            point = x + width // 2 - self.w.x, y + height // 2 - self.w.y
+        else:
+            point = grid.cell(row, column).point(self.w, view=grid.view())
+        self.w.right_click(*point, hold=hold)
+        self.p.wait_idle()
+
+    def no_increment_box(self, what):
+        """The increment's box did not open (one that did is closed again)."""
+        caption = "^%s$" % re.escape(INCREMENT[self.language])
+        if any(re.match(caption, t.title or "") for t in self.p.windows()):
+            self.p.window(caption).key("Escape")
+            self.p.wait_gone(caption)
+            self.fail("%s opened the increment's box past the refused value" % what)
+
+    def commands_past_a_refused_value(self):
+        """X of electrode 4 typed "abc" and left open: a right click on electrode 8's
+        X (the increment of the following electrodes), a Shift+right click on
+        electrode 9's elevation (the mean of its neighbours) and a right click on the
+        header of the electrodes' numbers (the renumbering) each end the edit as Enter
+        does, and it is refused: the old text back in the editor open on its cell, the
+        reason on the status line, no increment's box, every electrode as it was. Esc
+        then takes the reason away. Electrode 10's elevation and 11's number are first
+        made to differ from what the commands would give them."""
+        grid = self.reader.grid(ELEVATION)
+        x, elevation, number = grid.column("X"), grid.column(ELEVATION), grid.column(NUMBER)
+        self.stored(grid, 10, elevation, "8", "8")
+        self.stored(grid, 11, number, "50", "50")
+        electrodes = grid.table_texts()
+        reason = self.reason("not a number", "abc")
+        for what, row, column, hold in (("a right click on electrode 8's X", 8, x, ()),
+                                        ("a Shift+right click on electrode 9's elevation", 9, elevation, ("shift",)),
+                                        ("a right click on the header %r" % grid.headers[number], 0, number, ())):
+            with self.subTest(step=what):
+                before = self.start(grid, 4, x)
+                self.type("abc")
+                self.assertEqual(self.editor_on(grid, 4, x, what), "abc", "the typed text in the editor")
+                self.right_click(grid, row, column, hold)
+                self.no_increment_box(what)
+                self.assertEqual(self.editor_on(grid, 4, x, what), before[x],
+                                 "%s: the old text back in the editor open on its cell" % what)
+                self.says(reason, what)
+                self.assertEqual(grid.table_texts(), electrodes, "%s: every electrode as it was" % what)
+                self.keys("Escape")
+                self.reader.no_editor()
+                self.says_no_reason("Esc after %s" % what)
+                self.assertEqual(grid.table_texts(), electrodes, "Esc after %s: every electrode as it was" % what)
+
+    def command_after_a_stored_value(self):
+        """Electrode 4's elevation typed "6.75" and left open, a Shift+right click on
+        electrode 5's: 6.75 is stored first, and electrode 5 takes the mean of it and
+        its other neighbour's elevation."""
+        grid = self.reader.grid(ELEVATION)
+        elevation = grid.column(ELEVATION)
+        self.start(grid, 4, elevation)
+        self.type("6.75")
+        self.assertEqual(self.editor_on(grid, 4, elevation, "6.75 typed"), "6.75", "the typed text in the editor")
+        after = float(grid.cell(6, elevation).text)
+        self.right_click(grid, 5, elevation, ("shift",))
+        self.reader.no_editor()
+        self.assertEqual(grid.cell(4, elevation).text, "6.75", "the typed elevation stored")
+        self.assertEqual(float(grid.cell(5, elevation).text), (6.75 + after) / 2,
+                         "electrode 5's elevation the mean of 6.75 and %s" % after)
 
     def chart(self):
         """The cable chart as shown: (ink of the left axis's numbers, ink of the
