@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QCursor>
+
 #include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -313,6 +315,9 @@ TEST_F(Input, AWheelStepRepaintsOnlyWhatChanged) {
   g->SetRowCount(200);
   g->WheelScrollLines = 3;
   ASSERT_TRUE(g->MoveCurrentCell(2, 1));
+  // The pointer off the grid: a test before may have left it over the cells, whose
+  // hover paints are no part of a wheel step's.
+  QCursor::setPos(g->mapToGlobal(QPoint(g->width() + 50, g->height() + 50)));
   QApplication::processEvents();
   PaintSpy spy;
   g->viewport()->installEventFilter(&spy);
