@@ -437,7 +437,13 @@ void TExtStringGrid::HideEditor() { CloseTextEditor(true); }
 void TExtStringGrid::HideInplaceEditor() { CloseTextEditor(false); }
 
 void TExtStringGrid::CommitEditorText() {
-  if (!inplaceOpen_ || !inplace_->Modified()) return;
+  if (!inplaceOpen_) return;
+  if (!inplace_->Modified()) {
+    // Nothing to store, nothing refused: for the window, the edit was taken back (a
+    // refusal's reason about the text it put back goes).
+    EditDropped();
+    return;
+  }
   inplace_->SetModified(false);
   if (SelectionParked() || !IndexOf(Col, Row).isValid()) return;
   SetEditText(Col, Row, inplace_->Text().toStdString());

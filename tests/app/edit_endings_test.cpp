@@ -456,6 +456,11 @@ TEST_F(WindowEditEndings, EscTakesARefusalsReasonAwayAsAStoredValueDoes) {
       {x, "abc", {Qt::Key_Tab}, abc, true},
       {x, "abc", {Qt::Key_Tab, Qt::Key_Escape}, "", false},
       {z, "-6", {Qt::Key_Tab, Qt::Key_Escape}, "", false},
+      // Enter on the old text the refusal put back ends the edit with nothing
+      // refused: the reason goes as well.
+      {a, "95", {Qt::Key_Return, Qt::Key_Return}, "", false},
+      {x, "abc", {Qt::Key_Tab, Qt::Key_Return}, "", false},
+      {z, "-6", {Qt::Key_Return, Qt::Key_Return}, "", false},
   };
   const int row = 4;
   for (const Step& f : steps) {
