@@ -304,18 +304,23 @@ class SurveyTheFileCannotHold(unittest.TestCase):
                 no_message(self, p)
                 self.assertEqual(os.path.exists(target), answer in ("Да", "Yes"), "written only on Yes")
 
-    def test_a_3d_survey_as_a_res2dinv_file_in_russian(self):
+    def open_grid_q3d(self, p, open_caption):
+        """The 3-D grid opened through the open dialog (captioned `open_caption`):
+        its row count, the rows along y and the Res2dInv file to write it to."""
         text, rows, along_y = grid_q3d()
+        grid = os.path.join(p.work, "grid.q3d")
+        with open(grid, "wb") as f:
+            f.write(text)
+        p.main_window().wait_active()
+        p.wait_idle()
+        p.through_file_dialog(OPEN_BUTTON, open_caption, grid, RUD_DATA_FILTER_STEPS, RUD_DATA_TYPE)
+        p.opened(grid)
+        no_message(self, p)
+        return rows, along_y, os.path.join(p.work, "grid.dat")
+
+    def test_a_3d_survey_as_a_res2dinv_file_in_russian(self):
         with realprog.Display((1024, 700), accessible=True) as d, realprog.Program(d) as p:
-            grid = os.path.join(p.work, "grid.q3d")
-            with open(grid, "wb") as f:
-                f.write(text)
-            p.main_window().wait_active()
-            p.wait_idle()
-            p.through_file_dialog(OPEN_BUTTON, r"^Открыть$", grid, RUD_DATA_FILTER_STEPS, RUD_DATA_TYPE)
-            p.opened(grid)
-            no_message(self, p)
-            target = os.path.join(p.work, "grid.dat")
+            rows, along_y, target = self.open_grid_q3d(p, r"^Открыть$")
             # The rows along y have their four electrodes at one x in the file: left out.
             self.ask_and_answer(
                 p, lambda: p.through_file_dialog(SAVE_BUTTON, r"^Сохранить как$", target, RES2DINV_STEPS,
@@ -339,18 +344,9 @@ class SurveyTheFileCannotHold(unittest.TestCase):
         # The rows along y are the first that move and the first left out: the
         # question names that row once ("the first is protocol row 2" stood twice).
         # The open sorts the rows: the first along y is protocol row 2.
-        text, rows, along_y = grid_q3d()
         first = 2
         with realprog.Display((1024, 700), accessible=True) as d, realprog.Program(d, language="en") as p:
-            grid = os.path.join(p.work, "grid.q3d")
-            with open(grid, "wb") as f:
-                f.write(text)
-            p.main_window().wait_active()
-            p.wait_idle()
-            p.through_file_dialog(OPEN_BUTTON, r"^Open$", grid, RUD_DATA_FILTER_STEPS, RUD_DATA_TYPE)
-            p.opened(grid)
-            no_message(self, p)
-            target = os.path.join(p.work, "grid.dat")
+            rows, along_y, target = self.open_grid_q3d(p, r"^Open$")
             self.ask_and_answer(
                 p, lambda: p.through_file_dialog(SAVE_BUTTON, r"^Save As$", target, RES2DINV_STEPS, RES2DINV_TYPE),
                 target,
