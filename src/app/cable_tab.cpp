@@ -36,6 +36,7 @@
 #include "chart/chart_axis_panel.h"
 #include "chart/chart_line_series.h"
 #include "chart/chart_series_styles.h"
+#include "files/relief_file.h"
 #include "grid/ext_string_grid.h"
 #include "instruments/switch_modes.h"
 #include "instruments/viviro_measurement.h"

@@ -137,14 +137,13 @@ std::string SettingsNotSavedMessage(const std::string& reason, int language) {
   return kText[language == 1 ? 1 : 0] + reason;
 }
 
-std::string KeepChangesQuestion(const std::string& file, int language) {
+std::string KeepChangesQuestion(const std::string& file, SurveyChange what, int language) {
   const bool english = language == 1;
+  std::string text = what == SurveyChange::Protocol ? (english ? "The protocol has changed." : "Протокол изменён.")
+                                                    : (english ? "The survey has changed." : "Данные изменены.");
   // "Yes" writes over the file: the question names it.
-  if (file.empty())
-    return english ? "The protocol has changed. Save the changes?" : "Протокол изменён. Сохранить изменения?";
-  return (english ? "The protocol has changed. Save the changes to this file?\n"
-                  : "Протокол изменён. Сохранить изменения в этот файл?\n") +
-         file;
+  if (file.empty()) return text + (english ? " Save the changes?" : " Сохранить изменения?");
+  return text + (english ? " Save the changes to this file?\n" : " Сохранить изменения в этот файл?\n") + file;
 }
 
 CurrentRange MinimalCurrentChosen(CurrentRange r) {

@@ -72,9 +72,15 @@ void ReadMainSettings(const IniFile& ini, MainSettingsControls& c, SettingsHooks
 // The message at close when the settings file could not be written: the reason
 // after a sentence in the language given.
 std::string SettingsNotSavedMessage(const std::string& reason, int language);
-// The question before a changed survey is left; `file` is the one "Yes" writes, or empty
-// when "Yes" asks for a name.
-std::string KeepChangesQuestion(const std::string& file, int language);
+// What differs from the survey as last opened or saved. The protocol's rows first:
+// a change of them is the protocol's whatever else changed; Survey is a change of
+// only what else the project file keeps (survey type, switch mode, frequency, the
+// cable and its comments and relief, profiles, IP windows).
+enum class SurveyChange { None, Survey, Protocol };
+
+// The question before a changed survey is left, saying what changed; `file` is the
+// one "Yes" writes, or empty when "Yes" asks for a name.
+std::string KeepChangesQuestion(const std::string& file, SurveyChange what, int language);
 
 // The minimal and maximal current lists keep minimal <= maximal: the changed one
 // moves the other.

@@ -1012,9 +1012,10 @@ void TForm1::FormClose() {
 }
 
 bool TForm1::AskToKeepChanges() {
-  if (!SurveyChangedSinceSave()) return true;
+  const SurveyChange change = ChangeSinceSave();
+  if (change == SurveyChange::None) return true;
   const std::string target = saveForClose_ ? std::string() : lastProjectPath_.string();
-  switch (prompt_->YesNoCancel(KeepChangesQuestion(target, MessageLanguage()))) {
+  switch (prompt_->YesNoCancel(KeepChangesQuestion(target, change, MessageLanguage()))) {
     case Prompt::Answer::Yes: {
       if (saveForClose_) return saveForClose_();
       std::filesystem::path file = lastProjectPath_;
@@ -1096,9 +1097,12 @@ ProjectFileHead TForm1::ShownProjectHead() const {
   return ProjectFileHeadOf(model_, header);
 }
 
-bool TForm1::SurveyChangedSinceSave() const {
-  return saved_.currentsMoved || !(saved_.electrodes == model_.Electrodes && SameSurveyRows(saved_.rows, model_.Measurements) &&
-           saved_.profiles == model_.Profiles && saved_.head == ShownProjectHead());
+SurveyChange TForm1::ChangeSinceSave() const {
+  // Currents moved by a mode change are the rows' own.
+  if (saved_.currentsMoved || !SameSurveyRows(saved_.rows, model_.Measurements)) return SurveyChange::Protocol;
+  if (saved_.electrodes == model_.Electrodes && saved_.profiles == model_.Profiles && saved_.head == ShownProjectHead())
+    return SurveyChange::None;
+  return SurveyChange::Survey;
 }
 
 // ---------------------------------------------------------------------------
@@ -1341,15 +1345,16 @@ void TForm1::RebuildRecentMenu() {
 // Language, update check and menus.
 
 // The choice is the next start's: until then every message and question speaks
-// the language of the windows, and so does the notice.
+// the language of the windows. The notice speaks the language chosen, so that it
+// reads as the choice's answer whichever language was in use.
 void TForm1::Russian1Click() {
   ChooseNextStartLanguage(kLanguageRussian);
-  prompt_->Message(RestartNotice(MessageLanguage()));
+  prompt_->Message(RestartNotice(kLanguageRussian));
 }
 
 void TForm1::English1Click() {
   ChooseNextStartLanguage(kLanguageEnglish);
-  prompt_->Message(RestartNotice(MessageLanguage()));
+  prompt_->Message(RestartNotice(kLanguageEnglish));
 }
 
 void TForm1::N6Click() {

@@ -211,8 +211,10 @@ class TForm1 : public QMainWindow {
   void MarkSurveySaved();
   // Whatever the project file keeps differs from what was opened or saved: the
   // electrodes, profiles and rows, and the header the lists hold (survey type,
-  // switch mode, frequency), however it was changed.
-  bool SurveyChangedSinceSave() const;
+  // switch mode, frequency), however it was changed. ChangeSinceSave says whether
+  // the protocol's rows are among the changes.
+  bool SurveyChangedSinceSave() const { return ChangeSinceSave() != SurveyChange::None; }
+  SurveyChange ChangeSinceSave() const;
   // The rows as last opened or saved, for the undo history to share.
   const SharedRows& SavedRows() const { return saved_.rows; }
   // Before the survey is replaced or the window closed: unsaved changes are asked

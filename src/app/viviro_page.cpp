@@ -340,10 +340,9 @@ void VivIroPage::SpeedButton23Click() {
     if (SwitchModeIndex() != kSwitchModeUniversal || !form_.isVivIroVariant()) return;
     form3_->SetLeftAxisAutomatic();
     form3_->ClearUpperSeries();
-    auto* panel = form_.findChild<QLabel*>("StatusBar1Panel1");
-    const QString kept = StatusPanel::LatestText(panel);
+    // The live test's last word, its 100 %, stays on the status line: put back at
+    // once, the end of a test of over a minute would never be seen.
     const auto bars = tab_->SpeedButton23Click(SwitchModeIndex(), form_.isVivIroVariant());
-    StatusPanel::Show(panel, kept);
     if (bars) grounding_->ShowBars(*bars);
   });
 }

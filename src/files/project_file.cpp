@@ -650,22 +650,46 @@ std::optional<double> AskShift(Prompt& prompt, FileCommandResult& result) {
   return shift;
 }
 
-FileCommandResult MergeProject(std::string_view bytes, const std::filesystem::path& file,
-                               double shift, SurveyModel& model, FileControls& controls,
-                               Prompt& prompt, const FileSettings& settings);
+// The file as "add to project" takes it, parsed and its rows' electrodes checked: a
+// file it cannot add is refused before the shift is asked.
+Status ParseForMerge(std::string_view bytes, const std::filesystem::path& file, ProjectFileData& data) {
+  if (Status s = ParseProjectFile(bytes, ProjectPart::ForMerge, file, data); !s) return s;
+  for (std::size_t k = 0; k < data.rows.size(); ++k) {
+    for (int c = col::A; c <= col::N; ++c) {
+      const std::int32_t i = data.rows[k].Int(c);
+      if (i != -1 && (i < 0 || static_cast<std::size_t>(i) >= data.electrodes.size())) {
+        return Status::Error(FileProblem(FileText::CannotRead, file, data.rowLines[k], FileText::BadSurvey,
+                                         "electrode index outside the file's electrodes"));
+      }
+    }
+  }
+  return Status::Ok();
+}
+
+FileCommandResult MergeProject(const ProjectFileData& data, const std::filesystem::path& file, double shift,
+                               SurveyModel& model, FileControls& controls, Prompt& prompt,
+                               const FileSettings& settings);
+
+// Parses and checks the file, then asks the shift and merges.
+FileCommandResult AddProjectBytes(std::string_view bytes, const std::filesystem::path& file, SurveyModel& model,
+                                  FileControls& controls, Prompt& prompt, const FileSettings& settings) {
+  ProjectFileData data;
+  if (Status s = ParseForMerge(bytes, file, data); !s) return Failure(s.message(), prompt);
+  FileCommandResult result;
+  const std::optional<double> shift = AskShift(prompt, result);
+  if (!shift) return result;
+  return MergeProject(data, file, *shift, model, controls, prompt, settings);
+}
 
 }  // namespace
 
 FileCommandResult AddProjectFile(const std::filesystem::path& file, SurveyModel& model,
                                  FileControls& controls, Prompt& prompt,
                                  const FileSettings& settings) {
-  FileCommandResult result;
-  const std::optional<double> shift = AskShift(prompt, result);
-  if (!shift) return result;
   std::string bytes;
   if (Status s = ReadInputFile(file, bytes); !s) return Failure(s.message(), prompt);
   try {
-    return MergeProject(bytes, file, *shift, model, controls, prompt, settings);
+    return AddProjectBytes(bytes, file, model, controls, prompt, settings);
   } catch (const std::bad_alloc& e) {
     return Failure(ReadExceptionProblem(file, e), prompt);
   }
@@ -674,23 +698,16 @@ FileCommandResult AddProjectFile(const std::filesystem::path& file, SurveyModel&
 FileCommandResult AddProjectFileText(std::string_view bytes, const std::filesystem::path& file,
                                      SurveyModel& model, FileControls& controls, Prompt& prompt,
                                      const FileSettings& settings) {
-  FileCommandResult result;
-  const std::optional<double> shift = AskShift(prompt, result);
-  if (!shift) return result;
-  return MergeProject(bytes, file, *shift, model, controls, prompt, settings);
+  return AddProjectBytes(bytes, file, model, controls, prompt, settings);
 }
 
 namespace {
 
-FileCommandResult MergeProject(std::string_view bytes, const std::filesystem::path& file,
-                               double shift, SurveyModel& model, FileControls& controls,
-                               Prompt& prompt, const FileSettings& settings) {
+FileCommandResult MergeProject(const ProjectFileData& data, const std::filesystem::path& file, double shift,
+                               SurveyModel& model, FileControls& controls, Prompt& prompt,
+                               const FileSettings& settings) {
   FileCommandResult result;
   auto fail = [&](std::string text) { return Failure(std::move(text), prompt); };
-  ProjectFileData data;
-  if (Status s = ParseProjectFile(bytes, ProjectPart::ForMerge, file, data); !s) {
-    return fail(s.message());
-  }
 
   SurveyDraft d = StartDraft(model, controls, true);
   elecarray& electrodes = d.model.Electrodes;
@@ -740,11 +757,7 @@ FileCommandResult MergeProject(std::string_view bytes, const std::filesystem::pa
     MeasurementRow row = data.rows[k];
     for (int c = col::A; c <= col::N; ++c) {
       const std::int32_t i = row.Int(c);
-      if (i == -1) continue;
-      if (i < 0 || static_cast<std::size_t>(i) >= map.size()) {
-        return fail(FileProblem(FileText::CannotRead, file, data.rowLines[k], FileText::BadSurvey,
-                                "electrode index outside the file's electrodes"));
-      }
+      if (i == -1) continue;  // ParseForMerge checked the others
       row[c] = map[static_cast<std::size_t>(i)];
     }
     // A profile the open survey does not have would leave the row without positions.

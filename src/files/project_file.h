@@ -103,13 +103,14 @@ FileCommandResult LoadSecondSet(const std::filesystem::path& file, SurveyModel& 
 FileCommandResult LoadSecondSetText(std::string_view bytes, const std::filesystem::path& file,
                                     SurveyModel& model, Prompt& prompt);
 
-// "Добавить в проект": asks the horizontal shift (message 94), then appends the
-// file's electrodes not already present at x + shift and its rows. Cancel, a shift
-// that is no number and a malformed file change nothing.
+// "Добавить в проект": reads and checks the file, asks the horizontal shift (message
+// 94), then appends the file's electrodes not already present at x + shift and its
+// rows. A file that cannot be read or is malformed is refused before the shift is
+// asked; Cancel and a shift that is no number change nothing either.
 FileCommandResult AddProjectFile(const std::filesystem::path& file, SurveyModel& model,
                                  FileControls& controls, Prompt& prompt,
                                  const FileSettings& settings);
-// The same on bytes already read (the shift is still asked first).
+// The same on bytes already read.
 FileCommandResult AddProjectFileText(std::string_view bytes, const std::filesystem::path& file,
                                      SurveyModel& model, FileControls& controls, Prompt& prompt,
                                      const FileSettings& settings);

@@ -50,8 +50,9 @@ void SetMessageLanguage(int language);
 // them. Choosing throws std::out_of_range for anything but 0 or 1.
 int NextStartLanguage();
 void ChooseNextStartLanguage(int language);
-// What the language menu says after a choice, in the language given (the running
-// one): the choice shows at the next start.
+// What the language menu says after `language` is chosen: a fixed text in the
+// language chosen ("Перезапустите приложение", "ReLoad application"), whatever
+// language the windows speak; the choice shows at the next start.
 const std::string& RestartNotice(int language);
 
 // Message m in the current language, or in the language given. An m outside

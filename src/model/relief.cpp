@@ -13,7 +13,6 @@
 #include "model/messages.h"
 #include "model/number_text.h"
 #include "model/value_lists.h"
-#include "platform/file_io.h"
 #include "platform/rounding.h"
 #include "platform/text_lines.h"
 
@@ -59,18 +58,6 @@ std::vector<ReliefPoint> ParseReliefText(std::string_view bytes) {
     if (numbers.size() == 2) points.push_back({numbers[0], numbers[1]});
   }
   return points;
-}
-
-Status ReadReliefFile(const std::filesystem::path& path, std::vector<ReliefPoint>& points) {
-  std::string bytes;
-  Status s = ReadWholeFile(path, bytes);
-  if (!s.ok()) return s;
-  std::string_view text = bytes;
-  if (!TakeTextStart(text)) {
-    return Status::Error(path.filename().string() + ": " + Utf16TextRefusal());
-  }
-  points = ParseReliefText(text);
-  return Status::Ok();
 }
 
 ModelChanges ImportRelief(SurveyModel& model, std::span<const ReliefPoint> points, Prompt& prompt) {

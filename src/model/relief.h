@@ -3,7 +3,6 @@
 // (zero) elevations from the others, and the conversion of horizontal electrode
 // positions into distances along the slope.
 #include <cstddef>
-#include <filesystem>
 #include <memory>
 #include <span>
 #include <string_view>
@@ -12,7 +11,6 @@
 #include "model/change.h"
 #include "model/survey.h"
 #include "platform/prompt.h"
-#include "platform/status.h"
 
 namespace tarv {
 
@@ -25,11 +23,6 @@ struct ReliefPoint {
 // The relief points of a relief text (Windows-1251, CR LF or LF): every line that
 // yields exactly two numbers, in file order; every other line is ignored.
 std::vector<ReliefPoint> ParseReliefText(std::string_view bytes);
-
-// Reads a relief file. A file that cannot be read, or a UTF-16 text, is an error;
-// a file without points is not. A leading UTF-8 byte-order mark is no part of the
-// first line.
-Status ReadReliefFile(const std::filesystem::path& path, std::vector<ReliefPoint>& points);
 
 // Sets the elevation of every electrode whose x equals a point's x exactly (a
 // later point with the same x wins); other electrodes keep theirs. Shows message

@@ -447,12 +447,12 @@ TEST(CommandTable, FileMenu) {
          EXPECT_EQ(NextStartLanguage(), kLanguageRussian);
          EXPECT_EQ(b.Messages(), std::vector<std::string>{"Перезапустите приложение"});
        }},
-      // The running program keeps its language: the notice too.
+      // The running program keeps its language; the notice is the English one.
       {"English1", "English1Click", nullptr, Trigger(),
        [](Bench& b) {
          EXPECT_EQ(NextStartLanguage(), kLanguageEnglish);
          EXPECT_EQ(MessageLanguage(), kLanguageRussian);
-         EXPECT_EQ(b.Messages(), std::vector<std::string>{"Перезапустите приложение"});
+         EXPECT_EQ(b.Messages(), std::vector<std::string>{"ReLoad application"});
          SetMessageLanguage(kLanguageRussian);
        }},
       {"N72", "N72Click", [](Bench& b) { b.form->setUpdateAddress("http://127.0.0.1:9/TarvProtocol.zip", 0); },

@@ -183,8 +183,10 @@ class CurrentsAcrossModes : public ::testing::Test {
   grid::TExtStringGrid* grid_ = nullptr;
 };
 
-// The question's start: it names the project file when there is one.
+// The question's start: it names the project file when there is one. Rows whose
+// currents moved are the protocol's change; a mode alone is the survey's.
 const char* const kKeepChanges = "Протокол изменён. Сохранить изменения";
+const char* const kKeepSurveyChanges = "Данные изменены. Сохранить изменения";
 
 // Every pair of modes, by a mode change and by opening a project of the other
 // mode: measured rows keep the current they were measured with (and their U/I and
@@ -241,7 +243,7 @@ TEST_F(CurrentsAcrossModes, ModeChangeAndOpenKeepMeasuredCurrentsAndMovePlannedO
       if (form_->SurveyChangedSinceSave()) prompt_->AnswerChoice(Prompt::Answer::No);
       chooser_.AnswerFile(project.string(), 1);
       form_->fileCommands().SpeedButton1Click();
-      EXPECT_TRUE(Asked(kKeepChanges, asked)) << pair;
+      EXPECT_TRUE(Asked(anyIndexChanged ? kKeepChanges : kKeepSurveyChanges, asked)) << pair;
       EXPECT_FALSE(Asked(Message(msg::SwitchModeChange), asked)) << pair;
       EXPECT_TRUE(prompt_->unexpected().empty()) << pair << ": " << prompt_->unexpected().front();
       EXPECT_EQ(form_->switchMode().Mode(), from) << pair;

@@ -40,6 +40,7 @@
 #include "platform/file_chooser.h"
 #include "platform/file_io.h"
 #include "platform/ini_file.h"
+#include "support/language_guard.h"
 #include "support/survey_fixtures.h"
 #include "support/temp_dir.h"
 #include "support/test_data.h"
@@ -132,14 +133,22 @@ TEST_F(EditsAndFiles, AnEditAfterOpeningIsStillAskedAbout) {
   EXPECT_EQ(prompt->asked()[0].text, "Протокол изменён. Сохранить изменения в этот файл?\n" + file.string());
 }
 
-// Each control that changes what the project file keeps, changed as a user changes
-// it on a project just opened, makes the survey changed exactly when a save would
-// now write another file: the close asks, and so does the next open. A choice taken
-// back, a mode change refused, and the boxes a new cable is laid out from (the file
-// keeps the cable, not them) change nothing; the open itself marks nothing.
+// Each change of what the project file keeps, made as a user makes it on a project
+// just opened, makes the survey changed exactly when a save would now write another
+// file: the close asks, and so does the next open. The question says what changed,
+// in the language of the windows: the protocol when its rows changed, whatever else
+// changed with them; the survey when only the rest did (survey type, switch mode,
+// frequency, the cable's comments, relief and numbers, profiles, IP windows). A
+// choice taken back, a mode change refused, and the boxes a new cable is laid out
+// from (the file keeps the cable, not them) change nothing; the open itself marks
+// nothing.
 TEST_F(EditsAndFiles, EveryChangeTheProjectKeepsIsAskedAboutAtCloseAndOpen) {
   const fs::path file = Fixture("survey.qkp", "a.qkp");
   const fs::path other = Fixture("survey.qkp", "b.qkp");
+  // Every electrode of the fixture (x 0, 2.5, ... 27.5) on other ground.
+  std::string points;
+  for (int k = 0; k < 12; ++k) points += std::to_string(k * 5 / 2) + (k % 2 ? ".5 " : " ") + std::to_string(50 + k) + "\r\n";
+  const fs::path relief = dir.Write("relief.txt", points);
   auto combo = [this](const char* name) { return form->findChild<QComboBox*>(name); };
   // As a user's choice arrives: the list shows the item, then reports it chosen.
   auto choose = [&](const char* name, int index) {
@@ -151,62 +160,100 @@ TEST_F(EditsAndFiles, EveryChangeTheProjectKeepsIsAskedAboutAtCloseAndOpen) {
     return FormatProjectFile(form->model(), {combo("ComboBox21")->currentIndex(), combo("ComboBox5")->currentIndex(),
                                              combo("ComboBox1")->currentIndex()});
   };
+  auto importRelief = [&] {
+    chooser.AnswerFile(relief.string());
+    form->findChild<QAction*>("N67")->trigger();
+  };
+  using enum SurveyChange;
   struct Case {
     std::string what;
     std::function<void()> change;
-    bool changed;
+    SurveyChange changed;
   };
   std::vector<Case> cases;
   const char* const types[] = {"Наземная 3D", "Межскважинная 2D", "Акватория 2D", "Акватория 3D"};
   for (int type = 1; type <= 4; ++type)
-    cases.push_back({types[type - 1], [&, type] { choose("ComboBox1", type); }, true});
-  cases.push_back({"survey type chosen back", [&] { choose("ComboBox1", 1); choose("ComboBox1", 0); }, false});
+    cases.push_back({types[type - 1], [&, type] { choose("ComboBox1", type); }, Survey});
+  cases.push_back({"survey type chosen back", [&] { choose("ComboBox1", 1); choose("ComboBox1", 0); }, None});
   for (int step : {1, 2})
     cases.push_back({"frequency " + std::to_string(step) + " items on", [&, step] {
                        choose("ComboBox5", (combo("ComboBox5")->currentIndex() + step) % combo("ComboBox5")->count());
-                     }, true});
-  // The survey has rows: the mode change asks first.
-  cases.push_back({"switch mode, the protocol kept", [&] { prompt->AnswerYes(); choose("ComboBox21", 1); }, true});
-  cases.push_back({"switch mode refused", [&] { prompt->AnswerNo(); choose("ComboBox21", 1); }, false});
+                     }, Survey});
+  // The survey has rows: the mode change asks first. The RUD modes share their
+  // currents, so the rows stay as they were.
+  cases.push_back({"switch mode, the protocol kept", [&] { prompt->AnswerYes(); choose("ComboBox21", 1); }, Survey});
+  cases.push_back({"switch mode refused", [&] { prompt->AnswerNo(); choose("ComboBox21", 1); }, None});
   cases.push_back({"the new cable's boxes alone", [&] {
                      form->findChild<QSpinBox*>("SpinEdit1")->setValue(30);
                      form->findChild<QLineEdit*>("Edit1")->setText("2.5");
                      form->findChild<QSpinBox*>("SpinEdit13")->setValue(2);
-                   }, false});
+                   }, None});
+  cases.push_back({"relief imported", importRelief, Survey});
+  cases.push_back({"an electrode's comment", [&] { form->model().Electrodes[3].comment = "колышек"; }, Survey});
+  cases.push_back({"an electrode's number", [&] { form->model().Electrodes[3].label += 100; }, Survey});
+  cases.push_back({"the topography header", [&] { form->model().TopoHeader = "topo"; }, Survey});
+  cases.push_back({"an IP window", [&] { form->model().IPWindows.push_back({0.1, 0.45}); }, Survey});
+  cases.push_back({"a profile", [&] { form->model().Profiles.push_back(form->model().Profiles.front()); }, Survey});
   cases.push_back({"a new cable laid out", [&] {
                      form->findChild<QSpinBox*>("SpinEdit1")->setValue(30);
                      prompt->AnswerYes();  // the protocol goes with the old cable
                      testing::ClickButton(*form, "SpeedButton18");
-                   }, true});
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    Show();  // each change on a program started afresh
-    Open(file, 1);
-    QApplication::processEvents();
-    ASSERT_EQ(form->windowTitle().toStdString(), "Brelvane-TARV - a.qkp");
-    EXPECT_FALSE(form->SurveyChangedSinceSave()) << "the open marks nothing";
-    const std::string opened = wouldSave();
-    c.change();
-    QApplication::processEvents();
-    ASSERT_EQ(wouldSave() != opened, c.changed) << "the project a save would write";
-    EXPECT_EQ(form->SurveyChangedSinceSave(), c.changed);
-    const std::size_t before = prompt->asked().size();
-    if (c.changed) {
-      prompt->AnswerChoice(Prompt::Answer::Cancel);
-      EXPECT_FALSE(form->close()) << "Cancel keeps the window";
-      prompt->AnswerChoice(Prompt::Answer::No);
+                   }, Protocol});
+  cases.push_back({"a row's voltage", [&] { form->model().Measurements[2][col::U] += 1; }, Protocol});
+  cases.push_back({"a row deleted", [&] { form->model().Measurements.pop_back(); }, Protocol});
+  cases.push_back({"the survey type and a row", [&] {
+                     choose("ComboBox1", 1);
+                     form->model().Measurements[2][col::U] += 1;
+                   }, Protocol});
+  cases.push_back({"relief and a row's electrode", [&] {
+                     importRelief();
+                     form->model().Measurements[2][col::A] = 11;
+                   }, Protocol});
+  for (int language : {kLanguageRussian, kLanguageEnglish}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.what + (language == kLanguageEnglish ? ", English" : ", Russian"));
+      Show();  // each change on a program started afresh, which starts in Russian
+      const testing::MessageLanguageScope scope(language);
+      Open(file, 1);
+      QApplication::processEvents();
+      ASSERT_EQ(form->windowTitle().toStdString(), "Brelvane-TARV - a.qkp");
+      EXPECT_FALSE(form->SurveyChangedSinceSave()) << "the open marks nothing";
+      const std::string opened = wouldSave();
+      const std::size_t before = prompt->asked().size();
+      c.change();
+      QApplication::processEvents();
+      // The pages a user looks at recompute the rows from the cable they show.
+      for (const char* page : {"TabSheet1", "TabSheet2", "TabSheet1"}) {
+        form->mainPages()->setCurrentWidget(form->findChild<QWidget*>(page));
+        QApplication::processEvents();
+      }
+      ASSERT_EQ(wouldSave() != opened, c.changed != None) << "the project a save would write";
+      EXPECT_EQ(form->SurveyChangedSinceSave(), c.changed != None);
+      EXPECT_EQ(form->ChangeSinceSave(), c.changed);
+      const std::size_t asking = prompt->asked().size();
+      if (c.changed != None) {
+        prompt->AnswerChoice(Prompt::Answer::Cancel);
+        EXPECT_FALSE(form->close()) << "Cancel keeps the window";
+        prompt->AnswerChoice(Prompt::Answer::No);
+      }
+      Open(other, 1);
+      QApplication::processEvents();
+      EXPECT_EQ(form->windowTitle().toStdString(), "Brelvane-TARV - b.qkp") << "the other project opened";
+      const bool english = language == kLanguageEnglish;
+      const std::string what = c.changed == Protocol ? (english ? "The protocol has changed." : "Протокол изменён.")
+                                                     : (english ? "The survey has changed." : "Данные изменены.");
+      const std::string question =
+          what + (english ? " Save the changes to this file?\n" : " Сохранить изменения в этот файл?\n") + file.string();
+      std::vector<std::string> asked;
+      for (std::size_t k = asking; k < prompt->asked().size(); ++k) asked.push_back(prompt->asked()[k].text);
+      const std::vector<std::string> expected =
+          c.changed != None ? std::vector<std::string>{question, question} : std::vector<std::string>{};
+      EXPECT_EQ(asked, expected) << "the close and the open ask";
+      for (std::size_t k = before; k < asking; ++k)
+        EXPECT_NE(prompt->asked()[k].kind, ScriptedPrompt::Kind::YesNoCancel) << "the change asks no such question";
+      for (const std::string& u : prompt->unexpected()) ADD_FAILURE() << "unexpected: " << u;
+      EXPECT_FALSE(form->SurveyChangedSinceSave()) << "the other project as opened";
     }
-    Open(other, 1);
-    QApplication::processEvents();
-    EXPECT_EQ(form->windowTitle().toStdString(), "Brelvane-TARV - b.qkp") << "the other project opened";
-    const std::string question = "Протокол изменён. Сохранить изменения в этот файл?\n" + file.string();
-    std::vector<std::string> asked;
-    for (std::size_t k = before; k < prompt->asked().size(); ++k) asked.push_back(prompt->asked()[k].text);
-    const std::vector<std::string> expected =
-        c.changed ? std::vector<std::string>{question, question} : std::vector<std::string>{};
-    EXPECT_EQ(asked, expected) << "the close and the open ask";
-    for (const std::string& u : prompt->unexpected()) ADD_FAILURE() << "unexpected: " << u;
-    EXPECT_FALSE(form->SurveyChangedSinceSave()) << "the other project as opened";
   }
 }
 

@@ -1502,7 +1502,7 @@ TEST_F(FileCommandsTest, EveryCommandThatReplacesTheSurveyAsksToSaveFirst) {
   Survey(24, 0, 6);
   const fs::path other = SaveProjectAs("other.qkp");
   // "Yes" would write over the project last opened: the question names it.
-  const std::string question = KeepChangesQuestion(other.string(), kLanguageRussian);
+  const std::string question = KeepChangesQuestion(other.string(), SurveyChange::Protocol, kLanguageRussian);
   Open(other, 1);  // saved, so nothing to ask; now a recent file
   ASSERT_TRUE(prompt_->asked().empty()) << ::testing::PrintToString(Messages());
   ASSERT_NE(form_->findChild<QAction*>("FileOpen1"), nullptr) << "the saved project is a recent file";

@@ -349,8 +349,8 @@ TEST_F(SettingsRoundTrip, EverySeriesStyleWrittenAtExitIsTheStyleAtTheNextStart)
 }
 
 // "English" or "Russian" in the menu, then File → "Выход" on a changed survey: the
-// notice, the question and its buttons keep the language of the windows until the
-// restart.
+// notice is the chosen language's own text; the question and its buttons keep the
+// language of the windows until the restart.
 TEST_F(SettingsRoundTrip, AfterALanguageChoiceTheExitQuestionAndItsButtonsKeepTheWindowsLanguage) {
   const struct {
     const char* startLang;
@@ -359,8 +359,8 @@ TEST_F(SettingsRoundTrip, AfterALanguageChoiceTheExitQuestionAndItsButtonsKeepTh
     const char* question;
     QStringList buttons;
   } cases[] = {
-      {"0", "English1", "Перезапустите приложение", "Протокол изменён. Сохранить изменения?", {"Да", "Нет", "Отмена"}},
-      {"1", "Russian1", "ReLoad application", "The protocol has changed. Save the changes?", {"Cancel", "No", "Yes"}},
+      {"0", "English1", "ReLoad application", "Протокол изменён. Сохранить изменения?", {"Да", "Нет", "Отмена"}},
+      {"1", "Russian1", "Перезапустите приложение", "The protocol has changed. Save the changes?", {"Cancel", "No", "Yes"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.item);

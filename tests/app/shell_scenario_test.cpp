@@ -345,8 +345,9 @@ TEST_F(ShellTest, RecentFilesLiveInTheUserSettings) {
   EXPECT_EQ(W<QMenu>("N50")->actions().size(), 3);
 }
 
-// Until the restart the program speaks the language its windows speak: the notice
-// and every message after the choice.
+// Until the restart the program speaks the language its windows speak. The notice
+// is the chosen language's own text, from either language: each start runs in the
+// language the case before chose.
 TEST_F(ShellTest, TheLanguageCommandsTakeEffectAtTheNextStart) {
   struct Case {
     const char* item;
@@ -354,8 +355,10 @@ TEST_F(ShellTest, TheLanguageCommandsTakeEffectAtTheNextStart) {
     int language;
     const char* label;
   } cases[] = {
-      {"English1", "Перезапустите приложение", 1, "Electrodes number"},
-      {"Russian1", "ReLoad application", 0, "Количество электродов"},
+      {"English1", "ReLoad application", 1, "Electrodes number"},
+      {"English1", "ReLoad application", 1, "Electrodes number"},
+      {"Russian1", "Перезапустите приложение", 0, "Количество электродов"},
+      {"Russian1", "Перезапустите приложение", 0, "Количество электродов"},
   };
   for (const Case& c : cases) {
     Start();

@@ -809,7 +809,9 @@ TEST_F(VivIroPageTest, GroundingFromDataDrawsOnlyTestedElectrodes) {
   testing::SaveScreenshot(g.grab().toImage(), "viviro_grounding_window");
 }
 
-TEST_F(VivIroPageTest, LiveGroundingTestMeasuresPairsAndRestoresTheStatusPanel) {
+// The status line says the live test's share from its start to its end: the last
+// pair done shows 100 %, which stays once the test is over.
+TEST_F(VivIroPageTest, LiveGroundingTestMeasuresPairsAndLeavesItsEndOnTheStatusPanel) {
   sim_->Configure([](SimulatedInstrumentConfig& c) {
     c.section1 = 4;
     c.section2 = 0;
@@ -834,7 +836,9 @@ TEST_F(VivIroPageTest, LiveGroundingTestMeasuresPairsAndRestoresTheStatusPanel) 
   EXPECT_EQ(shown.front(), test + "0%") << shown.join('|').toStdString();
   EXPECT_TRUE(shown.contains(test + "33%")) << shown.join('|').toStdString();
   EXPECT_TRUE(shown.contains(test + "66%")) << shown.join('|').toStdString();
-  EXPECT_EQ(panel->text(), "kept");
+  EXPECT_EQ(panel->text(), test + "100%");
+  QApplication::processEvents();  // the bars' window shown, its events handled
+  EXPECT_EQ(panel->text(), test + "100%") << "the end stays";
   EXPECT_EQ(page().groundingWindow().Bars().PointCount(), 4);
   EXPECT_EQ(Image("abcToolbarButton3"), kImagePulsesStopped);
 }

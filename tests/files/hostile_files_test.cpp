@@ -14,8 +14,10 @@
 
 #include "files/file_texts.h"
 #include "files/project_file.h"
+#include "files/relief_file.h"
 #include "files_fixture.h"
 #include "platform/cp1251.h"
+#include "support/same_draft.h"
 
 namespace tarv {
 namespace {
@@ -315,23 +317,63 @@ TEST_F(HostileFiles, WritersRefuseAPipeOrADeviceAndWriteNothing) {
   }
 }
 
-// The project menu's readers: the second set and "add to project".
-TEST_F(HostileFiles, ProjectMenuReadersReadRegularFilesOnly) {
+// The readers of the File menu's own commands: the second set, "add to project" and
+// the relief import. Each refuses what the open command's readers refuse, with the
+// same one message naming the file by its name, before it asks anything; the
+// survey and the relief points stay as they were.
+TEST_F(HostileFiles, TheMenusOwnReadersRefuseAsTheOpenCommandDoes) {
+  const std::string utf16 = std::string("\xFF\xFE") + std::string("0\0 \0" "1\0\r\0\n\0", 10);
+  std::string longLine = "0 1\r\n" + std::string(kMaxInputLineBytes + 1, '1') + "\r\n";
+  const std::filesystem::path folder = dir / "folder.txt";
+  std::filesystem::create_directory(folder);
   const std::filesystem::path fifo = dir / "pipe.qkp";
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-  const std::string expected = "Cannot read file pipe.qkp: not a regular file (a pipe, a device or a socket)";
-  {
-    prompt = ScriptedPrompt();
-    const FileCommandResult r = LoadSecondSet(fifo, model, prompt);
-    EXPECT_FALSE(r.done);
-    EXPECT_EQ(r.message, expected);
-  }
-  {
-    prompt = ScriptedPrompt();
-    prompt.AnswerInput("0");
-    const FileCommandResult r = AddProjectFile(fifo, model, controls, prompt, settings);
-    EXPECT_FALSE(r.done);
-    EXPECT_EQ(r.message, expected);
+  const std::filesystem::path device = dir / "zero.txt";
+  std::filesystem::create_symlink("/dev/zero", device);
+  const struct {
+    std::filesystem::path file;
+    const char* reason;
+  } files[] = {
+      {folder, "it is a folder"},
+      {fifo, "not a regular file (a pipe, a device or a socket)"},
+      {device, "not a regular file (a pipe, a device or a socket)"},
+      {dir / "missing.qkp", "there is no such file or folder"},
+      {WriteFile("utf16.txt", utf16), "the file is UTF-16 text; save it as Windows-1251 (ANSI) or UTF-8 text"},
+      {WriteFile("long.txt", longLine),
+       "line 2: the line holds 65537 bytes: no record line is longer than 65536 bytes"},
+  };
+  // What the relief import reads: a UTF-8 byte-order mark is no part of the first point.
+  std::vector<ReliefPoint> read;
+  ASSERT_TRUE(ReadReliefFile(WriteFile("relief.txt", "\xEF\xBB\xBF" "0 100\r\n5 101.5\n"), read).ok());
+  EXPECT_EQ(read, (std::vector<ReliefPoint>{{0, 100}, {5, 101.5}}));
+  model.Electrodes = testing::Line(4, 5);
+  model.Measurements = {testing::Quad(0, 1, 2, 3)};
+  const SurveyModel before = model;
+  for (const char* reader : {"second set", "add to project", "relief"}) {
+    for (const auto& f : files) {
+      SCOPED_TRACE(std::string(reader) + ", " + f.file.filename().string());
+      prompt = ScriptedPrompt();
+      std::string message;
+      if (std::string_view(reader) == "relief") {
+        std::vector<ReliefPoint> points = {{1, 2}};
+        const Status s = ReadReliefFile(f.file, points);
+        EXPECT_FALSE(s.ok());
+        EXPECT_EQ(points, (std::vector<ReliefPoint>{{1, 2}}));
+        message = s.message();
+        prompt.Message(message);  // as the window shows it
+      } else {
+        const FileCommandResult r = std::string_view(reader) == "second set"
+                                        ? LoadSecondSet(f.file, model, prompt)
+                                        : AddProjectFile(f.file, model, controls, prompt, settings);
+        EXPECT_FALSE(r.done);
+        message = r.message;
+      }
+      EXPECT_EQ(message, "Cannot read file " + f.file.filename().string() + ": " + f.reason);
+      ASSERT_EQ(prompt.asked().size(), 1u) << "nothing asked before the refusal";
+      EXPECT_EQ(prompt.asked()[0].text, message);
+      EXPECT_TRUE(testing::SameElectrodes(model.Electrodes, before.Electrodes));
+      EXPECT_EQ(model.Measurements.size(), before.Measurements.size());
+    }
   }
 }
 

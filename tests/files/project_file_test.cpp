@@ -710,13 +710,20 @@ TEST_F(ProjectFile, AddProjectCancelledOrRefusedChangesNothing) {
   EXPECT_EQ(r.message, "The shift must be a number");
   EXPECT_TRUE(unchanged());
 
-  std::vector<std::string> lines = Lines(LineProject());
-  lines.back() = "* 0 1 2 30";
-  prompt.AnswerInput("1");
-  r = AddProjectFile(WriteFile("bad.qkp", Join(lines)), model, controls, prompt, settings);
-  EXPECT_FALSE(r.done);
-  EXPECT_NE(r.message.find("line 36"), std::string::npos) << r.message;
-  EXPECT_TRUE(unchanged());
+  // A file it cannot add is refused before the shift is asked: a malformed row, a
+  // row naming an electrode the file does not list.
+  for (const char* last : {"* 0 1 2 x", "* 0 1 2 30"}) {
+    SCOPED_TRACE(last);
+    std::vector<std::string> lines = Lines(LineProject());
+    lines.back() = last;
+    prompt = ScriptedPrompt();
+    r = AddProjectFile(WriteFile("bad.qkp", Join(lines)), model, controls, prompt, settings);
+    EXPECT_FALSE(r.done);
+    EXPECT_EQ(r.message.rfind("Cannot read file bad.qkp: line 36: ", 0), 0u) << r.message;
+    ASSERT_EQ(prompt.asked().size(), 1u) << "nothing asked before the refusal";
+    EXPECT_EQ(prompt.asked()[0].text, r.message);
+    EXPECT_TRUE(unchanged());
+  }
 }
 
 TEST_F(ProjectFile, AddedRowsAreCompleteAndPointAtProfiles) {

@@ -14,7 +14,7 @@
 #include "files/project_file.h"
 #include "files/res2dinv_import.h"
 #include "files_fixture.h"
-#include "model/relief.h"
+#include "files/relief_file.h"
 #include "support/huge_file.h"
 #include "support/same_draft.h"
 
@@ -213,16 +213,16 @@ TEST_F(ReadMemory, EveryReaderSaysAFileLargerThanTheMemoryIsTooLarge) {
         message = s.message();
         prompt.Message(message);  // as the window shows it
       } else {
-        prompt.AnswerInput("0");  // the shift
+        // "Add to project" reads the file before it asks the shift: nothing is asked.
         const FileCommandResult r = std::string_view(c.name) == "second set"
                                         ? LoadSecondSet(file, model, prompt)
                                         : AddProjectFile(file, model, controls, prompt, settings);
         EXPECT_FALSE(r.done);
         message = r.message;
       }
-      const std::string shown = std::string_view(c.name) == "relief" ? file.string() : file.filename().string();
-      EXPECT_EQ(message, prefix + shown + reason);
+      EXPECT_EQ(message, prefix + file.filename().string() + reason);
       EXPECT_EQ(prompt.Messages(), std::vector<std::string>{message}) << "shown once";
+      EXPECT_EQ(prompt.asked().size(), 1u) << "the message alone";
       EXPECT_EQ(model.Measurements.size(), before.Measurements.size());
       EXPECT_TRUE(testing::SameElectrodes(model.Electrodes, before.Electrodes));
       EXPECT_EQ(controls.caption, controlsBefore.caption);

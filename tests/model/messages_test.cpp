@@ -226,8 +226,9 @@ TEST(MessageLanguage, RejectsOtherValuesAndKeepsTheOldOne) {
 }
 
 // The language menu's choice waits for the next start: until then the messages and
-// questions stay in the language the windows speak, and so does the notice that
-// says so. A start (SetMessageLanguage) makes both languages one again.
+// questions stay in the language the windows speak. The notice that says so is the
+// chosen language's own text, whatever language runs. A start (SetMessageLanguage)
+// makes both languages one again.
 TEST(MessageLanguage, AChoiceForTheNextStartLeavesTheRunningLanguage) {
   const testing::MessageLanguageScope guard;
   struct Case {
@@ -235,8 +236,9 @@ TEST(MessageLanguage, AChoiceForTheNextStartLeavesTheRunningLanguage) {
     const char* notice;
     const char* question;
   } cases[] = {
-      {kLanguageRussian, kLanguageEnglish, "Перезапустите приложение", "Создайте сначала косу"},
-      {kLanguageEnglish, kLanguageRussian, "ReLoad application", "First create a cable set"},
+      {kLanguageRussian, kLanguageEnglish, "ReLoad application", "Создайте сначала косу"},
+      {kLanguageEnglish, kLanguageRussian, "Перезапустите приложение", "First create a cable set"},
+      {kLanguageEnglish, kLanguageEnglish, "ReLoad application", "First create a cable set"},
       {kLanguageRussian, kLanguageRussian, "Перезапустите приложение", "Создайте сначала косу"},
   };
   for (const Case& c : cases) {
@@ -245,7 +247,7 @@ TEST(MessageLanguage, AChoiceForTheNextStartLeavesTheRunningLanguage) {
     ChooseNextStartLanguage(c.chosen);
     EXPECT_EQ(NextStartLanguage(), c.chosen);
     EXPECT_EQ(MessageLanguage(), c.running);
-    EXPECT_EQ(RestartNotice(MessageLanguage()), c.notice);
+    EXPECT_EQ(RestartNotice(c.chosen), c.notice);
     EXPECT_EQ(Message(15), c.question);
   }
   EXPECT_THROW(ChooseNextStartLanguage(2), std::out_of_range);

@@ -4,14 +4,11 @@
 #include <interpolation.h>
 
 #include <cmath>
-#include <filesystem>
-#include <fstream>
 #include <optional>
 
 #include "model/messages.h"
 #include "support/survey_fixtures.h"
 #include "support/language_guard.h"
-#include "support/temp_dir.h"
 
 namespace tarv {
 namespace {
@@ -48,45 +45,6 @@ TEST(ReliefText, LinesWithExactlyTwoNumbers) {
   const std::vector<ReliefPoint> expected = {{0, 100}, {5, 101.5}, {10, 102}, {15, 103}};
   EXPECT_EQ(ParseReliefText(text), expected);
   EXPECT_TRUE(ParseReliefText("").empty());
-}
-
-TEST(ReliefText, ReadsAFileAndReportsAMissingOne) {
-  const testing::TempDir temp;  // unique to this run
-  const auto dir = temp.path();
-  const auto path = dir / "relief.txt";
-  {
-    std::ofstream f(path, std::ios::binary);
-    f << "x z\r\n0 1\r\n5 2\r\n";
-  }
-  std::vector<ReliefPoint> points;
-  ASSERT_TRUE(ReadReliefFile(path, points).ok());
-  EXPECT_EQ(points.size(), 2u);
-  std::vector<ReliefPoint> kept = {{1, 1}};
-  EXPECT_FALSE(ReadReliefFile(dir / "missing.txt", kept).ok());
-  EXPECT_EQ(kept.size(), 1u) << "a failed read leaves the points alone";
-}
-
-// A UTF-8 byte-order mark is no part of the first point; a UTF-16 file (either byte
-// order) is refused in the message language and the points stay as they were.
-TEST(ReliefText, ByteOrderMarks) {
-  testing::TempDir dir;
-  const std::string text = "0 100\r\n5 101.5\r\n";
-  std::vector<ReliefPoint> points;
-  ASSERT_TRUE(ReadReliefFile(dir.Write("bom.txt", "\xEF\xBB\xBF" + text), points).ok());
-  EXPECT_EQ(points, (std::vector<ReliefPoint>{{0, 100}, {5, 101.5}}));
-  for (const char* mark : {"\xFF\xFE", "\xFE\xFF"}) {
-    std::string utf16 = mark;
-    for (char c : text) utf16 += mark[0] == '\xFF' ? std::string{c, '\0'} : std::string{'\0', c};
-    const auto file = dir.Write("utf16.txt", utf16);
-    for (int language : {kLanguageRussian, kLanguageEnglish}) {
-      const testing::MessageLanguageScope scope(language);
-      std::vector<ReliefPoint> kept = {{1, 1}};
-      const Status s = ReadReliefFile(file, kept);
-      EXPECT_FALSE(s.ok());
-      EXPECT_EQ(s.message(), "utf16.txt: " + Utf16TextRefusal(language));
-      EXPECT_EQ(kept, (std::vector<ReliefPoint>{{1, 1}}));
-    }
-  }
 }
 
 TEST(ImportRelief, ExactXOnlyAndTheLastPointWins) {

@@ -1,0 +1,18 @@
+#pragma once
+// The relief import's file ("Импорт рельефа"): read as every other input file is, so
+// that a refusal names the file as theirs do.
+#include <filesystem>
+#include <vector>
+
+#include "model/relief.h"
+#include "platform/status.h"
+
+namespace tarv {
+
+// The relief points of the file (ParseReliefText). A file that cannot be read, a
+// UTF-16 text or a line longer than any input line may be is refused with the
+// message of ReadInputFile, and `points` stays as it was; a file without points is
+// no error.
+Status ReadReliefFile(const std::filesystem::path& path, std::vector<ReliefPoint>& points);
+
+}  // namespace tarv
