@@ -414,7 +414,8 @@ def open_through_menu(program, window, path, timeout=20, answer=None):
     program.file_dialog(OPEN_CAPTION, path)
     if answer is not None:
         text, box = program.message(timeout)
-        if not text.startswith(("Протокол изменён.", "The protocol has changed.")):
+        if not text.startswith(("Протокол изменён.", "The protocol has changed.", "Данные изменены.",
+                                "The survey has changed.")):
             raise AssertionError("the open asked %r, not whether to save the changes" % text)
         program.click_control(box, answer, "push button", idle=False)
     return program.opened(path, timeout)

@@ -72,8 +72,9 @@ STORING = ("Return", "Tab", "shift+Tab", "Up", "Down", "Left", "Right", "click")
 # commands that read or leave the survey, a click beside the grid (on the grid beside
 # it or on the chart), another application taking the keyboard.
 TURNS = ("save", "exit", "beside", "another window")
-# The question Exit asks about an unsaved change; its Cancel keeps the program.
-CHANGED = ("Протокол изменён.", "The protocol has changed.")
+# The question Exit asks about an unsaved change, of the protocol or of the rest of
+# the survey (a cable cell's); its Cancel keeps the program.
+CHANGED = ("Протокол изменён.", "The protocol has changed.", "Данные изменены.", "The survey has changed.")
 CANCEL = ("Отмена", "Cancel")
 KEYSYMS = {".": "period", "-": "minus", "+": "plus"}
 PROTOCOL, CABLE = ("Протокол", "Protocol"), ("Коса", "Cable set")

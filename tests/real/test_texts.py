@@ -3,8 +3,9 @@ and message boxes as a screen reader names them (AT-SPI), chart titles as painte
 upper charts, each naming its set, and the difference's colour bar inside its window;
 no toolbar button without a command; the generator frequency's unit; the questions
 before a change that loses the protocol and at exit; the Parameter items' capitals;
-the language chosen for the next start, with the notice and the dialogs until then
-in the windows' language; an input box's question above its edit."""
+the language chosen for the next start, with the notice in the chosen language and
+the dialogs until then in the windows' language; an input box's question above its
+edit."""
 import os
 import shutil
 import unittest
@@ -197,13 +198,14 @@ class ParameterItems(unittest.TestCase):
 
 
 class LanguageChoice(unittest.TestCase):
-    # The other language chosen in the File menu: the notice, and a dialog opened
-    # after it, speak the language of the windows until the restart.
+    # The other language chosen in the File menu: the notice is that language's own
+    # text; a dialog opened after it speaks the language of the windows until the
+    # restart.
     FILE = realprog.FILE_MENU_NAMES
-    CASES = {"ru": ("English", "1", "Перезапустите приложение", "Открыть"),
-             "en": ("Russian", "0", "ReLoad application", "Open")}
+    CASES = {"ru": ("English", "1", "ReLoad application", "Открыть"),
+             "en": ("Russian", "0", "Перезапустите приложение", "Open")}
 
-    def test_the_notice_and_the_next_dialog_speak_the_windows_language(self):
+    def test_the_notice_is_the_choices_and_the_next_dialog_speaks_the_windows_language(self):
         for language in LANGUAGES:
             other, chosen, notice, caption = self.CASES[language]
             with self.subTest(language=language), realprog.Display((1024, 700), accessible=True) as d, \

@@ -190,9 +190,10 @@ class MeasuredRowLookAndQuestion(unittest.TestCase):
         """The live grounding test ("Сопротивления заземлений", the instrument
         connected: 47 pairs of neighbouring electrodes, over a minute) says
         "Тест электродов - N%" in the status line's second panel from its start, N the
-        share of the pairs done, painted as it grows; at its end the panel shows what it
-        showed before, and the bars give each of the 48 electrodes the same value (the
-        line through it: two groundings of 1000 Ω in series), black (below 5000 Ω)."""
+        share of the pairs done, painted as it grows; the last pair done shows 100 %,
+        which stays on the panel after the test, the rest of the status line as it was;
+        the bars give each of the 48 electrodes the same value (the line through it:
+        two groundings of 1000 Ω in series), black (below 5000 Ω)."""
         with realprog.Display((1600, 1000), accessible=True) as d, \
                 realprog.program_on(d, "ip.qkp", ip_project(), variant=True) as (p, w):
             p.click_control(w, "VIV-IRO", "page tab")
@@ -222,9 +223,10 @@ class MeasuredRowLookAndQuestion(unittest.TestCase):
             shots = list(pictures.values())
             self.assertEqual(len(set(shots)), len(shots), "the panel painted anew for %r" % sorted(pictures))
             p.wait_idle()
-            self.assertEqual(self.grounding_progress(p)[0], None, "the panel after the test")
+            self.assertEqual(self.grounding_progress(p)[0], 100, "the panel after the test: %r" % seen)
             after = [c.name for c in p.controls("label") if c.name and c.y > w.y + w.height - 40]
-            self.assertEqual(after, before, "the status line after the test")
+            self.assertEqual([n for n in after if not GROUNDING_PROGRESS.match(n)], before,
+                             "the rest of the status line after the test")
             # The bars: one per electrode between the plot's two side lines, black,
             # their tops on one row: the same value for each electrode.
             image = result.screenshot()

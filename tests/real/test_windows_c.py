@@ -86,9 +86,10 @@ class ExitQuestion(unittest.TestCase):
 
 class ExitQuestionOfTheLists(unittest.TestCase):
     """The lists whose choice the project file keeps: the survey type ("Тип работ"
-    on the Коса tab) and the generator frequency (the Настройки tab)."""
+    on the Коса tab) and the generator frequency (the Настройки tab). They are the
+    survey's, not its protocol's: the question says the survey changed."""
     CABLE, SETTINGS = ("Коса", "Cable set"), ("Настройки", "Settings")
-    CHANGED = ("Протокол изменён.", "The protocol has changed.")
+    CHANGED = ("Данные изменены.", "The survey has changed.")
 
     def choose(self, p, w, shown, steps, wanted=None):
         """The list showing `shown` clicked open, `steps` items down, Enter: it must
