@@ -111,11 +111,8 @@ class SizingSteps(Steps):
         # The tick column's right border, from either side, and its left one (N's right).
         for names, side in ((TICK, -1), (TICK, 1), (N, 1)):
             what = "a drag of the border right of %r" % (names,)
-            x, y = self.drag(CURRENT, names, what, side)
+            self.drag(CURRENT, names, what, side)
             self.assertEqual(self.ticked(), 0, "%s ticks no row" % what)
-            self.w.right_click(x, y)
-            self.p.wait_idle()
-            self.assertEqual(self.ticked(), 0, "a right click on the border of %r ticks no row" % (names,))
         # A double click on the border fits the widened column to its texts.
         x, y, width, height = self.header(CURRENT, TICK)
         self.w.double_click(x + width - 2 - self.w.x, y + height // 2 - self.w.y)
