@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QStyle>
 
+#include "platform/qt/question_watch.h"
 #include "widgets/split_panel.h"
 
 namespace tarv {
@@ -118,11 +119,7 @@ bool CommandGate::eventFilter(QObject* watched, QEvent* event) {
   if (modalSeen_ && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)) {
     // A question the ending asked took the press's release: the click goes on once
     // the press has landed.
-    const auto* press = static_cast<const QMouseEvent*>(event);
-    QCoreApplication::postEvent(watched, new QMouseEvent(QEvent::MouseButtonRelease, press->position(),
-                                                         press->scenePosition(), press->globalPosition(),
-                                                         press->button(), press->buttons() & ~press->button(),
-                                                         press->modifiers()));
+    GiveTakenRelease(watched, *static_cast<const QMouseEvent*>(event));
   }
   return false;
 }

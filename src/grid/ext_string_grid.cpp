@@ -20,6 +20,7 @@
 #include "grid/theme_style.h"
 #include "platform/qt/qt_color.h"
 #include "platform/qt/qt_prompt.h"
+#include "platform/qt/question_watch.h"
 #include "platform/qt/win_painter.h"
 
 // Resources of a static library are registered by hand (outside any namespace).
@@ -552,7 +553,7 @@ void TExtStringGrid::FireMouse(QMouseEvent* event, bool down, const QPoint& clie
   }
 }
 
-bool TExtStringGrid::PressPasses(const QMouseEvent* event) {
+bool TExtStringGrid::PressPasses(const QMouseEvent* event, QWidget* receiver) {
   if (event->type() == QEvent::MouseButtonDblClick) {
     if (!lastPressRefused_) return true;
     refusedPress_ |= event->button();
@@ -560,13 +561,19 @@ bool TExtStringGrid::PressPasses(const QMouseEvent* event) {
     return false;
   }
   bool ended = true;
+  bool asked = false;
   if (EditorVisible()) {
     ended = false;
+    const QuestionWatch question;
     RunGuarded([&] { ended = EndEdit(); });
     ended = ended || !EditorVisible();
+    asked = question.Asked();
   }
   lastPressRefused_ = !ended;
   if (!ended) refusedPress_ |= event->button();
+  // Whatever the answer, the press goes on as it would with no edit open: a header
+  // press sorts on its release as a right click runs its command.
+  if (ended && asked && receiver) GiveTakenRelease(receiver, *event);
   return ended;
 }
 
@@ -595,7 +602,7 @@ void TExtStringGrid::mousePressEvent(QMouseEvent* event) {
     FireMouse(event, true, client);
     return;
   }
-  if (!PressPasses(event)) return;
+  if (!PressPasses(event, viewport())) return;
   if (event->button() == Qt::LeftButton) {
     buttonDown_ = true;
     LookupText.clear();
@@ -677,7 +684,7 @@ void TExtStringGrid::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void TExtStringGrid::mouseDoubleClickEvent(QMouseEvent* event) {
-  if (!PressPasses(event)) return;
+  if (!PressPasses(event, viewport())) return;
   QTableView::mouseDoubleClickEvent(event);
   const QPoint client = ViewportToClient(event->position().toPoint());
   dblClickTaken_ = false;
@@ -833,6 +840,7 @@ bool TExtStringGrid::eventFilter(QObject* watched, QEvent* event) {
       if (event->type() == QEvent::MouseButtonPress) {
         StopPanning();
         refusedPress_ &= ~mouse->button();
+        sizingPress_ &= ~mouse->button();
       } else if (event->type() == QEvent::MouseButtonRelease && OfRefusedPress(mouse)) {
         return true;
       }
@@ -840,18 +848,29 @@ bool TExtStringGrid::eventFilter(QObject* watched, QEvent* event) {
         FireMouse(mouse, event->type() != QEvent::MouseButtonRelease, client);
         return true;
       }
-      // Presses, releases and double clicks on a sizable border size through the header.
-      if (mouse->button() == Qt::LeftButton && HeaderSizingEvent(w, event->type(), client)) {
-        buttonDown_ = event->type() == QEvent::MouseButtonPress;
-        // The sizing hint follows the header's own sizing.
-        if (buttonDown_)
-          NoteSizingPress(client);
-        else if (event->type() == QEvent::MouseButtonRelease)
-          EndSizingHint();
-        FireMouse(mouse, event->type() != QEvent::MouseButtonRelease, client);
-        return false;
+      if (event->type() != QEvent::MouseButtonRelease && SizingPressAt(client)) sizingPress_ |= mouse->button();
+      if (sizingPress_ & mouse->button()) {
+        // A sizing press and a double click on a border size through the header
+        // (the left button) or do nothing; their release is no click.
+        const bool release = event->type() == QEvent::MouseButtonRelease;
+        const bool header = w == columnHeader_->viewport() || w == rowHeader_->viewport();
+        const bool sizes = mouse->button() == Qt::LeftButton && header;
+        if (sizes) {
+          HeaderSizingEvent(w, event->type(), client);
+          buttonDown_ = event->type() == QEvent::MouseButtonPress;
+          // The sizing hint follows the header's own sizing.
+          if (buttonDown_)
+            NoteSizingPress(client);
+          else if (release)
+            EndSizingHint();
+        }
+        if (release) {
+          sizingPress_ &= ~mouse->button();
+          if (OnMouseUp) RunGuarded([&] { OnMouseUp(ButtonOf(mouse->button()), ShiftOf(mouse), client.x(), client.y()); });
+        }
+        return !sizes;
       }
-      if (event->type() != QEvent::MouseButtonRelease && !PressPasses(mouse)) return true;
+      if (event->type() != QEvent::MouseButtonRelease && !PressPasses(mouse, w)) return true;
       if (mouse->button() == Qt::LeftButton) {
         if (event->type() == QEvent::MouseButtonPress) {
           buttonDown_ = true;

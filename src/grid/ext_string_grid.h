@@ -525,6 +525,12 @@ class TExtStringGrid : public QTableView, public CellStore {
   // Whether OnColumnSize and OnRowSize let the pointer at a client point size
   // (asked at presses and for the cursor).
   bool SizingAllowed(const QPoint& client) const;
+  // Whether a press at a client point of the headers is a sizing press: on the
+  // sizing reach of a border that may be sized, where the pointer shows the sizing
+  // arrows. Such a press, its drag, its release and a double click there size (the
+  // left button) or do nothing: no event of the grid's fires, no header command
+  // runs and an open edit stays as it is.
+  bool SizingPressAt(const QPoint& client) const;
   // The window the grid follows with SizeWithForm; the grid watches its resizes.
   void FollowForm(QWidget* form);
   void FormResize(QWidget* form);
@@ -847,7 +853,9 @@ class TExtStringGrid : public QTableView, public CellStore {
   // value was refused: the press, and the moves and release that follow it, do
   // nothing (the editor stays open on its cell). A double click goes on only where
   // its first press did.
-  bool PressPasses(const QMouseEvent* event);
+  // When the ending asked a question, the press goes on as a click: the question
+  // took its release, which `receiver` then gets.
+  bool PressPasses(const QMouseEvent* event, QWidget* receiver);
   // Whether a move or release belongs to a press that was refused; a release ends it.
   bool OfRefusedPress(const QMouseEvent* event);
   TShiftState ShiftOf(const QInputEvent* event) const;
@@ -901,6 +909,7 @@ class TExtStringGrid : public QTableView, public CellStore {
   void DrawPanMarker(QPainter& p);
   TGridCoord headerPress_{-1, -1};   // the cell of the last press on a header
   Qt::MouseButtons refusedPress_;    // buttons pressed while the edit was refused
+  Qt::MouseButtons sizingPress_;     // buttons pressed on a border's sizing reach
   bool lastPressRefused_ = false;
   // Where a press at a client point lands: the base cell of its merge, by real and
   // displayed column; none off the cells.

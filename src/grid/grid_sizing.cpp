@@ -265,6 +265,10 @@ bool TExtStringGrid::SizingAllowed(const QPoint& client) const {
   return allow;
 }
 
+bool TExtStringGrid::SizingPressAt(const QPoint& client) const {
+  return IsSizingZone(client.x(), client.y()) && SizingAllowed(client);
+}
+
 void TExtStringGrid::UserColumnSized(int col, int oldWidth, int newWidth) {
   if (stretchEnabled_) StretchColumn(ColumnSize.StretchColumn);
   if (MouseActions.AllColumnSize && oldWidth > 0) {
@@ -460,7 +464,7 @@ bool TExtStringGrid::HeaderSizingEvent(QWidget* header, int type, const QPoint& 
   switch (type) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
-      if (!IsSizingZone(client.x(), client.y()) || !SizingAllowed(client)) return false;
+      if (!SizingPressAt(client)) return false;
       headerSizing_ = type == QEvent::MouseButtonPress;
       sizingCol_ = -1;
       sizingRow_ = -1;
@@ -488,7 +492,7 @@ bool TExtStringGrid::HeaderSizingEvent(QWidget* header, int type, const QPoint& 
     case QEvent::MouseMove: {
       if (headerSizing_) return true;
       // Over a border the header shows its sizing cursor only where sizing is allowed.
-      const bool allowed = IsSizingZone(client.x(), client.y()) && SizingAllowed(client);
+      const bool allowed = SizingPressAt(client);
       // The header's sizing cursor from an allowed border does not stay over a refused one.
       // (The header view keeps that cursor on itself, its viewport inherits it.)
       QWidget* view = header->parentWidget();

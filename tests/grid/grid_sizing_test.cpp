@@ -1,15 +1,19 @@
 // Sizing of the grid widget: content sizing, the user's sizing and its veto, stored
-// widths, stretching, the window's and the owner window's size, scroll hints and the
-// floating footer.
+// widths, stretching, the window's and the owner window's size, scroll hints, the
+// floating footer, and what a press on a header border does beside sizing.
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialog>
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QMouseEvent>
 #include <QScrollBar>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -17,10 +21,12 @@
 #include "grid/ext_string_grid.h"
 #include "grid/footer_panel.h"
 #include "grid/frozen_parts.h"
+#include "grid/grid_combo.h"
 #include "grid/hint_window.h"
 #include "grid/inplace_edit.h"
 #include "platform/ini_file.h"
 #include "platform/prompt.h"
+#include "shown_grid.h"
 #include "support/qt_fixtures.h"
 
 namespace tarv::grid {
@@ -728,6 +734,269 @@ TEST_F(Sizing, TypingGrowsTheColumnAndCtrlEnterTheRow) {
   g->AutoMinRowHeight = 0;
   g->GrowRowForLineBreak("one");
   EXPECT_EQ(g->RowHeights(2), 2 * g->TextMargin.Y + 2 * (Gh() + Gh() / 8));
+}
+
+// ---- Presses on a header border
+
+
+using fixtures::Name;
+
+// An editing grid whose header has a check box that ticks its column (column 2) and
+// sorts (column 3 holds its rows in reverse); it notes every event of the grid's but
+// the release's OnMouseUp.
+class HeaderPresses : public fixtures::Editing {
+ protected:
+  HeaderPresses() {
+    g->SetColCount(6);
+    for (int c = 0; c < 6; ++c) g->SetColWidths(c, 64);
+    g->Options |= goColSizing;
+    g->SortSettings.Show = true;
+    g->MouseActions.CheckAllCheck = true;
+    g->ClearComboItems();
+    for (const char* item : {"Alpha", "Beta", "Gamma"}) g->AddComboItem(item);
+    editorType = [this](int, int, TEditorType& t) {
+      if (list) t = edComboList;
+    };
+    Fill();
+    const auto note = [this](const std::string& e) { fired.push_back(e); };
+    g->OnMouseDown = [note](TMouseButton, TShiftState, int, int) { note("OnMouseDown"); };
+    g->OnMouseUp = [this](TMouseButton, TShiftState, int, int) { ++ups; };
+    g->OnClick = [note] { note("OnClick"); };
+    g->OnDblClick = [note] { note("OnDblClick"); };
+    g->OnClickCell = [note](int, int) { note("OnClickCell"); };
+    g->OnRightClickCell = [note](int, int) { note("OnRightClickCell"); };
+    g->OnCheckBoxClick = [note](int, int, bool) { note("OnCheckBoxClick"); };
+    g->OnCanSort = [note](int, bool&) { note("OnCanSort"); };
+    g->OnClickSort = [note](int) { note("OnClickSort"); };
+    g->OnCellValidate = [this](int c, int r, std::string& v, bool& valid) {
+      fired.push_back("OnCellValidate " + Name(c, r) + "=" + v);
+      if (question) {
+        // A question in a window of its own, answered at once: it takes the
+        // press's release, as the user's answer does.
+        QDialog box(&window);
+        QTimer::singleShot(0, &box, &QDialog::reject);
+        box.exec();
+      }
+      valid = true;
+    };
+  }
+  void Fill() {
+    g->SortSettings.Column = 0;
+    g->SortSettings.Direction = sdAscending;
+    for (int r = 0; r < 6; ++r) {
+      for (int c = 0; c < 6; ++c) g->SetCell(c, r, Name(c, r));
+      if (r > 0) g->SetCell(3, r, std::to_string(9 - r));
+    }
+    g->AddCheckBoxCell(2, 0, false);
+    g->AddCheckBoxCell(4, 2, false);
+    g->SetCell(1, 3, "Alpha");
+  }
+  std::vector<std::string> Cells() const {
+    std::vector<std::string> out;
+    for (int r = 0; r < 6; ++r)
+      for (int c = 0; c < 6; ++c) out.push_back(g->GetCell(c, r));
+    bool state = false;
+    g->GetCheckBoxState(2, 0, state);
+    out.push_back(state ? "header ticked" : "header clear");
+    g->GetCheckBoxState(4, 2, state);
+    out.push_back(state ? "box ticked" : "box clear");
+    return out;
+  }
+  std::vector<int> Widths() const {
+    std::vector<int> out;
+    for (int c = 0; c < g->ColCount(); ++c) out.push_back(g->ColWidths(c));
+    return out;
+  }
+  // Cell (1, 3) edited: "new" typed into its text editor, or the list's next item.
+  std::string StartEdit() {
+    EXPECT_TRUE(g->MoveCurrentCell(1, 3));
+    g->ShowInplaceEdit();
+    QApplication::processEvents();
+    if (list) {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+      return g->ComboEditor()->Text();
+    }
+    g->InplaceEditor()->SelectAll();
+    QTest::keyClicks(g->InplaceEditor()->Control(), "new");
+    return "new";
+  }
+  bool EditorOpen() const {
+    return list ? g->ComboEditor()->isVisible() : g->InplaceEditor() && g->InplaceEditor()->isVisible();
+  }
+  std::string EditorText() const {
+    return list ? g->ComboEditor()->Text() : g->InplaceEditor()->Text().toStdString();
+  }
+  // The part of the grid that shows a client point, and the point there.
+  std::pair<QWidget*, QPoint> Place(const QPoint& client) const {
+    const QPoint onGrid = client + g->ClientOrigin();
+    QWidget* w = g->childAt(onGrid);
+    return {w, w ? w->mapFrom(g, onGrid) : QPoint()};
+  }
+  static void Send(QWidget* w, QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held) {
+    QMouseEvent e(type, at, w->mapTo(w->window(), at), w->mapToGlobal(at), button, held, Qt::NoModifier);
+    QApplication::sendEvent(w, &e);
+  }
+
+  bool list = false;
+  bool question = false;
+  int ups = 0;
+  std::vector<std::string> fired;
+};
+
+enum class Gesture { Click, Drag, DoubleClick };
+
+// A press of any button on the sizing reach of a header border (either side of
+// it), dragged or not, and a double click there size the column by the left
+// button and do nothing else: no event of the grid's fires but the release's
+// OnMouseUp, the header's check box, sort and cell edit stay still, and an open
+// edit stays open with what was typed, unvalidated.
+TEST_F(HeaderPresses, APressOnABordersSizingReachSizesAndRunsNoHeaderCommand) {
+  const std::pair<Gesture, const char*> gestures[] = {
+      {Gesture::Click, "a press"}, {Gesture::Drag, "a press dragged 30 px"}, {Gesture::DoubleClick, "a double click"}};
+  const std::pair<Qt::MouseButton, const char*> buttons[] = {
+      {Qt::LeftButton, "left"}, {Qt::RightButton, "right"}, {Qt::MiddleButton, "middle"}};
+  g->MouseActions.FixedRowsEdit = fceLeftClick;  // a left click edits a header cell
+  const std::vector<int> widths = Widths();
+  int sized = 0;
+  for (int c = 0; c < g->ColCount(); ++c) {
+    const TRect r = g->CellRectEx(c, 0);
+    for (const int side : {-2, 2}) {
+      const QPoint client(r.Right + side, (r.Top + r.Bottom) / 2);
+      auto [w, at] = Place(client);
+      if (!w || (side > 0 && c + 1 == g->ColCount())) continue;  // past the last column
+      ASSERT_TRUE(g->SizingPressAt(client)) << c << " " << side;
+      for (const auto& [gesture, gestureName] : gestures) {
+        for (const auto& [button, buttonName] : buttons) {
+          for (const int edit : {0, 1, 2}) {
+            SCOPED_TRACE(std::string(gestureName) + " of the " + buttonName + " button on the right border of column " +
+                         std::to_string(c) + (side < 0 ? " (its side)" : " (the next one's side)") +
+                         (edit == 0 ? "" : edit == 1 ? ", a text edit open" : ", a list edit open"));
+            list = edit == 2;
+            const std::string typed = edit ? StartEdit() : std::string();
+            const std::vector<std::string> cells = Cells();
+            fired.clear();
+            ups = 0;
+            Send(w, QEvent::MouseButtonPress, at, button, button);
+            const QPoint to = gesture == Gesture::Drag ? at + QPoint(30, 0) : at;
+            if (gesture == Gesture::Drag) {
+              Send(w, QEvent::MouseMove, at + QPoint(15, 0), Qt::NoButton, button);
+              Send(w, QEvent::MouseMove, to, Qt::NoButton, button);
+            }
+            Send(w, QEvent::MouseButtonRelease, to, button, Qt::NoButton);
+            if (gesture == Gesture::DoubleClick) {
+              Send(w, QEvent::MouseButtonDblClick, at, button, button);
+              Send(w, QEvent::MouseButtonRelease, at, button, Qt::NoButton);
+            }
+            QApplication::processEvents();
+            EXPECT_TRUE(fired.empty()) << fired.front() << " fired";
+            EXPECT_EQ(ups, gesture == Gesture::DoubleClick ? 2 : 1) << "the releases' OnMouseUp";
+            EXPECT_EQ(Cells(), cells) << "the cells, their order or a check box changed";
+            EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+            if (edit) {
+              EXPECT_TRUE(EditorOpen()) << "the edit ended";
+              if (EditorOpen()) EXPECT_EQ(EditorText(), typed);
+              if (QApplication::focusWidget()) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            }
+            std::vector<int> expected = widths;
+            const bool header = w == g->horizontalHeader()->viewport() && c >= g->FixedCols();
+            if (button == Qt::LeftButton && header && gesture == Gesture::Drag) {
+              expected[static_cast<std::size_t>(c)] += 30;
+              ++sized;
+            }
+            if (button == Qt::LeftButton && header && gesture == Gesture::DoubleClick) {
+              EXPECT_NE(g->ColWidths(c), widths[static_cast<std::size_t>(c)]) << "the column fits its texts";
+              expected[static_cast<std::size_t>(c)] = g->ColWidths(c);
+            }
+            EXPECT_EQ(Widths(), expected);
+            for (int k = 0; k < g->ColCount(); ++k) g->SetColWidths(k, widths[static_cast<std::size_t>(k)]);
+            Fill();
+            QApplication::processEvents();
+            if (HasFailure()) return;
+          }
+        }
+      }
+    }
+  }
+  EXPECT_GE(sized, 2 * (g->ColCount() - 1) - 1) << "borders dragged";
+
+  // Away from the borders the header's commands run: the check box and the sort.
+  const auto click = [&](int col) {
+    const TRect r = g->CellRectEx(col, 0);
+    auto [w, at] = Place({(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2});
+    Send(w, QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+    Send(w, QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
+    QApplication::processEvents();
+  };
+  fired.clear();
+  click(2);
+  bool state = false;
+  EXPECT_TRUE(g->GetCheckBoxState(2, 0, state) && state) << "the header's check box";
+  click(3);
+  EXPECT_EQ(g->GetCell(3, 1), "4") << "the sort";
+  EXPECT_NE(std::find(fired.begin(), fired.end(), "OnMouseDown"), fired.end());
+  EXPECT_NE(std::find(fired.begin(), fired.end(), "OnClickSort"), fired.end());
+}
+
+// A press that ends an edit whose value asks a question (its window takes the
+// press's release) goes on, whatever the answer, as the same press with no edit
+// open: a header press sorts, a check box turns, a click selects, a right click
+// runs its command.
+TEST_F(HeaderPresses, AfterAQuestionThePressGoesOnAsWithNoEditOpen) {
+  struct Press {
+    const char* name;
+    int col, row;
+    Qt::MouseButton button;
+  };
+  const Press presses[] = {
+      {"a left press on a header (its sort)", 3, 0, Qt::LeftButton},
+      {"a left press on the header's check box", 2, 0, Qt::LeftButton},
+      {"a right press on a header", 3, 0, Qt::RightButton},
+      {"a left press on a cell", 4, 5, Qt::LeftButton},
+      {"a left press on a check box", 4, 2, Qt::LeftButton},
+      {"a right press on a cell", 4, 5, Qt::RightButton},
+  };
+  for (const Press& p : presses) {
+    SCOPED_TRACE(p.name);
+    const auto press = [&](bool release) {
+      const TRect r = g->CellRectEx(p.col, p.row);
+      QPoint client((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+      if (p.col == 2 && p.row == 0) client.setX(r.Left + 8);  // on the check box
+      if (p.col == 4 && p.row == 2) client.setX(r.Left + 8);
+      auto [w, at] = Place(client);
+      ASSERT_NE(w, nullptr);
+      Send(w, QEvent::MouseButtonPress, at, p.button, p.button);
+      if (release) Send(w, QEvent::MouseButtonRelease, at, p.button, Qt::NoButton);
+      QApplication::processEvents();
+    };
+    // With no edit open.
+    Fill();
+    ASSERT_TRUE(g->MoveCurrentCell(1, 3));
+    QApplication::processEvents();
+    fired.clear();
+    press(true);
+    const std::vector<std::string> expected = fired;
+    const std::vector<std::string> after = Cells();
+    ASSERT_FALSE(expected.empty());
+    const TGridCoord current{g->Col, g->Row};
+    // With an edit the press ends: the question takes the release.
+    Fill();
+    question = true;
+    StartEdit();
+    fired.clear();
+    press(false);
+    question = false;
+    ASSERT_FALSE(fired.empty());
+    EXPECT_EQ(fired.front(), "OnCellValidate 1,3=new");
+    fired.erase(fired.begin());
+    EXPECT_EQ(fired, expected);
+    std::vector<std::string> cells = Cells();
+    EXPECT_EQ(std::count(cells.begin(), cells.end(), "new"), 1) << "the value stored";
+    std::replace(cells.begin(), cells.end(), std::string("new"), std::string("Alpha"));
+    EXPECT_EQ(cells, after) << "the cells as after the press alone";
+    EXPECT_EQ(g->Col, current.X);
+    EXPECT_EQ(g->Row, current.Y);
+    if (g->EditorVisible()) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+  }
 }
 
 }  // namespace
