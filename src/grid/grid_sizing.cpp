@@ -7,7 +7,6 @@
 #include <QMouseEvent>
 #include <QResizeEvent>
 #include <QScrollBar>
-#include <QSettings>
 #include <algorithm>
 #include <filesystem>
 
@@ -18,6 +17,7 @@
 #include "grid/hint_window.h"
 #include "grid/inplace_edit.h"
 #include "platform/ini_file.h"
+#include "platform/qt/user_settings.h"
 
 namespace tarv::grid {
 namespace {
@@ -179,11 +179,12 @@ void TExtStringGrid::SaveColumnSizes() {
     }
     return;
   }
-  QSettings reg;
-  reg.beginGroup(QString::fromStdString(ColumnSize.Key + "/" + ColumnSize.Section));
-  for (int c = 0; c < ColCount(); ++c) reg.setValue(QStringLiteral("Col%1").arg(c), ColWidths(c));
-  reg.endGroup();
-  reg.sync();
+  // Through the checks of the program's store: a file of it the toolkit cannot open
+  // is named, and left alone.
+  const QString group = QString::fromStdString(ColumnSize.Key + "/" + ColumnSize.Section) + QLatin1Char('/');
+  std::vector<std::pair<QString, QVariant>> widths;
+  for (int c = 0; c < ColCount(); ++c) widths.emplace_back(group + QStringLiteral("Col%1").arg(c), ColWidths(c));
+  if (const Status s = StoreUserSettings(widths); !s.ok()) throw EExtGridError(s.message());
 }
 
 void TExtStringGrid::LoadColumnSizes() {
@@ -194,11 +195,11 @@ void TExtStringGrid::LoadColumnSizes() {
     for (int c = 0; c < ColCount(); ++c)
       widths.push_back(ini.ReadInteger(ColumnSize.Section, "Col" + std::to_string(c), DefaultColWidth));
   } else {
-    QSettings reg;
-    reg.beginGroup(QString::fromStdString(ColumnSize.Key + "/" + ColumnSize.Section));
+    const std::unique_ptr<QSettings> reg = OpenUserSettings();
+    reg->beginGroup(QString::fromStdString(ColumnSize.Key + "/" + ColumnSize.Section));
     for (int c = 0; c < ColCount(); ++c) {
       bool ok = false;
-      const int w = reg.value(QStringLiteral("Col%1").arg(c), DefaultColWidth).toInt(&ok);
+      const int w = reg->value(QStringLiteral("Col%1").arg(c), DefaultColWidth).toInt(&ok);
       widths.push_back(ok ? w : DefaultColWidth);
     }
   }

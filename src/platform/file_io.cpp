@@ -227,6 +227,12 @@ std::uint64_t MemoryForReading() {
   return most;
 }
 
+bool TooLargeForMemory(std::uint64_t bytes, std::uint64_t timesOver) {
+  const std::uint64_t most = std::max<std::uint64_t>(std::min<std::uint64_t>(MemoryForReading(), SIZE_MAX / 2), 1);
+  // bytes * timesOver >= most, without the product.
+  return bytes > (most - 1) / std::max<std::uint64_t>(timesOver, 1);
+}
+
 bool ReadWholeFile(const fs::path& path, std::string& bytes, FileAction& action, int& error) {
   Fd f;
   struct stat st {};
@@ -239,7 +245,7 @@ bool ReadWholeFile(const fs::path& path, std::string& bytes, FileAction& action,
     return false;
   };
   const auto fileSize = [&](const struct stat& s) { return s.st_size > 0 ? static_cast<std::uint64_t>(s.st_size) : 0; };
-  if (fileSize(st) >= most) return tooLarge();
+  if (TooLargeForMemory(fileSize(st))) return tooLarge();
   try {
     std::string data;
     // Read straight into room for the size the file has now; a file that grows
@@ -302,6 +308,11 @@ int UnusableFileError(const fs::path& path) {
   if (!S_ISREG(st.st_mode)) return NotRegularFileError(st);
   if (::faccessat(AT_FDCWD, path.c_str(), R_OK, AT_EACCESS) != 0) return errno;
   if (::geteuid() == 0 && (st.st_mode & (S_IRUSR | S_IRGRP | S_IROTH)) == 0) return EACCES;
+  // What the toolkit holds of a store read, listed and written back came to some
+  // eighty times its size for one of short keys; the rest is for the program's own.
+  constexpr std::uint64_t kHeldPerStoreByte = 128;
+  if (TooLargeForMemory(st.st_size > 0 ? static_cast<std::uint64_t>(st.st_size) : 0, kHeldPerStoreByte))
+    return kFileTooLarge;
   return 0;
 }
 

@@ -41,6 +41,10 @@ namespace tarv {
 // where the process is limited (its address space or data).
 [[nodiscard]] std::uint64_t MemoryForReading();
 
+// Whether a file of `bytes` bytes, held `timesOver` times over in memory, takes all
+// the program can get (MemoryForReading): such a file is refused before it is read.
+[[nodiscard]] bool TooLargeForMemory(std::uint64_t bytes, std::uint64_t timesOver = 1);
+
 // The first `maxBytes` bytes of a regular file (all of a shorter one), for a look
 // at what a file holds before it is read; false when it cannot be read.
 [[nodiscard]] bool ReadFileHead(const std::filesystem::path& path, std::size_t maxBytes, std::string& bytes);
@@ -54,8 +58,11 @@ namespace tarv {
 // followed); otherwise why a name that others open must be left alone: EISDIR for a
 // folder, kNotRegularFile for a pipe, a device or a socket, kDanglingLink for a
 // link to nothing, EACCES for a file no one may read (for root too, as MayReplaceFile
-// takes a file without write bits). A pipe would make them wait for a writer; a lock
-// they cannot read or create (a link to nothing) would make them wait for ever.
+// takes a file without write bits), kFileTooLarge for a file they could not hold. A
+// pipe would make them wait for a writer; a lock they cannot read or create (a link
+// to nothing) would make them wait for ever; the toolkit reads a store whole and
+// keeps it parsed beside its bytes, many times its size, and ends the program where
+// the memory runs out.
 [[nodiscard]] int UnusableFileError(const std::filesystem::path& path);
 
 // What the system says to `bytes` bytes written into a new file in `folder` (synced,

@@ -9,13 +9,13 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
-#include <QSettings>
 #include <QToolTip>
 #include <cstring>
 #include <initializer_list>
 
 #include "platform/qt/qt_color.h"
 #include "platform/qt/transparent_image.h"
+#include "platform/qt/user_settings.h"
 #include "platform/qt/qt_color_chooser.h"
 #include "platform/qt/win_painter.h"
 #include "platform/win_metrics.h"
@@ -497,17 +497,17 @@ void TcbColorButton::Loaded() { ReadCustomColors(); }
 
 void TcbColorButton::ReadCustomColors() {
   if (custom_colors_key_.isEmpty()) return;
-  QSettings settings;
-  settings.beginGroup(ColorsGroup(custom_colors_key_));
-  const QString text = settings.value(CustomColorsValueName()).toString();
+  const std::unique_ptr<QSettings> settings = OpenUserSettings();
+  settings->beginGroup(ColorsGroup(custom_colors_key_));
+  const QString text = settings->value(CustomColorsValueName()).toString();
   if (!text.isEmpty()) ReadCustomColorsText(text.toStdString(), custom_colors_);
 }
 
 void TcbColorButton::WriteCustomColors() const {
   if (custom_colors_key_.isEmpty()) return;
-  QSettings settings;
-  settings.beginGroup(ColorsGroup(custom_colors_key_));
-  settings.setValue(CustomColorsValueName(), QString::fromStdString(CustomColorsText(custom_colors_)));
+  // Written as the button goes, with no one to tell: a store refused keeps the old ones.
+  (void)StoreUserSetting(ColorsGroup(custom_colors_key_) + QLatin1Char('/') + CustomColorsValueName(),
+                         QString::fromStdString(CustomColorsText(custom_colors_)));
 }
 
 void TcbColorButton::Paint(WinPainter& wp) const {

@@ -11,11 +11,14 @@
 #include "app/app_services.h"
 #include "display/qt/display_builder.h"
 #include "display/qt/pseudo_section_2d.h"
+#include "grid/ext_string_grid.h"
+#include "i18n/qt/form_storage_qt.h"
 #include "platform/qt/user_settings.h"
 #include "support/language_guard.h"
 #include "support/name_kinds.h"
 #include "support/temp_dir.h"
 #include "survey_window.h"
+#include "widgets/color_button.h"
 
 namespace tarv {
 namespace {
@@ -176,6 +179,77 @@ TEST_F(SettingsStoreTest, AStoreFileThatIsNoFileSinceTheStartIsRefusedAndTheClos
                     c.path.string() + ": " + (en ? kind.english : kind.russian)});
       EXPECT_TRUE(testing::StillAsMade(c.path, kind.kind));
       testing::RemoveNameKind(c.path);
+      fs::remove(store);
+    }
+  }
+}
+
+// The parts that keep values in the program's store of their own accord (a grid's
+// column widths, a colour button's custom colours, a window's placement) open it
+// through its checks: with a file of it refused (every kind, one too large for the
+// toolkit among them) they read nothing from it and write nothing into it, the
+// grid's save says which file and why, and the name is left as it was.
+TEST_F(SettingsStoreTest, EveryPartKeepingValuesInTheStoreLeavesARefusedFileAlone) {
+  const fs::path store = StoreFile();
+  const fs::path organization = store.parent_path().parent_path() / (std::string(kOrganizationName) + ".conf");
+  const QString widths = QStringLiteral("Software/Tarv Test/Widths/Grid/Col1");
+  const QString colours = QStringLiteral("K/Colors/Lonely");
+  const QString placement = QStringLiteral("Software/Tarv/Placement/");
+  const QRect designed(40, 50, 320, 240);
+  for (const fs::path& path : {store, fs::path(store.string() + ".lock"), organization,
+                               fs::path(organization.string() + ".lock")}) {
+    for (const testing::NameKindCase& kind : testing::RefusedNameKinds()) {
+      SCOPED_TRACE(path.string() + ", " + kind.what);
+      // Values that a read of the store would find, where the name is not the store's.
+      ASSERT_TRUE(StoreUserSettings({{widths, 77},
+                                     {colours, QStringList(16, QStringLiteral("$00000001")).join(',')},
+                                     {placement + "State", "Normal"},
+                                     {placement + "Left", 7},
+                                     {placement + "Top", 8},
+                                     {placement + "Width", 90},
+                                     {placement + "Height", 60}})
+                      .ok());
+      fs::remove(path);
+      testing::MakeNameKind(path, kind.kind);
+
+      grid::TExtStringGrid grid;
+      grid.SetColCount(3);
+      grid.ColumnSize.Location = grid::clRegistry;
+      grid.ColumnSize.Key = "Software/Tarv Test/Widths";
+      grid.ColumnSize.Section = "Grid";
+      grid.SetColWidths(1, 111);
+      std::string said;
+      try {
+        grid.SaveColumnSizes();
+      } catch (const grid::EExtGridError& e) {
+        said = e.what();
+      }
+      EXPECT_EQ(said, FileErrorText(FileAction::Write, path, kind.error));
+      grid.LoadColumnSizes();
+      EXPECT_EQ(grid.ColWidths(1), grid.DefaultColWidth);
+
+      {
+        TcbColorButton button;
+        button.setObjectName("Lonely");
+        button.SetCustomColorsKey("K");
+        button.Loaded();
+        const TColorArrayClass white = DefaultCustomColors();
+        EXPECT_TRUE(button.CustomColors().IsEqual(&white));
+      }  // and written as it goes
+
+      for (int run = 0; run < 2; ++run) {
+        auto form = std::make_unique<QWidget>();
+        form->setGeometry(designed);
+        auto* storage = new QtFormStorage(form.get());
+        storage->Storage().SetRegRootKey(trHKEY_CURRENT_USER);
+        storage->Storage().SetSubKey("Software\\Tarv\\Placement");
+        storage->Loaded();
+        EXPECT_EQ(form->geometry(), designed) << "run " << run;
+        form->setGeometry(70, 80, 410, 330);
+      }  // saved as the window goes
+
+      EXPECT_TRUE(testing::StillAsMade(path, kind.kind));
+      testing::RemoveNameKind(path);
       fs::remove(store);
     }
   }

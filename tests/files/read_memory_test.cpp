@@ -3,7 +3,6 @@
 // fit says that it is too large. Each case runs in a child process whose address
 // space is limited, so that asking for more fails there and not on the machine.
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -16,15 +15,8 @@
 #include "files_fixture.h"
 #include "files/relief_file.h"
 #include "support/huge_file.h"
+#include "support/memory_limit.h"
 #include "support/same_draft.h"
-
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-#define TARV_MEMORY_LIMIT_UNUSABLE 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-#define TARV_MEMORY_LIMIT_UNUSABLE 1
-#endif
-#endif
 
 namespace tarv {
 namespace {
@@ -35,23 +27,12 @@ using ReadMemory = testing::FilesTest;
 constexpr std::size_t kRoom = 96u << 20;  // bytes the child may map beyond what it has
 constexpr std::size_t kBlankLines = 8'000'000;
 
-// Limits the address space to what the process maps now and `room` bytes more.
-void LimitMemory(std::size_t room) {
-  std::ifstream statm("/proc/self/statm");
-  std::size_t pages = 0;
-  statm >> pages;
-  const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
-  const auto limit = static_cast<rlim_t>(pages * page + room);
-  const rlimit r{limit, limit};
-  ::setrlimit(RLIMIT_AS, &r);
-}
-
 // Runs `read` in a child under the memory limit; the child ends with 0 when
 // `read` answers true, and abnormally when an allocation failure escapes.
 void ExpectInLimit(const std::function<bool()>& read) {
   EXPECT_EXIT(
       {
-        LimitMemory(kRoom);
+        testing::LimitAddressSpace(kRoom);
         ::_exit(read() ? 0 : 1);
       },
       ::testing::ExitedWithCode(0), "");
@@ -64,7 +45,7 @@ bool Converts(TextConverter convert, const std::string& bytes) {
 }
 
 TEST_F(ReadMemoryDeathTest, BlankLinesAskForNoMemory) {
-#ifdef TARV_MEMORY_LIMIT_UNUSABLE
+#ifdef TARV_ADDRESS_LIMIT_UNUSABLE
   GTEST_SKIP() << "the sanitizers map more address space than any useful limit";
 #endif
   const std::string blank(kBlankLines, '\n');
@@ -94,7 +75,7 @@ TEST_F(ReadMemoryDeathTest, BlankLinesAskForNoMemory) {
 // Memory that runs out while a file is read is reported as a file too large, and
 // the open survey stays.
 TEST_F(ReadMemoryDeathTest, AFileThatDoesNotFitIsTooLarge) {
-#ifdef TARV_MEMORY_LIMIT_UNUSABLE
+#ifdef TARV_ADDRESS_LIMIT_UNUSABLE
   GTEST_SKIP() << "the sanitizers map more address space than any useful limit";
 #endif
   ASSERT_TRUE(LoadText("c1 c2 p1 p2 res\n0 1 2 3 4\n").loaded());
@@ -125,7 +106,7 @@ TEST_F(ReadMemoryDeathTest, AFileThatDoesNotFitIsTooLarge) {
 // One line of words as long as the file: refused as no record, in the memory of
 // the file and little more, by every reader the open command reaches.
 TEST_F(ReadMemoryDeathTest, ALongLineCostsNoMoreThanItsBytes) {
-#ifdef TARV_MEMORY_LIMIT_UNUSABLE
+#ifdef TARV_ADDRESS_LIMIT_UNUSABLE
   GTEST_SKIP() << "the sanitizers map more address space than any useful limit";
 #endif
   std::string line = "c1 c2 p1 p2 res\n";

@@ -26,6 +26,7 @@
 #include "grid/inplace_edit.h"
 #include "platform/ini_file.h"
 #include "platform/prompt.h"
+#include "platform/qt/user_settings.h"
 #include "shown_grid.h"
 #include "support/qt_fixtures.h"
 
@@ -360,22 +361,22 @@ TEST_F(Sizing, StoredWidthsInTheRegistry) {
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
   QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.path());
-  QSettings().clear();
+  OpenUserSettings()->clear();
   g->ColumnSize.Location = clRegistry;
   g->ColumnSize.Key = "Software/Tarv Test/Widths";
   g->SaveColumnSizes();  // no section: nothing written
-  EXPECT_TRUE(QSettings().allKeys().isEmpty());
+  EXPECT_TRUE(OpenUserSettings()->allKeys().isEmpty());
   g->ColumnSize.Section = "Grid";
   g->SetColWidths(2, 111);
   g->SaveColumnSizes();
   {
-    QSettings reg;
-    EXPECT_TRUE(reg.fileName().startsWith(dir.path())) << reg.fileName().toStdString();
-    EXPECT_EQ(reg.value("Software/Tarv Test/Widths/Grid/Col2").toInt(), 111);
-    EXPECT_EQ(reg.value("Software/Tarv Test/Widths/Grid/Col4").toInt(), g->ColWidths(4));
-    reg.setValue("Software/Tarv Test/Widths/Grid/Col1", 77);
-    reg.setValue("Software/Tarv Test/Widths/Grid/Col3", "wide");
-    reg.remove("Software/Tarv Test/Widths/Grid/Col4");
+    const std::unique_ptr<QSettings> reg = OpenUserSettings();
+    EXPECT_TRUE(reg->fileName().startsWith(dir.path())) << reg->fileName().toStdString();
+    EXPECT_EQ(reg->value("Software/Tarv Test/Widths/Grid/Col2").toInt(), 111);
+    EXPECT_EQ(reg->value("Software/Tarv Test/Widths/Grid/Col4").toInt(), g->ColWidths(4));
+    reg->setValue("Software/Tarv Test/Widths/Grid/Col1", 77);
+    reg->setValue("Software/Tarv Test/Widths/Grid/Col3", "wide");
+    reg->remove("Software/Tarv Test/Widths/Grid/Col4");
   }
   g->SetColWidths(2, 5);
   g->SetColWidths(3, 99);
@@ -385,7 +386,7 @@ TEST_F(Sizing, StoredWidthsInTheRegistry) {
   EXPECT_EQ(g->ColWidths(2), 111);
   EXPECT_EQ(g->ColWidths(3), g->DefaultColWidth);  // not a number: the default
   EXPECT_EQ(g->ColWidths(4), g->DefaultColWidth);  // missing: the default
-  QSettings().clear();
+  OpenUserSettings()->clear();
 }
 
 TEST_F(Sizing, StretchAndProportionalColumns) {

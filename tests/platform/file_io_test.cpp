@@ -5,7 +5,6 @@
 #include <fcntl.h>
 #include <sched.h>
 #include <sys/mount.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -21,6 +20,7 @@
 
 #include "support/huge_file.h"
 #include "support/language_guard.h"
+#include "support/memory_limit.h"
 #include "support/name_kinds.h"
 
 namespace tarv {
@@ -189,14 +189,6 @@ TEST_F(FileIoTest, AFileLargerThanTheMemoryIsRefusedBeforeItIsRead) {
   }
 }
 
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-#define TARV_ADDRESS_LIMIT_UNUSABLE 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-#define TARV_ADDRESS_LIMIT_UNUSABLE 1
-#endif
-#endif
-
 // Reads `file` while a thread lengthens it, under a limit of the address space:
 // true when the read is refused as too large.
 bool TooLargeWhileItGrows(const fs::path& file) {
@@ -208,11 +200,7 @@ bool TooLargeWhileItGrows(const fs::path& file) {
     }
     if (fd >= 0) ::close(fd);
   });
-  std::size_t pages = 0;
-  std::ifstream("/proc/self/statm") >> pages;
-  const auto limit = static_cast<rlim_t>(pages * static_cast<std::size_t>(::sysconf(_SC_PAGESIZE)) + (96u << 20));
-  const rlimit r{limit, limit};
-  ::setrlimit(RLIMIT_AS, &r);
+  testing::LimitAddressSpace(96u << 20);
   std::string bytes;
   FileAction action = FileAction::Open;
   int error = 0;

@@ -473,6 +473,107 @@ class DialogStoreLockOfEveryKind(unittest.TestCase):
                         shutil.rmtree(folder, ignore_errors=True)
 
 
+# A store larger than the memory of any machine the cases run on, made sparse: it
+# takes no room on the disk.
+def large_size():
+    pages = os.sysconf("SC_PHYS_PAGES") * os.sysconf("SC_PAGE_SIZE")
+    with open("/proc/meminfo") as f:
+        swap = int(re.search(r"^SwapTotal:\s+(\d+) kB", f.read(), re.M).group(1)) * 1024
+    return max(64 << 30, pages + swap + (1 << 30))
+
+
+def make_large(path):
+    """A sparse file of large_size() bytes at `path`, its folder made first."""
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "wb") as f:
+        f.truncate(large_size())
+
+
+def still_large(path):
+    """Whether `path` is still the sparse file make_large made: nothing written."""
+    st = os.lstat(path)
+    return stat.S_ISREG(st.st_mode) and st.st_size == large_size() and st.st_blocks == 0
+
+
+TOO_LARGE = ("файл слишком велик: для его загрузки не хватает памяти",
+             "the file is too large: there is not enough memory to load it")
+
+
+class StoresLargerThanTheMemory(unittest.TestCase):
+    """A settings store larger than the memory (64 GiB, sparse), in either language.
+    The program's own at the start: one box names it and says why it is not opened,
+    then the survey's window saves the survey and File -> Выход ends the program,
+    which writes its settings file. The toolkit's dialogs' store with a survey open:
+    File -> Открыть first names it in one box, then its dialog opens and Esc closes
+    it, and the survey, still open, saves whole. The stores are left as they were.
+    The start ended in std::bad_alloc with no window; the open dialog in a SIGSEGV,
+    the survey lost."""
+    START = StoreNamesOfEveryKind.START
+    NOTICE = FileDialogStoreNotAFile.NOTICE
+
+    def start(self, display, folder, language):
+        return realprog.Program(display, folder=folder, language=language, args=[realprog.SURVEY])
+
+    def survey_goes_on(self, p):
+        """The survey's window, the only one, saves the survey; File -> Выход ends the
+        program, which writes its settings file."""
+        w = p.window(r"survey\.qkp")
+        w.wait_active()
+        p.wait_idle()
+        self.assertEqual(p.boxes(), [], "a second box")
+        saved = p.save_through_dialog(os.path.join(p.work, "saved.qkp"))
+        self.assertTrue(project_written(saved), "the survey saved")
+        file_exit(p)
+        self.assertEqual(p.wait_exit(15), 0)
+        self.assertIn("common1", p.settings()["params"], "the settings file written")
+
+    def test_the_programs_store_at_the_start(self):
+        with realprog.Display((1024, 700), accessible=True) as d:
+            for language in ("ru", "en"):
+                with self.subTest(language=language):
+                    folder = tempfile.mkdtemp(prefix="tarv-run-")
+                    try:
+                        store = os.path.join(folder, "config", PROGRAM_STORE)
+                        make_large(store)
+                        with self.start(d, folder, language) as p:
+                            text, box = p.copied_message()
+                            self.assertIn(self.START[language] % (store, TOO_LARGE[language == "en"]), text)
+                            dismiss(p, box)
+                            self.survey_goes_on(p)
+                        self.assertTrue(still_large(store), "the store left as it was")
+                    finally:
+                        shutil.rmtree(folder, ignore_errors=True)
+
+    def test_the_dialogs_store_at_file_open(self):
+        with realprog.Display((1024, 700), accessible=True) as d:
+            for language in ("ru", "en"):
+                with self.subTest(language=language):
+                    folder = tempfile.mkdtemp(prefix="tarv-run-")
+                    try:
+                        store = os.path.join(folder, "config", "QtProject.conf")
+                        make_large(store)
+                        with self.start(d, folder, language) as p:
+                            w = p.window(r"survey\.qkp")
+                            w.wait_active()
+                            p.wait_idle()
+                            self.assertEqual(p.boxes(), [], "the start said something")
+                            realprog.choose(p, w, realprog.FILE_MENU_NAMES)
+                            realprog.choose(p, w, realprog.OPEN_NAMES, wait=False)
+                            text, box = p.copied_message()
+                            self.assertIn(self.NOTICE[language] % (store, TOO_LARGE[language == "en"]), text)
+                            dismiss(p, box)
+                            dialog = p.window(realprog.OPEN_CAPTION)
+                            dialog.wait_active()
+                            p.wait_idle()
+                            dialog.key("Escape")
+                            p.wait_gone(realprog.OPEN_CAPTION)
+                            p.wait_idle()
+                            self.survey_goes_on(p)
+                        self.assertTrue(still_large(store), "the store left as it was")
+                    finally:
+                        shutil.rmtree(folder, ignore_errors=True)
+
+
 class RecentFilesAfterOpens(unittest.TestCase):
     """Projects opened through the open dialog are listed newest first in the
     settings store after the program exits, the unused places kept empty."""

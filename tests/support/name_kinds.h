@@ -1,8 +1,9 @@
 #pragma once
 // Every kind of thing a name a program opens may be: a regular file, nothing, a
 // folder, a pipe, a socket, links (to nothing, to a link to nothing, to a folder,
-// to a pipe) and a file no one may read. Made where a test names, with the error
-// the checks of names others open give for each (UnusableFileError) and its text.
+// to a pipe), a file no one may read and one larger than the memory (sparse: it
+// takes no room). Made where a test names, with the error the checks of names
+// others open give for each (UnusableFileError) and its text.
 #include <gtest/gtest.h>
 
 #include <sys/socket.h>
@@ -19,6 +20,7 @@
 #include <vector>
 
 #include "platform/system_errors.h"
+#include "support/huge_file.h"
 
 namespace tarv::testing {
 
@@ -33,6 +35,7 @@ enum class NameKind {
   LinkToFolder,
   LinkToPipe,
   Unreadable,
+  TooLarge,
 };
 
 struct NameKindCase {
@@ -60,6 +63,8 @@ inline const std::vector<NameKindCase>& NameKindCases() {
       {NameKind::LinkToPipe, "a link to a pipe", kNotRegularFile, "это не обычный файл (канал, устройство или сокет)",
        "not a regular file (a pipe, a device or a socket)"},
       {NameKind::Unreadable, "a file no one may read", EACCES, "доступ запрещён", "access is denied"},
+      {NameKind::TooLarge, "a file larger than the memory", kFileTooLarge, kFileTooLargeRussian.data(),
+       kFileTooLargeEnglish.data()},
   };
   return cases;
 }
@@ -130,6 +135,9 @@ inline void MakeNameKind(const std::filesystem::path& path, NameKind kind) {
       std::ofstream(path, std::ios::binary) << "kept\n";
       fs::permissions(path, fs::perms::none);
       break;
+    case NameKind::TooLarge:
+      ASSERT_TRUE(MakeHugeFile(path)) << "the file system holds no file of " << HugeFileSize() << " bytes";
+      break;
   }
 }
 
@@ -167,6 +175,8 @@ inline bool StillAsMade(const std::filesystem::path& path, NameKind kind) {
       return S_ISLNK(st.st_mode) && fs::read_symlink(path, ec) == name + ".pipe" && fs::is_fifo(path, ec);
     case NameKind::Unreadable:
       return S_ISREG(st.st_mode) && (st.st_mode & 0777) == 0 && st.st_size == 5;
+    case NameKind::TooLarge:
+      return S_ISREG(st.st_mode) && static_cast<std::uint64_t>(st.st_size) == HugeFileSize() && st.st_blocks == 0;
   }
   return false;
 }

@@ -16,6 +16,7 @@
 
 #include "platform/color_chooser.h"
 #include "platform/qt/qt_color.h"
+#include "platform/qt/user_settings.h"
 #include "platform/qt/win_painter.h"
 #include "support/qt_fixtures.h"
 
@@ -563,9 +564,9 @@ class CustomColorsRegistry : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(dir_.isValid());
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir_.path());
-    QSettings().clear();
+    OpenUserSettings()->clear();
   }
-  void TearDown() override { QSettings().clear(); }
+  void TearDown() override { OpenUserSettings()->clear(); }
   QTemporaryDir dir_;
 };
 
@@ -573,7 +574,7 @@ TEST_F(CustomColorsRegistry, ReadAtTheEndOfLoadingAndWrittenAtDestruction) {
   const QString text =
       "$FF,$00000002,$00000003,$00000004,$00000005,$00000006,$00000007,$00000008,"
       "$00000009,$0000000A,$0000000B,$0000000C,$0000000D,$0000000E,$0000000F,$00000010";
-  QSettings().setValue("Software/Tarv Test/Colors/SetupForm.cbColorButton2", text);
+  OpenUserSettings()->setValue("Software/Tarv Test/Colors/SetupForm.cbColorButton2", text);
   {
     QWidget form;
     form.setObjectName("SetupForm");
@@ -590,7 +591,7 @@ TEST_F(CustomColorsRegistry, ReadAtTheEndOfLoadingAndWrittenAtDestruction) {
     changed.SetColor(8, 2, clBtnFace);
     b->SetCustomColors(changed);
   }
-  EXPECT_EQ(QSettings().value("Software/Tarv Test/Colors/SetupForm.cbColorButton2").toString(),
+  EXPECT_EQ(OpenUserSettings()->value("Software/Tarv Test/Colors/SetupForm.cbColorButton2").toString(),
             "$000000FF,$00000002,$00000003,$00000004,$00000005,$00000006,$00000007,$00000008,"
             "$00000009,$0000000A,$0000000B,$0000000C,$0000000D,$0000000E,$0000000F,$FF00000F");
 }
@@ -602,7 +603,7 @@ TEST_F(CustomColorsRegistry, NothingWithoutAKeyAndTheNameAloneWithoutAParent) {
     EXPECT_EQ(b.CustomColorsValueName(), "Lonely");
     b.Loaded();
   }
-  EXPECT_TRUE(QSettings().allKeys().isEmpty());
+  EXPECT_TRUE(OpenUserSettings()->allKeys().isEmpty());
   {
     TcbColorButton b;
     b.setObjectName("Lonely");
@@ -611,7 +612,7 @@ TEST_F(CustomColorsRegistry, NothingWithoutAKeyAndTheNameAloneWithoutAParent) {
     const TColorArrayClass white = DefaultCustomColors();
     EXPECT_TRUE(b.CustomColors().IsEqual(&white));
   }
-  EXPECT_EQ(QSettings().value("K/Colors/Lonely").toString().left(20), "$00FFFFFF,$00FFFFFF,");
+  EXPECT_EQ(OpenUserSettings()->value("K/Colors/Lonely").toString().left(20), "$00FFFFFF,$00FFFFFF,");
 }
 
 }  // namespace

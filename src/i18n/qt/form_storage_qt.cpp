@@ -1,7 +1,10 @@
 #include "i18n/qt/form_storage_qt.h"
 
 #include <QSettings>
+#include <memory>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 #include "platform/qt/user_settings.h"
 
@@ -27,40 +30,62 @@ const char* RootGroup(TMyHKeyType root) {
 
 class SettingsPlacementStore : public PlacementStore {
  public:
-  SettingsPlacementStore(TMyHKeyType root, const std::string& subKey)
-      : settings_(QSettings::NativeFormat, root == trHKEY_LOCAL_MACHINE ? QSettings::SystemScope : QSettings::UserScope,
-                  QString::fromLatin1(kOrganizationName), QString::fromLatin1(kApplicationName)) {
-    QString group = QString::fromLatin1(RootGroup(root));
+  SettingsPlacementStore(TMyHKeyType root, const std::string& subKey) : user_(root != trHKEY_LOCAL_MACHINE) {
+    // The user's store through its checks (an empty stand-in when a file of it is
+    // refused); the system's is the administrator's.
+    settings_ = user_ ? OpenUserSettings()
+                      : std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::SystemScope,
+                                                    QString::fromLatin1(kOrganizationName),
+                                                    QString::fromLatin1(kApplicationName));
+    group_ = QString::fromLatin1(RootGroup(root));
     for (const QString& part : QString::fromStdString(subKey).split(QLatin1Char('\\'), Qt::SkipEmptyParts)) {
-      group += (group.isEmpty() ? QString() : QStringLiteral("/")) + part;
+      group_ += (group_.isEmpty() ? QString() : QStringLiteral("/")) + part;
     }
-    if (!group.isEmpty()) settings_.beginGroup(group);
   }
   std::optional<std::string> ReadString(const std::string& name) override {
-    const QVariant v = settings_.value(QString::fromStdString(name));
+    const QVariant v = settings_->value(Key(name));
     if (!v.isValid()) return std::nullopt;
     return v.toString().toStdString();
   }
   std::optional<int> ReadInteger(const std::string& name) override {
-    const QVariant v = settings_.value(QString::fromStdString(name));
+    const QVariant v = settings_->value(Key(name));
     bool ok = false;
     const int value = v.toInt(&ok);
     if (!v.isValid() || !ok) return std::nullopt;
     return value;
   }
   void WriteString(const std::string& name, const std::string& value) override {
-    settings_.setValue(QString::fromStdString(name), QString::fromStdString(value));
+    Write(name, QString::fromStdString(value));
   }
-  void WriteInteger(const std::string& name, int value) override {
-    settings_.setValue(QString::fromStdString(name), value);
-  }
+  void WriteInteger(const std::string& name, int value) override { Write(name, value); }
   void Flush() override {
-    settings_.sync();
-    if (settings_.status() != QSettings::NoError) throw std::runtime_error("the settings store refused the values");
+    if (user_) {
+      // The user's store takes them through its checks, all in one write.
+      if (const Status s = StoreUserSettings(pending_); !s.ok()) throw std::runtime_error(s.message());
+      pending_.clear();
+      return;
+    }
+    settings_->sync();
+    if (settings_->status() != QSettings::NoError) throw std::runtime_error("the settings store refused the values");
   }
 
  private:
-  QSettings settings_;
+  QString Key(const std::string& name) const {
+    const QString key = QString::fromStdString(name);
+    return group_.isEmpty() ? key : group_ + QStringLiteral("/") + key;
+  }
+  void Write(const std::string& name, const QVariant& value) {
+    if (user_) {
+      pending_.emplace_back(Key(name), value);
+    } else {
+      settings_->setValue(Key(name), value);
+    }
+  }
+
+  bool user_;
+  QString group_;
+  std::unique_ptr<QSettings> settings_;
+  std::vector<std::pair<QString, QVariant>> pending_;
 };
 
 }  // namespace

@@ -181,8 +181,9 @@ void NameApplication() {
 }
 
 std::unique_ptr<QSettings> OpenUserSettings() {
-  // A file of the store that became a pipe or a folder since the start would hold
-  // the toolkit: the values then come from an empty stand-in, and a save says why.
+  // A file of the store that became a pipe, a folder or too large since the start
+  // would hold the toolkit or end the program: the values then come from an empty
+  // stand-in, and a save says why.
   if (!CheckSettingsStoreFiles({kOrganizationName, kApplicationName}, FileAction::Read).ok()) {
     static const StandInFolder refused;
     return std::make_unique<QSettings>(refused.Path() + QStringLiteral("/refused.conf"), QSettings::NativeFormat);

@@ -72,8 +72,9 @@ inline const SettingsStoreName kToolkitDialogStore{"QtProject", ""};
 
 // Checks the files of the program's store and of the `others` (the chart editors')
 // under `folder` before anything opens them, as the readers check theirs: each must
-// be a regular file or absent (the toolkit would wait for a writer on a pipe, and
-// seek a lock held by a folder for ever: the start or the close would hang).
+// be a regular file the toolkit can hold in memory, or absent (the toolkit would
+// wait for a writer on a pipe, seek a lock held by a folder for ever, and end the
+// program on a file larger than the memory: the start or the close would not end).
 // Otherwise every store of this run is an empty stand-in folder and
 // UserSettingsStoreProblem says why. False then.
 bool GuardUserSettingsStore(const std::filesystem::path& folder,
@@ -85,17 +86,19 @@ std::string UserSettingsStoreProblem();
 // Where the toolkit keeps the user's stores now: the user's folder, or the stand-in
 // of a refused start.
 std::filesystem::path ToolkitStoreFolder();
-// Ok when every file `store` opens there is a regular file or absent; otherwise
-// `action` on the first that is not, failed, with the reason. Checked before each
-// use, before the toolkit opens anything (it reads the store's files as it opens
-// it), for what became a pipe or a folder after the start.
+// Ok when every file `store` opens there is absent or a regular file the toolkit
+// can hold (UnusableFileError); otherwise `action` on the first that is not, failed,
+// with the reason. Checked before each use, before the toolkit opens anything (it
+// reads the store's files as it opens it), for what became a pipe, a folder or a
+// file too large after the start.
 Status CheckSettingsStoreFiles(const SettingsStoreName& store, FileAction action);
 
 // Keeps the toolkit's dialogs off their store when a file of it is no regular file
-// (a pipe would hold a dialog until a writer came, a folder in the lock's place its
-// close for ever). Made before a dialog, it checks the store's files where the
-// toolkit keeps them now; a refused store is left as it is, and the steps that make
-// and destroy the dialog run on a stand-in store of this session's own.
+// or too large (a pipe would hold a dialog until a writer came, a folder in the
+// lock's place its close for ever, a file larger than the memory would end the
+// program as the dialog is made). Made before a dialog, it checks the store's files
+// where the toolkit keeps them now; a refused store is left as it is, and the steps
+// that make and destroy the dialog run on a stand-in store of this session's own.
 class ToolkitDialogStore {
  public:
   ToolkitDialogStore();
