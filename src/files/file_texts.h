@@ -123,7 +123,7 @@ enum class FileText {
   QuantityResistance,
   QuantityApparentResistivity,
   QuantityChargeability,
-  QuantityWindow,         // IP window %1 value
+  QuantityWindow,         // the value of IP window %1
   QuantityWeight,
   QuantityVoltage,
   QuantityCurrent,

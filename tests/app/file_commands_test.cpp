@@ -564,7 +564,7 @@ TEST_F(FileCommandsTest, GenericFilterChangesTheModeListOnlyWhenTheReaderNeedsIt
                // remote electrode at 99999.
                {"survey_syscal.txt", "syscal.txt", true,
                 {"Файл syscal.txt: в файле заданы не все времена окон ВП; приняты: Mdly 100 мс, "
-                 "TM1..TM3 100 мс\nФайл syscal.txt: положения электродов, по модулю равные 99999 или больше, "
+                 "TM1..TM3 100 мс\nФайл syscal.txt: положения электродов, по модулю не меньше 99999, "
                  "прочитаны как отсутствующие (удалённые) электроды: 1, первое из них - в строке 5"}},
                {"survey.csv", "s.csv", true}};
   for (const Case& c : cases) {

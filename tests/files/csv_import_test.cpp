@@ -291,7 +291,7 @@ TEST_F(CsvImport, PositionsReadAsAbsentAreSaid) {
   SetMessageLanguage(kLanguageRussian);
   ASSERT_TRUE(OpenCommand(ctx, WriteFile("line.csv", csv), 2).done);
   EXPECT_EQ(prompt.Messages().back(),
-            "Файл line.csv: положения электродов, по модулю равные 9999 или больше, прочитаны как отсутствующие "
+            "Файл line.csv: положения электродов, по модулю не меньше 9999, прочитаны как отсутствующие "
             "(удалённые) электроды: 14, первое из них - в строке 9");
 }
 

@@ -316,7 +316,7 @@ TEST_F(WriterEdgeValues, TheRefusalNamesTheNumberAndWhy) {
        "Cannot write file e.dat: the chargeability of protocol row 1 = 1e+308, a value the file cannot hold: "
        "the file holds it times 10, beyond the largest number"},
       {"e.dat", Quantity::Eta, 1e308, kLanguageRussian,
-       "Не удалось записать файл e.dat: поляризуемость строки протокола 1 = 1e+308 — такое значение файл не "
+       "Не удалось записать файл e.dat: поляризуемость (строка протокола 1) = 1e+308 — такое значение файл не "
        "может хранить: файл хранит его умноженным на 10, а это больше наибольшего числа"},
       {"x.dat", Quantity::X, 1e307, kLanguageEnglish,
        "Cannot write file x.dat: the x of electrode 4 = 1e+307, a value the file cannot hold: the file's "
@@ -325,7 +325,7 @@ TEST_F(WriterEdgeValues, TheRefusalNamesTheNumberAndWhy) {
        "Cannot write file m.q2d: the resistance U/I of protocol row 1 = 1.234568e+08, a value the file cannot "
        "hold: the file's reader would take it for an absent value"},
       {"w.ip2", Quantity::Window, DBL_MAX, kLanguageEnglish,
-       "Cannot write file w.ip2: the IP window 1 value of protocol row 1 = 1.797693e+308, a value the file "
+       "Cannot write file w.ip2: the value of IP window 1 of protocol row 1 = 1.797693e+308, a value the file "
        "cannot hold: the file's reader would make a number beyond the largest of it"},
       {"r.qlf", Quantity::UI, DBL_MAX, kLanguageEnglish,
        "Cannot write file r.qlf: the apparent resistivity of sounding 1 = inf, a value the file cannot hold: "
