@@ -98,6 +98,7 @@ bool ConvertCsv(std::string_view bytes, ImportedText& out, const std::filesystem
                                       static_cast<std::size_t>(header.fields));
   std::size_t shortLines = 0;
   std::size_t firstShort = 0;
+  RemotePositions remote(kRemotePosition);
   while (reader.Next(line)) {
     // A line with a separator gives two fields or more.
     SplitFields(line, separators, words);
@@ -116,9 +117,7 @@ bool ConvertCsv(std::string_view bytes, ImportedText& out, const std::filesystem
       continue;
     }
     for (int c = A; c <= N; ++c) {
-      double p = At(values, column[c]);
-      if (std::fabs(p) >= kRemotePosition) p = MissingValue;
-      text.Position(p);
+      text.Position(remote.Take(At(values, column[c]), reader.LineNumber()));
       text.Blank();
     }
     // An absent operand gives an absent value, never a number made from the marker.
@@ -134,6 +133,7 @@ bool ConvertCsv(std::string_view bytes, ImportedText& out, const std::filesystem
     text.EndLine();
     text.Reserve(static_cast<std::size_t>(line.data() + line.size() - bytes.data()), bytes.size());
   }
+  remote.Tell(out, file);
   if (shortLines > 0) {
     out.notices.push_back(FileProblemWith(
         FileText::FileNote, file, 0, FileText::ShortLinesSkipped,

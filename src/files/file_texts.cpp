@@ -12,7 +12,7 @@
 namespace tarv {
 namespace {
 
-constexpr std::size_t kTextCount = static_cast<std::size_t>(FileText::RecordsKeptInFile) + 1;
+constexpr std::size_t kTextCount = static_cast<std::size_t>(FileText::QuantityPosition) + 1;
 
 using TextPair = std::pair<const char*, const char*>;
 
@@ -192,6 +192,38 @@ constexpr std::array<TextPair, kTextCount> kTexts = {{
     {"Выгруженные записи сохранены в файле %1, и в коммутаторе они тоже остались.",
      "The downloaded records are kept in the file %1, and the switch keeps them too."},
     {"Записи остаются в файле %1.", "The records stay in the file %1."},
+    {"положения электродов, по модулю не меньше %2, прочитаны как отсутствующие (удалённые) "
+     "электроды: %1, первое из них - в строке %3",
+     "%1 electrode {%1:position|positions} of %2 or more in size read as absent (remote) electrodes, "
+     "the first in line %3"},
+    {"%1 = %2 — такое значение файл не может хранить: %3", "%1 = %2, a value the file cannot hold: %3"},
+    {"это бесконечность или не число", "it is infinite or not a number"},
+    {"файл хранит его умноженным на %1, а это больше наибольшего числа",
+     "the file holds it times %1, beyond the largest number"},
+    {"программа чтения файла приняла бы его за отсутствующее значение",
+     "the file's reader would take it for an absent value"},
+    {"программа чтения файла получила бы из него число больше наибольшего",
+     "the file's reader would make a number beyond the largest of it"},
+    {"%2 (строка протокола %1)", "the %2 of protocol row %1"},
+    {"%2 (электрод %1)", "the %2 of electrode %1"},
+    {"%2 (зондирование %1)", "the %2 of sounding %1"},
+    {"%2 (столбец %1)", "the %2 of column %1"},
+    {"время окна ВП %1", "the time of IP window %1"},
+    {"сопротивление U/I", "resistance U/I"},
+    {"ρк", "apparent resistivity"},
+    {"поляризуемость", "chargeability"},
+    {"значение окна ВП %1", "value of IP window %1"},
+    {"вес", "weight"},
+    {"напряжение U", "voltage U"},
+    {"ток", "current"},
+    {"ПС", "self-potential"},
+    {"сопротивление линии", "line resistance"},
+    {"столбец %1", "column %1"},
+    {"глубина", "depth"},
+    {"отметка рельефа", "elevation"},
+    {"номер", "number"},
+    {"поле %1", "field %1"},
+    {"положение", "position"},
 }};
 
 }  // namespace

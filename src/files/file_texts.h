@@ -107,6 +107,34 @@ enum class FileText {
   TallyNoVoltage,         // %1 rows got no voltage
   RecordsKeptDownloaded,  // the downloaded records are in %1 and in the switch
   RecordsKeptInFile,      // the records stay in %1
+  // Positions of %2 or more in size read as absent electrodes: %1 of them, the first in line %3.
+  RemotePositionsRead,
+  // A number a file cannot hold as its writer writes it (writer_checks.h).
+  UnwritableValue,        // %1 = %2, a value the file cannot hold: %3 (the reason)
+  NotFiniteValue,         // it is infinite or not a number
+  ValueTimesBeyondRange,  // the file holds it times %1, beyond the largest number
+  ValueReadsAbsent,       // the file's reader would take it for an absent value
+  ValueReadsBeyondRange,  // the file's reader would make a number beyond the largest of it
+  OfProtocolRow,          // the %2 of protocol row %1
+  OfElectrode,            // the %2 of electrode %1
+  OfSounding,             // the %2 of sounding %1
+  OfSoundingColumn,       // the %2 of column %1
+  IPWindowTime,           // the time of IP window %1
+  QuantityResistance,
+  QuantityApparentResistivity,
+  QuantityChargeability,
+  QuantityWindow,         // the value of IP window %1
+  QuantityWeight,
+  QuantityVoltage,
+  QuantityCurrent,
+  QuantitySelfPotential,
+  QuantityLineResistance,
+  QuantityColumn,         // column %1
+  QuantityDepth,
+  QuantityElevation,
+  QuantityNumber,
+  QuantityField,          // field %1 of an electrode's line
+  QuantityPosition,
 };
 
 const std::string& FileTextFor(FileText id, int language);

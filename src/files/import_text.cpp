@@ -75,6 +75,20 @@ ReadResult LoadImportedText(ReaderCall& call, const ImportedText& imported) {
   return r;
 }
 
+double RemotePositions::Take(double p, std::size_t line) {
+  // An absent value is no position taken for absent.
+  if (p == MissingValue || !(std::fabs(p) >= limit_)) return p;
+  if (count_++ == 0) firstLine_ = line;
+  return MissingValue;
+}
+
+void RemotePositions::Tell(ImportedText& out, const std::filesystem::path& file) const {
+  if (count_ == 0) return;
+  out.notices.push_back(FileProblemWith(FileText::FileNote, file, 0, FileText::RemotePositionsRead,
+                                        {std::to_string(count_), FloatToStrDigits(limit_, 0, 1),
+                                         std::to_string(firstLine_)}));
+}
+
 ColumnTextWriter::ColumnTextWriter(ImportedText& out)
     : text_(out.columnText), records_(out.records.emplace()), workFile_(out.workFile) {
   text_.clear();

@@ -101,6 +101,24 @@ class ColumnTextWriter {
   bool reserved_ = false;
 };
 
+// The positions a reader takes for absent (remote) electrodes by their size, as
+// instruments write a remote electrode far off the line: counted, so that the open
+// says how many it took so and where the first was, never silently.
+class RemotePositions {
+ public:
+  explicit RemotePositions(double limit) : limit_(limit) {}
+  // `p`, or MissingValue when its size is the limit or more; `line` is the file's
+  // line it stands in.
+  double Take(double p, std::size_t line);
+  // The notice of what was taken for absent, added to `out`; none when nothing was.
+  void Tell(ImportedText& out, const std::filesystem::path& file) const;
+
+ private:
+  double limit_;
+  std::size_t count_ = 0;
+  std::size_t firstLine_ = 0;
+};
+
 // A converter of an importer: Loaded with the text in `out`, NotThisFormat, or
 // Failed with a message naming `file`.
 using TextConverter = ReadResult (*)(std::string_view bytes, const std::filesystem::path& file,

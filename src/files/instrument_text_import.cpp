@@ -548,6 +548,7 @@ ReadResult ConvertSyscalText(std::string_view bytes, const std::filesystem::path
   std::size_t shortLines = 0;
   std::size_t firstShort = 0;
   std::size_t rows = 0;
+  RemotePositions remote(kSyscalRemote);
   while (reader.Next(line)) {
     const arofdoubleM* measured = measurement(line);
     if (measured == nullptr) {
@@ -561,8 +562,7 @@ ReadResult ConvertSyscalText(std::string_view bytes, const std::filesystem::path
     auto at = [&](SyscalColumn c) { return map.at[c] >= 0 ? values[map.at[c]] : MissingValue; };
     std::array<double, 4> pos{};
     for (int c = SA; c <= SN; ++c) {
-      double p = at(static_cast<SyscalColumn>(c));
-      if (std::fabs(p) >= kSyscalRemote) p = MissingValue;
+      const double p = remote.Take(at(static_cast<SyscalColumn>(c)), reader.LineNumber());
       pos[c] = p;
       text.Position(p);
       text.Blank();
@@ -639,6 +639,7 @@ ReadResult ConvertSyscalText(std::string_view bytes, const std::filesystem::path
          others.size() > 1 ? FileTextWith(FileText::OtherTimingRows, {std::to_string(otherRows)}) : std::string(),
          named}));
   }
+  remote.Tell(out, file);
   if (shortLines > 0) {
     out.notices.push_back(FileProblemWith(
         FileText::FileNote, file, 0, FileText::ShortLinesSkipped,

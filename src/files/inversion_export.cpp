@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <cfloat>
 #include <charconv>
 #include <cmath>
 #include <map>
+#include <optional>
 #include <stdexcept>
 #include <string_view>
 #include <utility>
@@ -20,24 +22,37 @@
 #include "platform/cp1251.h"
 #include "platform/file_io.h"
 #include "platform/long_real.h"
+#include "platform/rounding.h"
 
 namespace tarv {
 namespace {
 
 constexpr int kElectrodeColumns[4] = {col::A, col::B, col::M, col::N};
 
-// A number in the long real form followed by one blank.
-void Field(std::string& out, double v) {
+// A number in the long real form followed by one blank; one the form cannot stand
+// for is refused, named by `name()`.
+template <typename Name>
+void Field(std::string& out, double v, const Name& name) {
+  CheckLongReal(v, name);
   AppendLongReal(out, v);
   out += ' ';
 }
 
-void WeightField(std::string& out, double w) {
+template <typename Name>
+void WeightField(std::string& out, double w, const Name& name) {
   if (w == MissingValue) {
     out += "1 ";
   } else {
-    Field(out, w);
+    Field(out, w, name);
   }
+}
+
+// The electrode whose place a relief point is: the first at it.
+std::size_t ElectrodeAt(const elecarray& electrodes, const ComplexValue& p) {
+  for (std::size_t k = 0; k < electrodes.size(); ++k) {
+    if (electrodes[k].x == p.re && electrodes[k].elevation == p.im) return k;
+  }
+  return 0;
 }
 
 // Relief points of the electrodes: (x, elevation) pairs closer than 0.01 are one.
@@ -52,8 +67,16 @@ arofcomplexM ReliefPoints(const elecarray& electrodes) {
   return {};
 }
 
-void WriteReliefLines(std::string& out, const arofcomplexM& points) {
+void WriteReliefLines(std::string& out, const arofcomplexM& points, const elecarray& electrodes) {
   for (const ComplexValue& p : points) {
+    const auto electrode = [&](FileText quantity) {
+      return [&, quantity] {
+        const std::size_t k = ElectrodeAt(electrodes, p);
+        return quantity == FileText::QuantityPosition ? OfElectrode("x", k) : OfElectrode(quantity, k);
+      };
+    };
+    CheckLongReal(p.re, electrode(FileText::QuantityPosition));
+    CheckLongReal(p.im, electrode(FileText::QuantityElevation));
     AppendLongReal(out, p.re);
     out += ' ';
     AppendLongReal(out, p.im);
@@ -70,21 +93,22 @@ std::string TopoHeaderLine(const SurveyModel& model) {
 // where it reads back within a part in ten million, otherwise as many decimals as
 // it takes, so that no U/I or chargeability loses its digits. A negative whole
 // number carries a point ("-80.0"): some readers of the format take the sign only
-// from a number written with one.
-void AppendRes2dInvNumber(std::string& out, double v) {
+// from a number written with one. Returns the number the text reads as; one that
+// is not finite is written "*", which no reader takes.
+double AppendRes2dInvNumber(std::string& out, double v) {
   constexpr double kClose = 1e-7;
   const std::size_t start = out.size();
   AppendFloatDigits(out, v, 2, 1);
-  if (!std::isfinite(v)) return;
+  if (!std::isfinite(v)) return v;
   if (v < 0 && out.find('.', start) == std::string::npos) {
     out += ".0";
-    return;
+    return v;  // a whole number: its digits are exact
   }
+  double back = 0;
   auto close = [&](std::string_view text) {
-    double back = 0;
     return ParseNumber(text, back) && std::fabs(back - v) <= kClose * std::fabs(v);
   };
-  if (close(std::string_view(out).substr(start))) return;
+  if (close(std::string_view(out).substr(start))) return back;
   std::array<char, 400> buf;
   for (int decimals = 4; decimals <= 20; ++decimals) {
     const auto end =
@@ -92,19 +116,62 @@ void AppendRes2dInvNumber(std::string& out, double v) {
     const std::string_view text(buf.data(), static_cast<std::size_t>(end.ptr - buf.data()));
     if (end.ec == std::errc() && close(text)) {
       out.replace(start, std::string::npos, text);
-      return;
+      return back;
     }
   }
   // Too small for plain decimals: the shortest text that reads back exactly.
   const auto end = std::to_chars(buf.data(), buf.data() + buf.size(), v);
   out.replace(start, std::string::npos, buf.data(), static_cast<std::size_t>(end.ptr - buf.data()));
+  return v;
+}
+
+// A number of a Res2dInv data line that its reader takes back as `v`: `back` is the
+// number the text reads as, `held` what the reader makes of it (positions rounded
+// to hundredths, a chargeability in mV/V turned into percent). Throws for one that
+// is no number, that the reader takes for absent or turns into one beyond the
+// largest number.
+template <typename Name>
+void CheckRes2dInvNumber(double v, double back, double held, const Name& name) {
+  if (!std::isfinite(v)) throw UnwritableValue(name(), v, FileTextFor(FileText::NotFiniteValue));
+  if (!std::isfinite(held)) throw UnwritableValue(name(), v, FileTextFor(FileText::ValueReadsBeyondRange));
+  // The reader hands its numbers on as long reals.
+  if (back == MissingValue || held == MissingValue || LongRealProblem(held)) {
+    throw UnwritableValue(name(), v, FileTextFor(FileText::ValueReadsAbsent));
+  }
+}
+
+// A window value of the 2-D IP file, held as `held` (the window times U/I / 100)
+// beside the resistance `ui`: its reader divides the two numbers as written back
+// into the window, which must be a number other than the absent value. Worked out
+// from the texts only where the quotient comes near the largest number or the
+// absent value.
+template <typename Name>
+void CheckIP2dWindow(double w, double held, double ui, const Name& name) {
+  // Over a U/I of 0 no window comes back, whatever is written: the file holds 0.
+  if (ui == 0) return;
+  const double quotient = held * 100 / ui;
+  if (std::isfinite(quotient) && std::fabs(quotient) <= DBL_MAX / 4 && std::fabs(quotient - MissingValue) > 1) return;
+  const double back = StrToFloatChecked(FormatLongReal(held)) * 100 / StrToFloatChecked(FormatLongReal(ui));
+  if (!std::isfinite(back)) throw UnwritableValue(name(), w, FileTextFor(FileText::ValueReadsBeyondRange));
+  // The reader hands the window on as a long real.
+  if (back == MissingValue || LongRealProblem(back)) {
+    throw UnwritableValue(name(), w, FileTextFor(FileText::ValueReadsAbsent));
+  }
+}
+
+// A resistance of a file whose reader turns it by the sign of K: its size must not
+// read as the absent value either.
+template <typename Name>
+void ResistanceField(std::string& out, double v, const Name& name) {
+  CheckLongReal(std::fabs(v), name);
+  Field(out, v, name);
 }
 
 // The unit electrode spacing of the survey, to ten significant digits (the noise of
 // sums such as 0.1 + 0.2 goes); MissingValue when the electrodes give no step.
 double SpacingAlongTheLine(const elecarray& electrodes) {
   const double median = MedianElectrodeStep(electrodes);
-  if (median == MissingValue || !(median > 0)) return MissingValue;
+  if (median == MissingValue || !(median > 0) || !std::isfinite(median)) return MissingValue;
   std::array<char, 64> buf;
   const auto end = std::to_chars(buf.data(), buf.data() + buf.size(), median,
                                  std::chars_format::general, 10);
@@ -149,6 +216,20 @@ FileCommandResult Failed(Prompt& prompt, std::string message) {
   return result;
 }
 
+// The text of `file` after `prefix`; the refusal, shown, when the survey contradicts
+// itself (format throws) or holds a number the file cannot.
+std::optional<FileCommandResult> Format(const std::filesystem::path& file, Prompt& prompt,
+                                        const std::function<void(std::string&)>& format, std::string& text) {
+  try {
+    format(text);
+  } catch (const UnwritableValue& e) {
+    return Failed(prompt, e.Refusal(file));
+  } catch (const std::exception& e) {
+    return Failed(prompt, FileProblem(FileText::CannotWrite, file, 0, FileText::BadSurvey, e.what()));
+  }
+  return std::nullopt;
+}
+
 FileCommandResult Write(const std::filesystem::path& file, std::string_view bytes,
                         Prompt& prompt) {
   if (Status s = WriteFileAtomic(file, bytes); !s) {
@@ -176,11 +257,7 @@ FileCommandResult WriteExportFile(const std::filesystem::path& file, Prompt& pro
                                   const std::function<void(std::string&)>& format,
                                   std::string prefix) {
   std::string text = std::move(prefix);
-  try {
-    format(text);
-  } catch (const std::exception& e) {
-    return Failed(prompt, FileProblem(FileText::CannotWrite, file, 0, FileText::BadSurvey, e.what()));
-  }
+  if (auto refused = Format(file, prompt, format, text)) return *refused;
   return Write(file, text, prompt);
 }
 
@@ -263,15 +340,26 @@ FileCommandResult ExportInversionFile(const std::filesystem::path& file, const S
           if (!places.Holds(r)) continue;
           const elecrec* e[4];
           for (int k = 0; k < 4; ++k) e[k] = RowElectrode(model, r, kElectrodeColumns[k]);
-          for (const elecrec* p : e) p ? Field(out, p->x + start) : void(out += "* ");
-          if (threeD) {
-            for (const elecrec* p : e) p ? Field(out, p->y) : void(out += "* ");
-          }
-          for (const elecrec* p : e) p ? Field(out, p->z) : void(out += "* ");
+          const auto coordinate = [&](double elecrec::*c, double shift, auto quantity) {
+            for (int k = 0; k < 4; ++k) {
+              const elecrec* p = e[k];
+              if (p == nullptr) {
+                out += "* ";
+                continue;
+              }
+              Field(out, p->*c + shift, [&] {
+                return OfElectrode(quantity, static_cast<std::size_t>(p - model.Electrodes.data()));
+              });
+            }
+          };
+          coordinate(&elecrec::x, start, "x");
+          if (threeD) coordinate(&elecrec::y, 0.0, "y");
+          coordinate(&elecrec::z, 0.0, FileText::QuantityDepth);
           const bool ui = choices.shownGraphsOnly ? r[col::UI] != MissingValue : useUI;
-          Field(out, places.Resistance(r, r[ui ? col::UI : col::InvK]));
-          WeightField(out, r[col::Weight]);
-          if (hasIP) Field(out, r[col::Eta]);
+          ResistanceField(out, places.Resistance(r, r[ui ? col::UI : col::InvK]),
+                          [&] { return OfRow(FileText::QuantityResistance, i); });
+          WeightField(out, r[col::Weight], [&] { return OfRow(FileText::QuantityWeight, i); });
+          if (hasIP) Field(out, r[col::Eta], [&] { return OfRow(FileText::QuantityChargeability, i); });
           out += "\r\n";
         }
         const arofcomplexM relief = ReliefPoints(model.Electrodes);
@@ -283,7 +371,7 @@ FileCommandResult ExportInversionFile(const std::filesystem::path& file, const S
             out += Utf8ToCp1251(model.TopoExtraLine);
             out += "\r\n";
           }
-          WriteReliefLines(out, relief);
+          WriteReliefLines(out, relief, model.Electrodes);
         }
       },
       std::move(existing));
@@ -324,10 +412,6 @@ FileCommandResult ExportRes2dInv(const std::filesystem::path& file, const Survey
   }
   // The reader of this format takes the electrodes written as C1 [C2] P1 [P2] by their count.
   const FilePlaces places(model, {}, FilePlaces::Roles::ByCount);
-  if (auto refused = RefuseForGeometry(prompt, FindGeometryLoss(places, measured), {}, FileText::KindRes2dInv,
-                                       target)) {
-    return *refused;
-  }
   // A file of resistances alone unless some row written carries a chargeability: a
   // survey without one gets no IP flag and no column of zeros.
   bool hasIP = false;
@@ -337,7 +421,9 @@ FileCommandResult ExportRes2dInv(const std::filesystem::path& file, const Survey
       break;
     }
   }
-  return WriteExportFile(target, prompt, [&](std::string& out) {
+  // The text first: a number the file cannot hold refuses it before anything is asked.
+  std::string text;
+  const auto format = [&](std::string& out) {
     std::size_t n = 0;
     for (const std::size_t i : measured) n += places.Holds(rows[i]) ? 1 : 0;
     out += "Imported from TarvProtocol\r\n";
@@ -357,24 +443,44 @@ FileCommandResult ExportRes2dInv(const std::filesystem::path& file, const Survey
       out += std::to_string(count);
       for (const int k : roles) {
         if (k < 0) continue;
-        const elecrec& p = model.Electrodes[static_cast<std::size_t>(k)];
+        const std::size_t at = static_cast<std::size_t>(k);
+        const elecrec& p = model.Electrodes[at];
         out += ' ';
-        AppendRes2dInvNumber(out, p.x);
+        // The reader places an electrode at the nearest hundredth.
+        double back = AppendRes2dInvNumber(out, p.x);
+        CheckRes2dInvNumber(p.x, back, RoundHalfEven(back * 100) / 100, [&] { return OfElectrode("x", at); });
         out += ' ';
-        AppendRes2dInvNumber(out, p.elevation);
+        back = AppendRes2dInvNumber(out, p.elevation);
+        CheckRes2dInvNumber(p.elevation, back, back, [&] { return OfElectrode(FileText::QuantityElevation, at); });
         out += ' ';
       }
       out += ' ';
-      AppendRes2dInvNumber(out, resistance);
+      // The reader turns a resistance by the sign of K.
+      const double back = AppendRes2dInvNumber(out, resistance);
+      CheckRes2dInvNumber(resistance, back, std::fabs(back), [&] { return OfRow(FileText::QuantityResistance, i); });
       if (hasIP) {
         // Every line of an IP file carries a chargeability, so that all have one width.
         out += ' ';
-        AppendRes2dInvNumber(out, r[col::Eta] == MissingValue ? 0.0 : r[col::Eta] * 10.0);
+        const double eta = r[col::Eta];
+        const auto name = [&] { return OfRow(FileText::QuantityChargeability, i); };
+        if (eta != MissingValue && std::isfinite(eta) && !std::isfinite(eta * 10.0)) {
+          throw UnwritableValue(name(), eta, FileTextWith(FileText::ValueTimesBeyondRange, {"10"}));
+        }
+        // The file holds mV/V, which its reader turns back into percent.
+        const double held = eta == MissingValue ? 0.0 : eta * 10.0;
+        const double written = AppendRes2dInvNumber(out, held);
+        if (eta != MissingValue) CheckRes2dInvNumber(eta, written, written / 10, name);
       }
       out += "\r\n";
     }
     out += "0\r\n0\r\n0\r\n0\r\n0\r\n";
-  });
+  };
+  if (auto refused = Format(target, prompt, format, text)) return *refused;
+  if (auto refused = RefuseForGeometry(prompt, FindGeometryLoss(places, measured), {}, FileText::KindRes2dInv,
+                                       target)) {
+    return *refused;
+  }
+  return Write(target, text, prompt);
 }
 
 FileCommandResult ExportIP2d(const std::filesystem::path& file, const SurveyModel& model,
@@ -399,7 +505,9 @@ FileCommandResult ExportIP2d(const std::filesystem::path& file, const SurveyMode
   }
   return WriteExportFile(file, prompt, [&](std::string& out) {
     out += "times ";
-    for (const ComplexValue& w : model.IPWindows) Field(out, w.im);
+    for (std::size_t k = 0; k < model.IPWindows.size(); ++k) {
+      Field(out, model.IPWindows[k].im, [&] { return FileTextWith(FileText::IPWindowTime, {std::to_string(k + 1)}); });
+    }
     out += "\r\nC1  C2  P1  P2  res weight eta_a ";
     for (std::size_t k = 1; k <= windows; ++k) out += "wm" + std::to_string(k) + " ";
     out += "\r\n";
@@ -408,12 +516,16 @@ FileCommandResult ExportIP2d(const std::filesystem::path& file, const SurveyMode
       if (!places.Holds(r)) continue;
       for (const int c : kElectrodeColumns) {
         const elecrec* p = RowElectrode(model, r, c);
-        p ? Field(out, p->x) : void(out += "* ");
+        if (p == nullptr) {
+          out += "* ";
+          continue;
+        }
+        Field(out, p->x, [&] { return OfElectrode("x", static_cast<std::size_t>(p - model.Electrodes.data())); });
       }
       const double ui = places.Resistance(r, r[col::UI]);
-      Field(out, ui);
-      WeightField(out, r[col::Weight]);
-      Field(out, r[col::Eta]);
+      ResistanceField(out, ui, [&] { return OfRow(FileText::QuantityResistance, i); });
+      WeightField(out, r[col::Weight], [&] { return OfRow(FileText::QuantityWeight, i); });
+      Field(out, r[col::Eta], [&] { return OfRow(FileText::QuantityChargeability, i); });
       for (std::size_t k = 1; k <= windows; ++k) {
         // Windows beyond the row's columns hold nothing.
         const int c = col::IPWindow(static_cast<int>(k));
@@ -421,9 +533,17 @@ FileCommandResult ExportIP2d(const std::filesystem::path& file, const SurveyMode
         // Without U/I the product would turn MissingValue into a number.
         if (r[col::Eta] == MissingValue || w == MissingValue || ui == MissingValue) {
           out += "* ";
-        } else {
-          Field(out, w * ui / 100.0);
+          continue;
         }
+        // The file holds the window times U/I / 100, which its reader divides back.
+        const double held = w * ui / 100.0;
+        const auto name = [&] { return OfRow(FileText::QuantityWindow, i, {std::to_string(k)}); };
+        if (std::isfinite(w) && std::isfinite(ui) && !std::isfinite(held)) {
+          throw UnwritableValue(name(), w, FileTextWith(FileText::ValueTimesBeyondRange, {ShortNumberText(ui) + "/100"}));
+        }
+        if (!std::isfinite(w)) throw UnwritableValue(name(), w, FileTextFor(FileText::NotFiniteValue));
+        CheckIP2dWindow(w, held, ui, name);
+        Field(out, held, name);
       }
       out += "\r\n";
     }
@@ -431,7 +551,7 @@ FileCommandResult ExportIP2d(const std::filesystem::path& file, const SurveyMode
     if (!relief.empty()) {
       out += TopoHeaderLine(model);
       out += "\r\n";
-      WriteReliefLines(out, relief);
+      WriteReliefLines(out, relief, model.Electrodes);
     }
   });
 }

@@ -307,52 +307,68 @@ IP1dSoundings BuildIP1dSoundings(const SurveyModel& model, const IP1dExportChoic
 std::string FormatIP1dFile(const IP1dSoundings& data, const IP1dExportChoices& choices,
                            bool hasIP) {
   std::string out;
-  const auto list = [&](std::string_view prefix, auto value) {
+  // Every number is a finite one: the file's "*" stands for a value not measured.
+  const auto finite = [](double v, const auto& name) {
+    if (!std::isfinite(v)) throw UnwritableValue(name(), v, FileTextFor(FileText::NotFiniteValue));
+  };
+  const auto list = [&](std::string_view prefix, std::string_view quantity, auto value) {
     out += prefix;
-    for (const SoundingColumn& c : data.columns) {
-      AppendLongReal(out, value(c));
+    for (std::size_t k = 0; k < data.columns.size(); ++k) {
+      const double v = value(data.columns[k]);
+      finite(v, [&] {
+        return FileTextWith(FileText::OfSoundingColumn, {std::to_string(k + 1), std::string(quantity)});
+      });
+      AppendLongReal(out, v);
       out += ' ';
     }
     out += "\r\n";
   };
-  const auto spacings = [&] { list("", [](const SoundingColumn& c) { return c.s; }); };
+  const auto spacings = [&] { list("", "s", [](const SoundingColumn& c) { return c.s; }); };
   switch (choices.page) {
     case IP1dPage::Symmetric:
     case IP1dPage::PoleDipole:
       out += choices.bottom ? "8 0\r\nwater 20\r\n" : "0 0\r\n";
       spacings();
-      list("", [](const SoundingColumn& c) { return c.mn; });
+      list("", "MN", [](const SoundingColumn& c) { return c.mn; });
       break;
     case IP1dPage::DipoleDipole:
       out += "0 5 \r\n";
       spacings();
-      list("ax ", [](const SoundingColumn& c) { return -c.s - c.ab / 2; });
-      list("bx ", [](const SoundingColumn& c) { return -c.s + c.ab / 2; });
-      list("mx ", [](const SoundingColumn& c) { return c.s - c.mn / 2; });
-      list("nx ", [](const SoundingColumn& c) { return c.s + c.mn / 2; });
+      list("ax ", "ax", [](const SoundingColumn& c) { return -c.s - c.ab / 2; });
+      list("bx ", "bx", [](const SoundingColumn& c) { return -c.s + c.ab / 2; });
+      list("mx ", "mx", [](const SoundingColumn& c) { return c.s - c.mn / 2; });
+      list("nx ", "nx", [](const SoundingColumn& c) { return c.s + c.mn / 2; });
       break;
     case IP1dPage::PolePole:
       out += "0 2 \r\n";
       spacings();
       break;
   }
-  const auto values = [&](std::string_view prefix, const arofdoubleM& v) {
-    out += prefix;
-    for (const double x : v) {
-      AppendFloatDigits(out, x, 2, 1);
-      out += ' ';
-    }
-    out += "\r\n";
-  };
   for (std::size_t k = 0; k < data.soundings.size(); ++k) {
     const sound& snd = data.soundings[k];
+    const auto of = [&](FileText quantity) {
+      return [&, quantity] {
+        return FileTextWith(FileText::OfSounding, {std::to_string(k + 1), FileTextFor(quantity)});
+      };
+    };
+    const auto values = [&](std::string_view prefix, const arofdoubleM& v, FileText quantity) {
+      out += prefix;
+      for (const double x : v) {
+        if (x != MissingValue) finite(x, of(quantity));
+        AppendFloatDigits(out, x, 2, 1);
+        out += ' ';
+      }
+      out += "\r\n";
+    };
     out += "{\r\n" + std::to_string(k + 1) + "\r\n";
+    finite(snd.position, of(FileText::QuantityPosition));
+    finite(snd.elevation, of(FileText::QuantityElevation));
     AppendLongReal(out, snd.position);
     out += ' ';
     AppendLongReal(out, snd.elevation);
     out += "\r\n";
-    values("ro_a ", snd.valueByColumn);
-    if (hasIP) values("eta_a ", snd.etaByColumn);
+    values("ro_a ", snd.valueByColumn, FileText::QuantityApparentResistivity);
+    if (hasIP) values("eta_a ", snd.etaByColumn, FileText::QuantityChargeability);
     out += "}\r\n";
   }
   return out;

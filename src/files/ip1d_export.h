@@ -90,7 +90,9 @@ class FilePlaces;
 IP1dSoundings BuildIP1dSoundings(const SurveyModel& model, const IP1dExportChoices& choices,
                                  const FilePlaces* places = nullptr);
 
-// The file's bytes (Windows-1251, CR LF).
+// The file's bytes (Windows-1251, CR LF). A number that is infinite or no number
+// (a mean or a position beyond the largest number) throws UnwritableValue: the
+// file's "*" stands for a value not measured.
 std::string FormatIP1dFile(const IP1dSoundings& data, const IP1dExportChoices& choices,
                            bool hasIP);
 

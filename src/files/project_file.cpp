@@ -12,6 +12,7 @@
 
 #include "files/file_texts.h"
 #include "files/load_steps.h"
+#include "files/writer_checks.h"
 #include "instruments/switch_modes.h"
 #include "model/cable.h"
 #include "model/classify.h"
@@ -46,10 +47,29 @@ std::size_t LinesUpTo(std::string_view text, std::size_t limit) {
   return lines;
 }
 
+// The shortest text that reads back as `v`, after a blank as a long real's sign.
+void AppendShortest(std::string& out, double v) {
+  std::array<char, 32> buf;
+  const auto end = std::to_chars(buf.data(), buf.data() + buf.size(), v);
+  if (v >= 0) out += ' ';
+  out.append(buf.data(), end.ptr);
+}
+
 // A long real for a record field: a value that is no number is written as the
-// absent value, so that the fields after it keep their positions.
+// absent value, so that the fields after it keep their positions; one whose
+// fifteen digits would read as that value, with the digits that read as itself.
 void AppendField(std::string& out, double v) {
+  if (std::isfinite(v) && LongRealProblem(v) == FileText::ValueReadsAbsent) {
+    AppendShortest(out, v);
+    return;
+  }
   AppendLongReal(out, std::isfinite(v) ? v : MissingValue);
+}
+
+// A row value whose short form would read as the absent value.
+bool RowTextReadsAbsent(double v) {
+  return v != MissingValue && std::fabs(v - MissingValue) <= 1e-3 &&
+         StrToFloatChecked(FloatToStrDigits(v, 3, 1)) == MissingValue;
 }
 
 // A relief string as one word: blanks (and line breaks, which would end the line)
@@ -393,6 +413,10 @@ void FormatProject(const SurveyModel& model, const ProjectHeader& header, std::s
       }
       if (v > -10000 && v < 10000 && v == static_cast<double>(static_cast<int>(v))) {
         p = std::to_chars(p, p + 8, static_cast<int>(v)).ptr;
+        continue;
+      }
+      if (RowTextReadsAbsent(v)) {
+        p = std::to_chars(p, p + kFloatDigitsRoom, v).ptr;
         continue;
       }
       char* end = WriteFloatDigits(p, v, 3, 1);

@@ -153,7 +153,9 @@ std::array<double, 4> Canonical(std::array<double, 4> n) {
 // The question before a RUD protocol that would not read back as the rows it was
 // written from (the selected ones, which are all the file carries), or none. The
 // reader sorts the rows it reads: they are compared as a set. Read back with
-// positions equal to the numbers, so that only the numbers count.
+// positions equal to the numbers, so that only the numbers count; a number whose
+// place, the number times the spacing of the box, passes the largest number is
+// none when the file is read.
 std::optional<std::string> EraReadBackQuestion(const SurveyModel& model, const FileControls& controls,
                                                const FileSettings& settings, std::string_view bytes) {
   const int mode = controls.switchMode.Mode();
@@ -173,6 +175,8 @@ std::optional<std::string> EraReadBackQuestion(const SurveyModel& model, const F
   if (loaded) {
     for (const MeasurementRow& r : draft.model.Measurements) ++back[Canonical(RowNumbers(draft.model, r))];
   }
+  const double spacing = StrToFloatChecked(controls.spacingText);
+  const bool placed = spacing != MissingValue && std::isfinite(spacing);
   LineReader lines(bytes);
   std::string_view line;
   arofdoubleM fields;
@@ -181,15 +185,18 @@ std::optional<std::string> EraReadBackQuestion(const SurveyModel& model, const F
     if (rows[i][col::Selected] != 1) continue;
     // The file's line of this row: one a row, in table order.
     std::array<double, 4> inFile{-1, -1, -1, -1};
+    bool beyond = false;
     if (lines.Next(line)) {
       SplitFloats(line, 0, fields);
       for (std::size_t k = 0; k < fields.size() && k < 4; ++k) {
-        inFile[k] = fields[k] == kAbsentNumber ? -1 : fields[k];
+        const bool none = fields[k] == kAbsentNumber || (placed && !std::isfinite(fields[k] * spacing));
+        beyond = beyond || (none && fields[k] != kAbsentNumber);
+        inFile[k] = none ? -1 : fields[k];
       }
     }
     const std::array<double, 4> numbers = RowNumbers(model, rows[i]);
     const auto found = back.find(Canonical(numbers));
-    if (found == back.end() || found->second == 0) {
+    if (beyond || found == back.end() || found->second == 0) {
       return FileTextWith(FileText::RudProtocolReadsBackOtherwise,
                           {std::to_string(i + 1), NumbersText(numbers), NumbersText(inFile)});
     }
@@ -277,10 +284,18 @@ ReadResult ImportEraProtocolText(ReaderCall& call, std::string_view bytes) {
 Status FormatSwiProtocol(const SurveyModel& model, std::string& out) {
   out = "# X Y Z\r\n";
   int k = 0;
-  for (const elecrec& e : model.Electrodes) {
+  for (std::size_t i = 0; i < model.Electrodes.size(); ++i) {
+    const elecrec& e = model.Electrodes[i];
     if (e.remote != 0) continue;
     out += std::to_string(++k);
-    for (double v : {e.x, e.y, e.z}) {
+    const double coordinates[] = {e.x, e.y, e.z};
+    for (int c = 0; c < 3; ++c) {
+      const double v = coordinates[c];
+      // The switch's loader takes a number, never "inf" or "nan".
+      if (!std::isfinite(v)) {
+        const std::string quantity = c == 2 ? OfElectrode(FileText::QuantityDepth, i) : OfElectrode(c == 0 ? "x" : "y", i);
+        return Status::Error(UnwritableValue(quantity, v, FileTextFor(FileText::NotFiniteValue)).what());
+      }
       out += ' ';
       AppendCoordinate(out, v);
     }

@@ -1,8 +1,10 @@
 #include "files/writer_checks.h"
 
+#include <charconv>
 #include <cmath>
 
 #include "model/geometry.h"
+#include "platform/long_real.h"
 
 namespace tarv {
 namespace {
@@ -159,6 +161,45 @@ std::optional<FileCommandResult> RefuseForGeometry(Prompt& prompt, const Geometr
   }
   if (prompt.YesNoKeepByDefault(GeometryLossQuestion(loss, kept, kind, kindValue))) return std::nullopt;
   return result;
+}
+
+std::string ShortNumberText(double v) {
+  std::array<char, 32> buf;
+  const auto end = std::to_chars(buf.data(), buf.data() + buf.size(), v, std::chars_format::general, 7);
+  return std::string(buf.data(), end.ptr);
+}
+
+UnwritableValue::UnwritableValue(std::string quantity, double value, std::string reason)
+    : text_(FileTextWith(FileText::UnwritableValue, {std::move(quantity), ShortNumberText(value), std::move(reason)})) {}
+
+std::string UnwritableValue::Refusal(const std::filesystem::path& file) const {
+  return FileTextFor(FileText::CannotWrite) + file.filename().string() + ": " + text_;
+}
+
+std::string OfRow(FileText quantity, std::size_t row, std::initializer_list<std::string> values) {
+  return OfRow(FileTextWith(quantity, values), row);
+}
+
+std::string OfRow(std::string_view quantity, std::size_t row) {
+  return FileTextWith(FileText::OfProtocolRow, {std::to_string(row + 1), std::string(quantity)});
+}
+
+std::string OfElectrode(FileText quantity, std::size_t electrode, std::initializer_list<std::string> values) {
+  return OfElectrode(FileTextWith(quantity, values), electrode);
+}
+
+std::string OfElectrode(std::string_view quantity, std::size_t electrode) {
+  return FileTextWith(FileText::OfElectrode, {std::to_string(electrode + 1), std::string(quantity)});
+}
+
+std::optional<FileText> LongRealProblem(double v) {
+  if (v == MissingValue) return std::nullopt;
+  if (!std::isfinite(v)) return FileText::NotFiniteValue;
+  // Only numbers this close to the mark round to its fifteen digits.
+  if (std::fabs(v - MissingValue) < 1 && FormatLongReal(v) == FormatLongReal(MissingValue)) {
+    return FileText::ValueReadsAbsent;
+  }
+  return std::nullopt;
 }
 
 FileCommandResult RefuseEmptyFile(Prompt& prompt, FileText why, const std::filesystem::path& file) {

@@ -7,7 +7,9 @@
 // user wants it so.
 #include <array>
 #include <cstddef>
+#include <exception>
 #include <filesystem>
+#include <initializer_list>
 #include <optional>
 #include <span>
 #include <string>
@@ -97,6 +99,48 @@ std::string GeometryLossQuestion(const GeometryLoss& loss, KeptGeometry kept, Fi
 std::optional<FileCommandResult> RefuseForGeometry(Prompt& prompt, const GeometryLoss& loss, KeptGeometry kept,
                                                    FileText kind, const std::filesystem::path& file,
                                                    const std::string& kindValue = {});
+
+// A number a file cannot hold as its writer writes it: one that is infinite or no
+// number, a product the file holds that passes the largest number (a chargeability
+// in mV/V), or one its reader would take for another (the absent value's mark). A
+// writer throws it while it formats, before anything is written, and refuses the
+// file with its text.
+class UnwritableValue : public std::exception {
+ public:
+  // `quantity` names the number ("the chargeability of protocol row 3"), `reason`
+  // says why the file cannot hold it.
+  UnwritableValue(std::string quantity, double value, std::string reason);
+  const char* what() const noexcept override { return text_.c_str(); }
+  // "Cannot write file <name>: <quantity> = <value>, a value the file cannot hold: <reason>"
+  std::string Refusal(const std::filesystem::path& file) const;
+
+ private:
+  std::string text_;
+};
+
+// A number as a refusal shows it: seven significant digits at most ("1e+308").
+std::string ShortNumberText(double v);
+
+// Quantities a refusal names, in the current language: `quantity` (QuantityWindow
+// ...) with `values` in its places, of the table's row `row` (0-based) or of the
+// electrode `electrode` (0-based in the list).
+std::string OfRow(FileText quantity, std::size_t row, std::initializer_list<std::string> values = {});
+std::string OfRow(std::string_view quantity, std::size_t row);
+std::string OfElectrode(FileText quantity, std::size_t electrode, std::initializer_list<std::string> values = {});
+std::string OfElectrode(std::string_view quantity, std::size_t electrode);
+
+// Why the long real form cannot stand for `v` in a file that a reader takes it
+// back from: `v` is infinite or no number (the form writes "*"), or rounded to its
+// fifteen digits it is the absent value's text. None for MissingValue itself, which
+// is written as the absent value it is.
+std::optional<FileText> LongRealProblem(double v);
+
+// Throws UnwritableValue, naming the quantity `name()` gives, when the long real
+// form cannot stand for `v`.
+template <typename Name>
+void CheckLongReal(double v, const Name& name) {
+  if (const std::optional<FileText> why = LongRealProblem(v)) throw UnwritableValue(name(), v, FileTextFor(*why));
+}
 
 // Shows the refusal `why` (NothingMeasured, NothingSelected, NoRowsToWrite,
 // AllRowsPassedOver) for `file` and returns it as a command that wrote nothing.

@@ -200,6 +200,9 @@ ModelChanges ConvertToSlopeDistance(SurveyModel& model, int surveyType) {
     const double dx = b.re - a.re;
     const double de = b.im - a.im;
     slopeStep[k] = std::sqrt(dx * dx + de * de);
+    // Steps whose squares pass the largest number: a far electrode's step is no
+    // infinity, which would pass for every other step.
+    if (!std::isfinite(slopeStep[k])) slopeStep[k] = std::hypot(dx, de);
     AddUniqueValueRel(horizontal, dx, kSameStep);
     AddUniqueValueRel(slope, slopeStep[k], kSameStep);
   }

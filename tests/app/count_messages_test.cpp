@@ -59,7 +59,8 @@ const std::set<QString>& AgreesWithAnyNumber(int language) {
   return language == kLanguageEnglish ? english : russian;
 }
 const std::set<QString>& Adjectives() {
-  static const std::set<QString> words = {"data", "short", "cable", "plot", "measured", "protocol", "other"};
+  static const std::set<QString> words = {"data", "short", "cable", "plot", "measured", "protocol", "other",
+                                          "electrode"};
   return words;
 }
 

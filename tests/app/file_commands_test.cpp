@@ -560,10 +560,12 @@ TEST_F(FileCommandsTest, GenericFilterChangesTheModeListOnlyWhenTheReaderNeedsIt
     std::vector<std::string> notes = {};  // what the reader says of the file
   } cases[] = {{"survey_general.dat", "general.dat", false}, {"survey_wenner.dat", "wenner.dat", false},
                {"survey_tqip.dat", "tqip.dat", false},       {"survey_abem.txt", "abem.txt", false},
-               // Window columns without the instrument's timing columns.
+               // Window columns without the instrument's timing columns, and a
+               // remote electrode at 99999.
                {"survey_syscal.txt", "syscal.txt", true,
                 {"Файл syscal.txt: в файле заданы не все времена окон ВП; приняты: Mdly 100 мс, "
-                 "TM1..TM3 100 мс"}},
+                 "TM1..TM3 100 мс\nФайл syscal.txt: положения электродов, по модулю не меньше 99999, "
+                 "прочитаны как отсутствующие (удалённые) электроды: 1, первое из них - в строке 5"}},
                {"survey.csv", "s.csv", true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.fixture);

@@ -225,6 +225,76 @@ TEST_F(CsvImport, ShortLinesAreReported) {
   EXPECT_EQ(model.Measurements.size(), 2u) << "the open survey stays";
 }
 
+// Every reader that takes a position of some size for a remote electrode keeps the
+// rule and says, once, how many positions it took so and the file line of the
+// first; a file without such a position says nothing. The survey opens all the same.
+TEST_F(CsvImport, PositionsReadAsAbsentAreSaid) {
+  // A dipole-dipole line 5 m apart from x = 9950: its last rows reach 9999 and beyond.
+  std::string csv = "a,b,m,n,i,u,q,t\r\n";
+  for (int k = 0; k < 12; ++k) {
+    const int x = 9950 + 5 * k;
+    csv += std::to_string(x) + "," + std::to_string(x + 5) + "," + std::to_string(x + 10) + "," +
+           std::to_string(x + 15) + ",1,2,0,t\r\n";
+  }
+  struct Case {
+    const char* file;
+    std::string bytes;
+    std::size_t rows;
+    const char* said;  // empty: nothing
+  } cases[] = {
+      {"line.csv", csv, 12,
+       "File line.csv: 14 electrode positions of 9999 or more in size read as absent (remote) electrodes, "
+       "the first in line 9"},
+      {"below.csv", "a,b,m,n,i,u,q,t\n9995,9996,9997,9998,1,2,0,t\n-9998,0,5,10,1,2,0,t\n", 2, ""},
+      {"minus.csv", "a,b,m,n,i,u,q,t\n0,5,10,15,1,2,0,t\n-9999,0,5,10,1,2,0,t\n", 2,
+       "File minus.csv: 1 electrode position of 9999 or more in size read as absent (remote) electrodes, "
+       "the first in line 3"},
+      {"syscal.txt", "Spa.1 Spa.2 Spa.3 Spa.4 Vp In M Dev. Sp\n"
+                     "0 5 10 15 250 -100 7 2 12\n"
+                     "99999 5 10 15 250 -100 7 2 12\n"
+                     "-99999 5 10 -100000 250 -100 7 2 12\n",
+       3,
+       "File syscal.txt: 3 electrode positions of 99999 or more in size read as absent (remote) electrodes, "
+       "the first in line 3"},
+      {"near.txt", "Spa.1 Spa.2 Spa.3 Spa.4 Vp In M Dev. Sp\n99998 99998.5 10 15 250 -100 7 2 12\n",
+       1, ""},
+      {"export.csv", ",El-array,Spa.1,Spa.2,Spa.3,Spa.4,Rho,Dev.,M,Vp,In\r\n"
+                     "1,Pole-Dipole,99999,0,5,10,12.5,0.3,4.2,250,-100\r\n",
+       1,
+       "File export.csv: 1 electrode position of 99999 or more in size read as absent (remote) electrodes, "
+       "the first in line 2"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    FileContext ctx = Context();
+    const std::size_t shown = prompt.Messages().size();
+    const FileCommandResult r = OpenCommand(ctx, WriteFile(c.file, c.bytes), 2);
+    ASSERT_TRUE(r.done) << r.message;
+    EXPECT_EQ(model.Measurements.size(), c.rows);
+    if (*c.said == '\0') {
+      EXPECT_EQ(prompt.Messages().size(), shown) << ::testing::PrintToString(prompt.Messages());
+      continue;
+    }
+    ASSERT_EQ(prompt.Messages().size(), shown + 1);
+    EXPECT_EQ(prompt.Messages().back(), c.said);
+  }
+  // Read into the line: rows 8 on lose an electrode to the rule, the others keep four.
+  FileContext ctx = Context();
+  ASSERT_TRUE(OpenCommand(ctx, WriteFile("line.csv", csv), 2).done);
+  std::size_t withFour = 0;
+  for (const MeasurementRow& row : model.Measurements) {
+    withFour += row.Int(col::A) >= 0 && row.Int(col::B) >= 0 && row.Int(col::M) >= 0 && row.Int(col::N) >= 0;
+  }
+  EXPECT_EQ(withFour, 7u);
+
+  // The Russian text says the same.
+  SetMessageLanguage(kLanguageRussian);
+  ASSERT_TRUE(OpenCommand(ctx, WriteFile("line.csv", csv), 2).done);
+  EXPECT_EQ(prompt.Messages().back(),
+            "Файл line.csv: положения электродов, по модулю не меньше 9999, прочитаны как отсутствующие "
+            "(удалённые) электроды: 14, первое из них - в строке 9");
+}
+
 // A sequence of a, b, m, n without values loads as the layout and its rows, with
 // one message that says so (and what was skipped); a file of which nothing loads
 // says why, and never that something loaded.

@@ -16,7 +16,7 @@ namespace tarv {
 namespace {
 
 TEST(FileTexts, EveryTextInBothLanguages) {
-  for (int id = 0; id <= static_cast<int>(FileText::RecordsKeptInFile); ++id) {
+  for (int id = 0; id <= static_cast<int>(FileText::QuantityPosition); ++id) {
     SCOPED_TRACE(id);
     const std::string& ru = FileTextFor(static_cast<FileText>(id), kLanguageRussian);
     const std::string& en = FileTextFor(static_cast<FileText>(id), kLanguageEnglish);
@@ -103,7 +103,7 @@ TEST(FileTexts, NoComposedMessageSaysAClauseTwice) {
       ++messages;
       EXPECT_EQ(RepeatedClause(text), "") << text;
     };
-    for (int id = 0; id <= static_cast<int>(FileText::RecordsKeptInFile); ++id) {
+    for (int id = 0; id <= static_cast<int>(FileText::QuantityPosition); ++id) {
       const auto t = static_cast<FileText>(id);
       check(FileTextWith(t, {"1", "2", "3", "4", "5", "6"}));
       check(FileProblemWith(FileText::CannotWrite, "/d/a.dat", 3, t, {"11", "12", "13", "14", "15", "16"}));

@@ -176,6 +176,22 @@ endif()
 if(NOT last_error MATCHES "truncated.qkp: line 4: the file ends too early")
   message(FATAL_ERROR "unexpected message: ${last_error}")
 endif()
+# A number the Res2dInv file cannot hold (a chargeability whose mV/V pass the largest
+# number) is refused with the reason, and nothing is written.
+file(WRITE ${OUT}/eta.q2d "c1 c2 p1 p2 res eta_a\n0 5 10 15 100 1e308\n5 10 15 20 100 5\n")
+convert(FALSE ${OUT}/eta.q2d ${OUT}/eta.dat)
+if(EXISTS ${OUT}/eta.dat OR NOT last_error MATCHES
+   "eta.dat: the chargeability of protocol row 1 = 1e\\+308, a value the file cannot hold: the file holds it times 10")
+  message(FATAL_ERROR "eta.q2d to eta.dat: ${last_error}")
+endif()
+# Positions a comma-separated file gives at 9999 m or farther are read as remote
+# electrodes, and the open says how many and where the first is.
+set(far "a,b,m,n,i,u,q,t\n0,5,10,15,1,2,0,t\n9990,9995,10000,10005,1,2,0,t\n")
+file(WRITE ${OUT}/far.csv "${far}")
+convert(TRUE ${OUT}/far.csv ${OUT}/far.qkp)
+if(NOT last_error MATCHES "far.csv: 2 electrode positions of 9999 or more in size read as absent .remote. electrodes, the first in line 3")
+  message(FATAL_ERROR "far.csv: ${last_error}")
+endif()
 convert(FALSE ${DATA}/survey.qkp ${OUT}/i.qkp --base ${DATA}/survey.qkp --filter add --answer ten)
 convert(FALSE ${DATA}/survey.q2d ${OUT}/j.xyz)
 convert(FALSE ${DATA}/survey.q2d ${OUT}/k.qkp --mode 3 --filter 3)

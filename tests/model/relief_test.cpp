@@ -213,6 +213,10 @@ TEST(SlopeDistance, CasesThatChangeNothing) {
       {"cross-hole", At({0, 4, 7, 12, 16.8}, {0, 3, 7, 7, 8.4}), 2},
       {"a single point", At({3, 3.001}), 0},
       {"no electrodes", {}, 0},
+      // Steps whose squares pass the largest number: the far electrode's step is one
+      // of its own, not an infinity that passes for the others.
+      {"a far electrode", At({100, 105, 110, 1e200}), 0},
+      {"the farthest electrodes", At({-1.7976931348623157e308, 100, 105, 110, 1.7976931348623157e308}), 0},
   };
   for (Case& c : cases) {
     SurveyModel m;

@@ -16,7 +16,13 @@ file that would carry nothing is not written, and the box says why: a plan witho
 measured row as a Res2dInv file, a survey without a row ticked for measuring as a
 Brelvane protocol; a file already there under that name stays as it was. A file
 larger than the memory the program can get, opened under the data filter, is
-refused with a box that says it is too large; the survey open and the caption stay."""
+refused with a box that says it is too large; the survey open and the caption stay.
+
+Numbers a file reads or cannot write are said: a comma-separated line whose far
+electrodes stand at 9999 m or more opens with a box that says how many positions it
+read as remote electrodes and the line of the first, and the survey opens with every
+row; a survey whose chargeability is too large for the mV/V a Res2dInv file holds is
+not saved as one: the box names the number and its row, and no file is written."""
 import os
 import re
 import shutil
@@ -504,6 +510,97 @@ class EmptyHandOff(unittest.TestCase):
             "The file survey.txt was not written: no row is selected for measuring, and the Brelvane protocol "
             "file holds those rows only.",
             ("huge.txt", "Cannot read file huge.txt: the file is too large: there is not enough memory to load it")))
+
+
+def far_line_csv():
+    """A dipole-dipole line 5 m apart from x = 9950, as comma-separated text: its last
+    five rows reach 9999 m and beyond; (bytes, rows, positions of 9999 m or more,
+    the file line of the first)."""
+    lines = ["a,b,m,n,i,u,q,t"]
+    for k in range(12):
+        x = 9950 + 5 * k
+        lines.append("%d,%d,%d,%d,1,2,0,t" % (x, x + 5, x + 10, x + 15))
+    far = sum(1 for line in lines[1:] for v in line.split(",")[:4] if int(v) >= 9999)
+    first = next(i + 1 for i, line in enumerate(lines) if i and any(int(v) >= 9999 for v in line.split(",")[:4]))
+    return ("\r\n".join(lines) + "\r\n").encode("ascii"), 12, far, first
+
+
+class NumbersOfFilesAreSaid(unittest.TestCase):
+    TEXTS = {
+        "ru": ("Файл far.csv: положения электродов, по модулю не меньше 9999, прочитаны как "
+               "отсутствующие (удалённые) электроды: %d, первое из них - в строке %d",
+               "Режим коммутации сменён",
+               "Не удалось записать файл eta.dat: поляризуемость (строка протокола 1) = 1e+308 — такое значение "
+               "файл не может хранить: файл хранит его умноженным на 10, а это больше наибольшего числа"),
+        "en": ("File far.csv: %d electrode positions of 9999 or more in size read as absent (remote) electrodes, "
+               "the first in line %d",
+               "The switch mode is changed",
+               "Cannot write file eta.dat: the chargeability of protocol row 1 = 1e+308, a value the file cannot "
+               "hold: the file holds it times 10, beyond the largest number"),
+    }
+
+    def said(self, p):
+        """The texts of the message boxes the program shows now, one after the other,
+        each closed with its OK."""
+        texts = []
+        text, box = p.message()
+        while True:
+            texts.append(text)
+            p.click_control(box, ("OK",), "push button")
+            p.wait_idle()
+            if not p.boxes():
+                return texts
+            text, box = p.message()
+
+    def run_in(self, language):
+        told, mode_changed, refused = self.TEXTS[language]
+        csv, rows, far, first = far_line_csv()
+        with realprog.Display((1024, 700), accessible=True) as d, realprog.Program(d, language=language) as p:
+            line = os.path.join(p.work, "far.csv")
+            with open(line, "wb") as f:
+                f.write(csv)
+            eta = os.path.join(p.work, "eta.q2d")
+            with open(eta, "wb") as f:
+                f.write(b"c1 c2 p1 p2 res eta_a\r\n0 5 10 15 100 1e308\r\n5 10 15 20 100 5\r\n")
+            w = p.main_window()
+            w.wait_active()
+            p.wait_idle()
+            with self.subTest("far electrodes read as remote"):
+                p.click_control(w, realprog.FILE_MENU_NAMES)
+                p.click_control(w, realprog.OPEN_NAMES, idle=False)
+                p.file_dialog(realprog.OPEN_CAPTION, line, RUD_DATA_FILTER_STEPS, RUD_DATA_TYPE)
+                p.wait_gone(realprog.OPEN_CAPTION)
+                # The file is read in the universal mode, which the open says last.
+                texts = self.said(p)
+                p.opened(line)
+                self.assertEqual(measurements_shown(p), rows, "every row opened")
+                self.assertEqual(len(texts), 2, texts)
+                self.assertEqual(texts[0], told % (far, first))
+                self.assertTrue(texts[1].startswith(mode_changed), texts[1])
+
+            with self.subTest("a chargeability too large for a Res2dInv file"):
+                p.click_control(w, realprog.FILE_MENU_NAMES)
+                p.click_control(w, realprog.OPEN_NAMES, idle=False)
+                p.file_dialog(realprog.OPEN_CAPTION, eta)
+                p.opened(eta)
+                no_message(self, p)
+                self.assertEqual(measurements_shown(p), 2)
+                target = os.path.join(p.work, "eta.dat")
+                p.through_file_dialog(SAVE_BUTTON, realprog.SAVE_CAPTION, target, RES2DINV_STEPS, RES2DINV_TYPE)
+                p.wait_gone(realprog.SAVE_CAPTION)
+                realprog.wait_until(lambda: p.boxes() or os.path.exists(target), 20, "a box or the file")
+                p.wait_idle()
+                self.assertFalse(os.path.exists(target), "written with a number it cannot hold")
+                self.assertEqual(self.said(p), [refused])
+                self.assertFalse(os.path.exists(target))
+                p.window(r"eta\.q2d")
+                self.assertEqual(measurements_shown(p), 2, "the survey stays open")
+
+    def test_in_russian(self):
+        self.run_in("ru")
+
+    def test_in_english(self):
+        self.run_in("en")
 
 
 if __name__ == "__main__":
