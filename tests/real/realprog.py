@@ -113,7 +113,9 @@ Run one case: python3 tests/real/test_start.py -v StartAndExit
 keeps a screenshot of each failed case's screen there; TARV_TMP, a folder below which
 each case keeps its files and the program its temporary files, in a folder of the
 case's own: the CTest run's is in the build folder, away from the system's temporary
-folder, whose constant changes keep a file dialog that watches it busy).
+folder, whose constant changes keep a file dialog that watches it busy; TARV_SKIPPED,
+a file to which each test that skips adds a line "file.Class.test: reason", which
+the test command lists: CTest counts a skipped case as passed).
 """
 
 import contextlib
@@ -184,6 +186,33 @@ def _own_tmp():
 
 
 _own_tmp()
+
+
+# A case that skips says so where the test command reads it: CTest counts a case
+# whose tests all skipped as passed, so each skip (its test and reason) is added to
+# the file TARV_SKIPPED names (the CTest run sets it), which setup.sh lists after
+# the run.
+SKIPPED = "TARV_SKIPPED"
+
+
+def _note_skips():
+    import unittest
+    told = unittest.TestResult.addSkip
+
+    def add_skip(result, test, reason):
+        told(result, test, reason)
+        path = os.environ.get(SKIPPED)
+        if not path:
+            return
+        case = os.path.splitext(os.path.basename(sys.argv[0]))[0] or "case"
+        name = test.id().replace("__main__", case)
+        with open(path, "a", encoding="utf-8") as f:
+            f.write("%s: %s\n" % (name, " ".join(str(reason).split())))
+
+    unittest.TestResult.addSkip = add_skip
+
+
+_note_skips()
 
 
 
