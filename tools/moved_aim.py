@@ -142,7 +142,8 @@ def main():
             if depth[0]:
                 return original(self, *a, **k)
             place = site(traceback.extract_stack()[:-1], case_file)
-            for text, _ in drops + moves + unheld:
+            # Each aim counts once per FILE:LINE, however many of its sends are asked.
+            for text in {t for t, _ in drops + moves + unheld}:
                 if matches(place, text):
                     seen[text] += 1
             what = "%s.%s%r" % (owner.__name__, name, a[:6])
