@@ -78,6 +78,25 @@ def ticked(d, reader, header, rows):
     return [r for r, c in zip(rows, cells) if box_ticked(shot.crop(c.x - x0, c.y - y0, c.width, c.height))]
 
 
+def tick(p, w, reader, header, row, shown=range(1, 9)):
+    """A click on protocol row `row`'s tick box (its column `header`), no row of
+    `shown` ticked before: it lands when that row's own box shows the mark after,
+    and no other's; the status line then counts one row to measure."""
+    before = ticked(p.display, reader, header, shown), status_count(p)
+    if before != ([], 0):
+        raise AssertionError("before the click on row %d's tick the rows ticked are %r, the status line counts %r"
+                             % ((row,) + before))
+    cells, view = protocol_row(reader, row)
+    w.click(*cells[header].point(w, view=view))
+    p.wait_idle()
+    now = ticked(p.display, reader, header, shown)
+    if now != [row]:
+        raise AssertionError("the click on row %d's tick did not land: the rows ticked are %r" % (row, now))
+    counted = status_count(p)
+    if counted != 1:
+        raise AssertionError("row %d ticked, the status line counts %r rows to measure" % (row, counted))
+
+
 def cable_from_zero(count, rows):
     """A survey in switch mode 3 with `count` electrodes numbered 0..count-1 (as an
     RUD cable is), and `rows`: (A, B, M, N) electrode indices, each ticked for
@@ -133,14 +152,7 @@ class MeasuredRowLookAndQuestion(unittest.TestCase):
             self.assertNotIn("*", before.values(), "row %d measured in the file" % ROW)
 
             # Ticked for measuring: its box shows the mark, the status line counts it.
-            shown = range(1, 9)
-            self.assertEqual((ticked(d, reader, "изм", shown), status_count(p)), ([], 0), "no row ticked")
-            w.click(*row["изм"].point(w, view=view))
-            p.wait_idle()
-            now = ticked(d, reader, "изм", shown)
-            if now != [ROW]:
-                self.fail("the click on row %d's tick did not land: the rows ticked are %r" % (ROW, now))
-            self.assertEqual(status_count(p), 1, "the status line counts row %d ticked" % ROW)
+            tick(p, w, reader, "изм", ROW)
 
             # The look: the decay window opens, the row keeps its measurement.
             w.double_click(*row[ETA].point(w, view=view))
@@ -337,14 +349,7 @@ class DoubleClickOnARowNotTicked(unittest.TestCase):
                 # Ticked, then measured by a double click. The tick shows before the
                 # double click: row 4's own box shows the mark, the status line
                 # counts the row.
-                shown = range(1, 9)
-                self.assertEqual((ticked(d, reader, t["tick"], shown), status_count(p)), ([], 0), "no row ticked")
-                w.click(*row[t["tick"]].point(w, view=view))
-                p.wait_idle()
-                now = ticked(d, reader, t["tick"], shown)
-                if now != [self.ROW]:
-                    self.fail("the click on row %d's tick did not land: the rows ticked are %r" % (self.ROW, now))
-                self.assertEqual(status_count(p), 1, "the status line counts row %d ticked" % self.ROW)
+                tick(p, w, reader, t["tick"], self.ROW)
                 w.double_click(*row[t["rho"]].point(w, view=view))
                 p.window(r"^%s - %d 1/1$" % (t["run"], self.ROW))
                 realprog.wait_until(lambda: self.rho(reader, t, self.ROW) != planned, 60,
