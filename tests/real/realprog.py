@@ -130,7 +130,7 @@ import time
 # The parts, lowest first; their names the cases and tools use, given here.
 from ruler import Stretch, Wait, _memory, _sample, measure, wait_following, wait_idle, wait_until
 from xconn import (Image, Window, WindowGone, _X, _parse_ppm, _run, _window_info, clear_clipboard, clipboard_text,
-                   screenshot, shows_ellipsis, window_title)
+                   screenshot, shows_ellipsis, top_window, window_title)
 from displays import DISPLAY_POOL, Display, close_pool
 from screenreader import (ATSPI_PYTHON, SCROLL_BAR, Cell, Control, ControlGone, Focus, Grid, GridReader,
                           ON_THE_BUS)
@@ -143,7 +143,7 @@ from program import (BUILD, DATA, EXIT_ITEM, FILE_MENU, HERE, OPEN_BUTTON, OPEN_
 # private ones some test or tool reads).
 __all__ = ["Stretch", "Wait", "_memory", "_sample", "measure", "wait_following", "wait_idle", "wait_until",
            "Image", "Window", "WindowGone", "_X", "_parse_ppm", "_run", "_window_info", "clear_clipboard",
-           "clipboard_text", "screenshot", "shows_ellipsis", "window_title",
+           "clipboard_text", "screenshot", "shows_ellipsis", "top_window", "window_title",
            "DISPLAY_POOL", "Display", "close_pool",
            "ATSPI_PYTHON", "SCROLL_BAR", "Cell", "Control", "ControlGone", "Focus", "Grid", "GridReader",
            "ON_THE_BUS",
