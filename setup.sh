@@ -160,6 +160,10 @@ case "${1:-}" in
     real_jobs=$(((JOBS + 1) / 2))
     ((real_jobs >= 2)) || real_jobs=2
     real_rc=0
+    # CTest counts a case that skipped as passed: each skip is written, with its
+    # reason, to a file of the run's (tests/real/CMakeLists.txt), listed after it.
+    skips=build/tests/real/skipped.txt
+    rm -f "$skips"
     (cd build && ctest -L real --output-on-failure -j "$real_jobs" --repeat until-pass:2) 2>&1 |
       tee build/real-cases.log || real_rc=$?
     again=$(retried build/real-cases.log)
@@ -168,6 +172,12 @@ case "${1:-}" in
       sed 's/^/  /' <<<"$again"
     else
       echo "Real cases that passed only at their retry: none"
+    fi
+    if [ -s "$skips" ]; then
+      echo "Real cases that were skipped:"
+      sort -u "$skips" | sed 's/^/  /'
+    else
+      echo "Real cases that were skipped: none"
     fi
     ((real_rc == 0)) || exit "$real_rc"
     if ! wait "$checks"; then

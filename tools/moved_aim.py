@@ -12,6 +12,9 @@ fails then, and its first failure should speak of the miss.
         not sent
     tools/moved_aim.py tests/real/test_x.py ClassName --move FILE:LINE[#N] [--by DX,DY]
         the clicks sent from that line go DX, DY pixels away (0,200 by default)
+    tools/moved_aim.py tests/real/test_x.py ClassName --unheld FILE:LINE[#N]
+        the clicks sent from that line go without the keys they hold (a
+        Shift+click goes as a bare click)
     tools/moved_aim.py tests/real/test_x.py ClassName --skip FILE:LINE[#N]
         the statement at that line of the case's file is not run (its N-th run
         only, with #N), as when the line is taken out: a send together with any
@@ -105,6 +108,7 @@ def main():
     ap.add_argument("--list", action="store_true")
     ap.add_argument("--drop", action="append", default=[])
     ap.add_argument("--move", action="append", default=[])
+    ap.add_argument("--unheld", action="append", default=[])
     ap.add_argument("--skip", action="append", default=[])
     ap.add_argument("--by", default="0,200")
     args = ap.parse_args()
@@ -117,6 +121,7 @@ def main():
         return place, int(nth) if nth else None
 
     drops, moves = [spec(t) for t in args.drop], [spec(t) for t in args.move]
+    unheld = [spec(t) for t in args.unheld]
     dx, dy = (int(v) for v in args.by.split(","))
     seen = collections.Counter()  # aims sent per FILE:LINE asked for
     sent = []
@@ -137,7 +142,8 @@ def main():
             if depth[0]:
                 return original(self, *a, **k)
             place = site(traceback.extract_stack()[:-1], case_file)
-            for text, _ in drops + moves:
+            # Each aim counts once per FILE:LINE, however many of its sends are asked.
+            for text in {t for t, _ in drops + moves + unheld}:
                 if matches(place, text):
                     seen[text] += 1
             what = "%s.%s%r" % (owner.__name__, name, a[:6])
@@ -148,6 +154,9 @@ def main():
             if clicks and chosen(moves, place):
                 a = (a[0] + dx, a[1] + dy) + tuple(a[2:])
                 print("moved_aim: moved %s by %d,%d: %s" % (place, dx, dy, what), file=sys.stderr)
+            if clicks and k.get("hold") and chosen(unheld, place):
+                print("moved_aim: sent %s without the keys held %r: %s" % (place, k["hold"], what), file=sys.stderr)
+                k = dict(k, hold=())
             depth[0] += 1
             try:
                 return original(self, *a, **k)
@@ -177,8 +186,8 @@ def main():
         for place, what in firsts.items():
             print("%-40s x%-3d %s" % (place, counts[place], what))
     sys.settrace(None)
-    if (drops or moves) and not hit or args.skip and not skip_hits:
-        print("moved_aim: no aim was sent from %r" % (args.drop + args.move), file=sys.stderr)
+    if (drops or moves or unheld) and not hit or args.skip and not skip_hits:
+        print("moved_aim: no aim was sent from %r" % (args.drop + args.move + args.unheld), file=sys.stderr)
         return 2
     return 0 if result.wasSuccessful() else 1
 

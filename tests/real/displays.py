@@ -23,6 +23,9 @@ API (realprog gives it to the cases; add to it, do not rename):
                                        --close-displays FOLDER)
     .work_area() -> (x, y, width, height)  the screen's free area (the window
                                        manager's _NET_WORKAREA: the screen less panels)
+    .pointer() -> (x, y)               the pointer's place on the screen (read on
+                                       the harness's own connection: it sends
+                                       nothing)
   Display.send_input(events, mark=-1), .mousedown(button=1), .mouseup(button=1)
                                        input the harness sends itself (the server's
                                        test extension): measure() counts from it
@@ -340,6 +343,12 @@ class Display:
         out = _run(["xprop", "-root", "_NET_WORKAREA"], self.env, check=False)
         m = re.search(r"=\s*(-?\d+),\s*(-?\d+),\s*(\d+),\s*(\d+)", out)
         return tuple(int(v) for v in m.groups()) if m else (0, 0) + tuple(self.size)
+
+    def pointer(self):
+        """(x, y): the pointer's place on the screen (QueryPointer on the root)."""
+        x = self._queries()
+        reply = x.ask(x.struct.pack("<BxHI", 38, 2, x.root))
+        return x.struct.unpack_from("<hh", reply, 16)
 
     def round_trip(self):
         """A request the X server answers only after the requests it had before (an

@@ -67,7 +67,9 @@ API (realprog gives it to the cases; add to it, do not rename):
                                        the window's part of the screen reader's tree
     .opened(path, timeout=20) -> Window
                                        the main window once its caption names the file
-    .saved(path, timeout=20) -> path   once the file is there, the program idle
+    .saved(path, timeout=20) -> path   once the file is there, the program idle;
+                                       AssertionError at once, naming its exit code
+                                       or signal, when the program ends meanwhile
     .window(regex, timeout=20)         wait for a visible top-level window of this
                                        process whose caption matches (re.search) and
                                        return it as a Window (a failure names any
@@ -126,29 +128,35 @@ API (realprog gives it to the cases; add to it, do not rename):
     .texts(window, role="label")       the texts of the controls of `role` shown within
                                        `window`: a message box's text is its labels'
     .click_control(window, names=None, role="menu item", idle=True, timeout=20,
-                   description=None, within=None)
+                   description=None, within=None, taken_first=True)
                                        clicks the control of `role` (accessible
                                        display) whose text, blanks aside, is `names`
                                        (a text or a tuple of texts; None: any) and
                                        whose hint is `description` (a toolbar
                                        button's), as a user clicks it, once
                                        .control() finds it shown (so AssertionError
-                                       "... not found" when none is); the click must
+                                       "... not found" when none is) and it can take
+                                       the press: enabled, in the window on top at
+                                       its middle, no modal dialog up but that
+                                       window (else, nothing pressed, AssertionError
+                                       "... did not land" saying why: greyed, under
+                                       a window, a modal dialog up); the click must
                                        land: a push button pressed (or, where the
-                                       program takes the press first, found under
-                                       the pointer) and a menu item its menu's
-                                       current one while the button is held down
-                                       on it (a menu bar's title: the
-                                       current one, or no longer where the press
-                                       closes its menu), a
-                                       page tab current after it, a check box
-                                       turned over, a radio button checked (else
-                                       AssertionError "... did not land"); `idle`:
-                                       waits until the program is idle after (not
-                                       for a click that ends it or opens a modal
-                                       window); `within`: a Window the control
-                                       lies in. The one way the cases click a
-                                       control by its text or hint: choose() in
+                                       program takes the press first and
+                                       `taken_first` allows it, found under the
+                                       pointer in the window on top there) and a
+                                       menu item its menu's current one while the
+                                       button is held down on it (a menu bar's
+                                       title: the current one, or its open menu
+                                       closed by the press with the title under
+                                       the pointer), a page tab current after it, a
+                                       check box turned over, a radio button
+                                       checked (else AssertionError "... did not
+                                       land"); `idle`: waits until the program is
+                                       idle after (not for a click that ends it or
+                                       opens a modal window); `within`: a Window the
+                                       control lies in. The one way the cases click
+                                       a control by its text or hint: choose() in
                                        realprog is this.
     .message(timeout=20) -> (text, Window)
                                        the message box shown now (box()) and its
@@ -198,7 +206,7 @@ from rud_switch import SerialLine
 from ruler import wait_following, wait_idle, wait_until
 from screenreader import ON_THE_BUS, Control, _TreeServer
 from xconn import (Window, WindowGone, _hidden_windows, _named_children, _shown_windows, clear_clipboard,
-                   clipboard_text, screenshot)
+                   clipboard_text, screenshot, top_window)
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 SOURCE = os.path.dirname(os.path.dirname(HERE))
@@ -223,10 +231,26 @@ PROGRAM_CAPTION = "TarvProtocol"
 QUESTION_YES, QUESTION_NO = ("Да", "Yes"), ("Нет", "No")
 
 
+def _ending(code):
+    """An exit status as Popen gives it, in words: "code 3", "signal 11 (SIGSEGV)"."""
+    if code is not None and code < 0:
+        try:
+            return "signal %d (%s)" % (-code, signal.Signals(-code).name)
+        except ValueError:
+            return "signal %d" % -code
+    return "code %s" % code
+
+
 def _inside(window, c):
     """Whether the control `c` (its top left corner) lies within `window`."""
     window.refresh()
     return window.x <= c.x < window.x + window.width and window.y <= c.y < window.y + window.height
+
+
+def _holds(window, c):
+    """Whether the whole of the control `c` lies within `window`."""
+    return _inside(window, c) and c.x + c.width <= window.x + window.width and \
+        c.y + c.height <= window.y + window.height
 
 
 # A full disk -------------------------------------------------------------------------
@@ -413,10 +437,12 @@ class Program:
         except AssertionError as e:
             raise AssertionError("%s; the program's output: %r" % (e, self.output()[-600:])) from None
 
-    def _alive(self):
+    def _alive(self, doing=""):
+        """AssertionError once the program has ended (`doing`: what it was at), naming
+        its exit code or the signal that ended it, and its output."""
         if self.proc.poll() is not None:
-            raise AssertionError("the program ended (code %s); its output:\n%s" % (self.proc.returncode,
-                                                                                    self.output()))
+            raise AssertionError("the program ended%s (%s); its output:\n%s" % (
+                " " + doing if doing else "", _ending(self.proc.returncode), self.output()))
 
     def window(self, regex, timeout=20):
         pattern = re.compile(regex)
@@ -517,9 +543,22 @@ class Program:
         return found
 
     def saved(self, path, timeout=20):
-        """`path` once the file is there, the program idle (done writing it)."""
-        wait_until(lambda: os.path.exists(path), timeout, "the saved %s" % path)
-        self.wait_idle()
+        """`path` once the file is there, the program idle (done writing it); a
+        program that ends meanwhile (a crash while it saves) fails at once, naming
+        its exit code or signal."""
+        doing = "while saving %s" % path
+
+        def there():
+            self._alive(doing)
+            return os.path.exists(path)
+
+        wait_until(there, timeout, "the saved %s" % path)
+        try:
+            self.wait_idle()
+        except Exception:
+            self._alive(doing)
+            raise
+        self._alive(doing)
         return path
 
     # The file dialog's type box and name field: the middle of its two bottom rows.
@@ -753,29 +792,35 @@ class Program:
                 "" if description is None else " hinted %r" % (description,), seen)) from None
 
     def click_control(self, window, names=None, role="menu item", idle=True, timeout=20, description=None,
-                      within=None):
+                      within=None, taken_first=True):
         """Clicks the control of `role` whose text (blanks aside) is `names` (a text or
         a tuple of texts: the languages'; None: any) and whose hint is `description`
         (likewise: a toolbar button has a hint and no text) at its middle, as a user
         clicks it, once the program shows it (a menu opening; AssertionError "...
-        not found" after `timeout`). The click must land: a push button is pressed
-        (or, where the program takes the press first, found under the pointer)
+        not found" after `timeout`) and it can take the press: enabled, and on top
+        at its middle (no other window over it, no modal dialog up but its own),
+        else AssertionError "... did not land" saying why (greyed, under a window,
+        a modal dialog up) and nothing is pressed. The click must land: a push
+        button is pressed (or, where the program takes the press first and
+        `taken_first` allows it, found under the pointer in the window on top there)
         and a menu item its menu's current one while the button is held down on
-        it, a page tab is the current one after it, a check box turned over, a
-        radio button checked (AssertionError "... did not land" otherwise). The
-        program is idle after unless `idle` is false (a click that ends the program or opens a modal
-        dialog). `within`: a Window the control lies in (a popup menu's item, a
-        box's button)."""
+        it (a menu bar's title whose menu is open: that menu closed, the title
+        under the pointer), a page tab is the current one after it, a check box
+        turned over, a radio button checked (AssertionError "... did not land"
+        otherwise). The program is idle after unless `idle` is false (a click that
+        ends the program or opens a modal dialog). `within`: a Window the control
+        lies in (a popup menu's item, a box's button)."""
         names = None if names is None else (names,) if isinstance(names, str) else tuple(names)
         control = self.control(role, names, description, timeout=timeout,
                                where=lambda c: c.width > 0 and (within is None or _inside(within, c)))
+        control = self._can_press(control, timeout)
         held = _HELD.get(role)
         if held is not None:
             # Read with the button held down: a push button pressed, a menu item
             # the current one of its menu, where the screen reader finds it.
             checked = []
             window.click(*control.centre(window),
-                         while_down=lambda: checked.append(self._held(control, held, timeout)))
+                         while_down=lambda: checked.append(self._held(control, held, timeout, taken_first)))
             if not checked:
                 raise AssertionError("the click on %r did not land: no press was held down on it" % control)
         else:
@@ -795,48 +840,135 @@ class Program:
         if idle:
             self.wait_idle()
 
-    def _held(self, control, held, timeout):
-        """Waits, the button held down on `control`, until the screen reader finds
-        it at its middle in the state held() asks for; AssertionError "... did not
-        land" naming what it found there otherwise."""
+    def _on_top(self, x, y):
+        """(the window a press at the screen point (x, y) meets, [Control] the screen
+        reader finds at that point within it: the window's own first, deepest last;
+        [] where the window is not the program's, or its controls are no window's
+        children there, as a popup menu's are)."""
+        for attempt in range(5):
+            try:
+                top = top_window(self.display, x, y)
+                if top is None or top.pid != self.pid:
+                    return top, []
+                break
+            except WindowGone:
+                if attempt == 4:
+                    raise  # closed each time it was read
+        chain, out = [], []
+        for c in self.controls_at(x, y):
+            if c.depth == 0:
+                chain = []
+                # The screen reader places a window at its client area.
+                if max(abs(a - b) for a, b in zip((c.x, c.y, c.width, c.height),
+                                                  (top.x, top.y, top.width, top.height))) <= 1:
+                    out = chain
+            chain.append(c)
+        return top, out
+
+    def _can_press(self, control, timeout):
+        """`control` as read again once a press at its middle reaches it: enabled, in
+        the window on top there, no modal dialog up but that window; AssertionError
+        "... did not land" saying why when it does not come to that within
+        `timeout`."""
         x, y = control.x + control.width // 2, control.y + control.height // 2
+        same = (control.role, control.name, control.description, control.x, control.y)
+        why, now = [], [control]
+
+        def ready():
+            top, chain = self._on_top(x, y)
+            found = next((c for c in chain if (c.role, c.name, c.description, c.x, c.y) == same), None)
+            now[0] = found or control
+            states = now[0].states
+            if not {"enabled", "sensitive"} <= states:
+                why[:] = ["it is greyed (%s)" % ", ".join(sorted(states))]
+                return False
+            if top is None:
+                why[:] = ["no window holds its middle (%d, %d)" % (x, y)]
+                return False
+            if top.pid != self.pid:
+                why[:] = ["the window %r of another program lies over it" % top.title]
+                return False
+            if found is None and not (top.override_redirect and _holds(top, control)):
+                # A popup menu's items are no window's children: the popup on top
+                # must hold the item.
+                why[:] = ["it lies under the %s %r" % ("popup" if top.override_redirect else "window", top.title)]
+                return False
+            modal = []
+            for w in self.windows():
+                try:
+                    if w.managed and w.modal:
+                        modal.append(w)
+                except WindowGone:
+                    pass  # closed since it was listed: no dialog up
+            if modal and not top.override_redirect and modal[-1].id != top.id:
+                why[:] = ["the modal dialog %r is up" % modal[-1].title]
+                return False
+            return True
+
+        try:
+            self.wait_for(ready, timeout, "", step=0.1)
+        except AssertionError:
+            raise AssertionError("the click on %r did not land: %s" % (control, why[0] if why else "?")) from None
+        return now[0]
+
+    def _held(self, control, held, timeout, taken_first=True):
+        """Waits, the button held down on `control`, until the screen reader finds
+        it at its middle in the window on top there in the state held() asks for;
+        AssertionError "... did not land" naming what it found there otherwise."""
+        x, y = control.x + control.width // 2, control.y + control.height // 2
+        same = (control.role, control.name, control.description, control.x, control.y)
         seen = []
+        closing = []  # a menu bar's title whose open menu the press closed
 
         def done():
-            # A push button where the screen reader finds it at the point (quick);
-            # a menu's item is no child of a window there: all menu items, the
-            # menu bars' titles the least deep.
-            seen[:] = self.controls_at(x, y) if control.role != "menu item" else self.controls("menu item")
+            # A push button where the screen reader finds it at the point in the
+            # window on top (quick); a menu's item is no child of a window there:
+            # all menu items, the menu bars' titles the least deep.
+            seen[:] = self._on_top(x, y)[1] if control.role != "menu item" else self.controls("menu item")
             top = min(c.depth for c in seen if c.role == control.role) if seen else 0
-            return any(c.role == control.role and (c.name, c.description, c.x, c.y) ==
-                       (control.name, control.description, control.x, control.y) and
-                       held(control, c, c.depth == top) for c in seen)
+            for c in seen:
+                if (c.role, c.name, c.description, c.x, c.y) == same and held(control, c, c.depth == top):
+                    closing[:] = [control.role == "menu item" and c.depth == top and "focused" in control.states]
+                    return True
+            return False
 
         try:
             self.wait_for(done, 1 if control.role == "push button" else min(timeout, 5), "", step=0.05)
-            return
         except AssertionError:
             pass
-        if control.role == "push button":
+        else:
+            if closing[0]:
+                # Any press closes an open menu: this one must have gone to its
+                # title, under the pointer in the window on top.
+                self._under_pointer(control, "its menu closed, but not by a press on it")
+            return
+        if control.role == "push button" and taken_first:
             # The program may take the press before the button does (an open edit
             # the press ends, refused or asked about): the press landed where the
-            # screen reader finds the button under the pointer.
+            # screen reader finds the button under the pointer, in the window on
+            # top there.
             self.wait_idle()
             if done():
                 return
-            at = self.display.xdotool("getmouselocation", "--shell")
-            px, py = (int(re.search(r"^%s=(-?\d+)" % k, at, re.M).group(1)) for k in "XY")
-            under = self.controls_at(px, py)
-            if any((c.role, c.name, c.description, c.x, c.y) == (control.role, control.name, control.description,
-                                                                 control.x, control.y) for c in under):
-                return
-            seen[:] = under
-        found = next((c for c in seen if (c.role, c.name, c.x, c.y) ==
-                      (control.role, control.name, control.x, control.y)), None)
+            self._under_pointer(control, "it was never shown pressed")
+            return
+        found = next((c for c in seen if (c.role, c.name, c.description, c.x, c.y) == same), None)
         raise AssertionError("the click on %r did not land: %s" % (
             control, "it shows %s (before the press %s), with the button held down on it" % (
                 sorted(found.states), sorted(control.states)) if found is not None else
-            "the screen reader finds %r under the pointer" % (seen[-1:],)))
+            "the screen reader finds %r at its middle in the window on top" % (seen[-1:],)))
+
+    def _under_pointer(self, control, what):
+        """AssertionError "... did not land" (`what`, and what lies under the
+        pointer) unless the screen reader finds `control` under the pointer, in the
+        window on top there."""
+        px, py = self.display.pointer()
+        same = (control.role, control.name, control.description, control.x, control.y)
+        top, chain = self._on_top(px, py)
+        if any((c.role, c.name, c.description, c.x, c.y) == same for c in chain):
+            return
+        raise AssertionError("the click on %r did not land: %s; under the pointer at %r the screen reader finds %r "
+                             "in %r" % (control, what, (px, py), chain[-1:], top))
 
     def _on_box(self, action, timeout, what):
         """action(box) on the message box shown now, once it returns a true value;

@@ -113,7 +113,9 @@ Run one case: python3 tests/real/test_start.py -v StartAndExit
 keeps a screenshot of each failed case's screen there; TARV_TMP, a folder below which
 each case keeps its files and the program its temporary files, in a folder of the
 case's own: the CTest run's is in the build folder, away from the system's temporary
-folder, whose constant changes keep a file dialog that watches it busy).
+folder, whose constant changes keep a file dialog that watches it busy; TARV_SKIPPED,
+a file to which each test that skips adds a line "file.Class.test: reason", which
+the test command lists: CTest counts a skipped case as passed).
 """
 
 import contextlib
@@ -128,7 +130,7 @@ import time
 # The parts, lowest first; their names the cases and tools use, given here.
 from ruler import Stretch, Wait, _memory, _sample, measure, wait_following, wait_idle, wait_until
 from xconn import (Image, Window, WindowGone, _X, _parse_ppm, _run, _window_info, clear_clipboard, clipboard_text,
-                   screenshot, shows_ellipsis, window_title)
+                   screenshot, shows_ellipsis, top_window, window_title)
 from displays import DISPLAY_POOL, Display, close_pool
 from screenreader import (ATSPI_PYTHON, SCROLL_BAR, Cell, Control, ControlGone, Focus, Grid, GridReader,
                           ON_THE_BUS)
@@ -141,7 +143,7 @@ from program import (BUILD, DATA, EXIT_ITEM, FILE_MENU, HERE, OPEN_BUTTON, OPEN_
 # private ones some test or tool reads).
 __all__ = ["Stretch", "Wait", "_memory", "_sample", "measure", "wait_following", "wait_idle", "wait_until",
            "Image", "Window", "WindowGone", "_X", "_parse_ppm", "_run", "_window_info", "clear_clipboard",
-           "clipboard_text", "screenshot", "shows_ellipsis", "window_title",
+           "clipboard_text", "screenshot", "shows_ellipsis", "top_window", "window_title",
            "DISPLAY_POOL", "Display", "close_pool",
            "ATSPI_PYTHON", "SCROLL_BAR", "Cell", "Control", "ControlGone", "Focus", "Grid", "GridReader",
            "ON_THE_BUS",
@@ -184,6 +186,33 @@ def _own_tmp():
 
 
 _own_tmp()
+
+
+# A case that skips says so where the test command reads it: CTest counts a case
+# whose tests all skipped as passed, so each skip (its test and reason) is added to
+# the file TARV_SKIPPED names (the CTest run sets it), which setup.sh lists after
+# the run.
+SKIPPED = "TARV_SKIPPED"
+
+
+def _note_skips():
+    import unittest
+    told = unittest.TestResult.addSkip
+
+    def add_skip(result, test, reason):
+        told(result, test, reason)
+        path = os.environ.get(SKIPPED)
+        if not path:
+            return
+        case = os.path.splitext(os.path.basename(sys.argv[0]))[0] or "case"
+        name = test.id().replace("__main__", case)
+        with open(path, "a", encoding="utf-8") as f:
+            f.write("%s: %s\n" % (name, " ".join(str(reason).split())))
+
+    unittest.TestResult.addSkip = add_skip
+
+
+_note_skips()
 
 
 

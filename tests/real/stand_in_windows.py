@@ -17,13 +17,17 @@ line to the pipe REPLIES once the X server has taken it:
     clear                destroys every window
     clicked              answers "done NAME": the box button clicked last ("" if none)
     exit CODE            ends the stand-in with this exit code (after "done")
+    crash SECONDS        after "done" and that many seconds, the stand-in ends by
+                         a segmentation fault (SIGSEGV), as a crash ends a program
 Each window carries the process's id (_NET_WM_PID), as the program's windows do.
 TARV_HARNESS names the harness's folder."""
 import os
 import select
+import signal
 import socket
 import struct
 import sys
+import time
 
 # The harness's folder (the stand-in runs from a copy in the case's own folder).
 sys.path.insert(0, os.environ["TARV_HARNESS"])
@@ -148,6 +152,11 @@ def main():
                     out.write("done\n")
                     out.close()
                     sys.exit(int(words[1]))
+                if words and words[0] == "crash":
+                    out.write("done\n")
+                    out.flush()
+                    time.sleep(float(words[1]))
+                    os.kill(os.getpid(), signal.SIGSEGV)
                 if words == ["clicked"]:
                     out.write("done %s\n" % stand_in.clicked)
                     out.flush()

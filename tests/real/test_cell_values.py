@@ -252,16 +252,43 @@ class CellValueSteps:
 
     def right_click(self, grid, row, column, hold=()):
         """A right click on a cell (on its column's header in row 0), with the keys
-        `hold` held."""
+        `hold` held, while an edit is open; it lands there. A press alone takes the
+        keyboard from the editor to the grid, and each key held reaches the
+        program; the press went where the pointer rests, which must be that cell
+        (that header): any press on the grid ends the edit alike."""
         if row == 0:
             x, y, width, height = grid.column_headers[column]
             self.assertGreater(width * height, 0, "the header of %r shown" % grid.headers[column])
             self.w.refresh()
             point = x + width // 2 - self.w.x, y + height // 2 - self.w.y
+            aim = "the header %r" % grid.headers[column]
         else:
-            point = grid.cell(row, column).point(self.w, view=grid.view())
+            cell = grid.cell(row, column)
+            x, y, width, height = cell.x, cell.y, cell.width, cell.height
+            point = cell.point(self.w, view=grid.view())
+            aim = "row %d's %r" % (row, grid.headers[column])
+        what = "the %sright click on %s" % ("".join(k.capitalize() + "+" for k in hold), aim)
+        self.reader.mark()
         self.w.right_click(*point, hold=hold)
         self.p.wait_idle()
+        self.left_the_editor(what)
+        for key in hold:
+            self.arrived(key, "%s did not land as such" % what)
+        pointer = self.p.display.pointer()
+        if not (x <= pointer[0] < x + width and y <= pointer[1] < y + height):
+            self.fail("%s did not land: the press went to %s, where the pointer rests at %r" % (
+                what, self.part_at(grid, *pointer), pointer))
+
+    def part_at(self, grid, x, y):
+        """The header or cell of `grid` at the screen point (x, y), in words."""
+        for c, (hx, hy, width, height) in enumerate(grid.column_headers):
+            if hx <= x < hx + width and hy <= y < hy + height:
+                return "the header %r" % grid.headers[c]
+        for r, cells in enumerate(grid.cells(range(grid.rows))):
+            for c, cell in enumerate(cells):
+                if cell.x <= x < cell.x + cell.width and cell.y <= y < cell.y + cell.height:
+                    return "row %d's %r" % (r, grid.headers[c])
+        return "%r" % self.p.controls_at(x, y)[-1:]
 
     def no_increment_box(self, what):
         """The increment's box did not open (one that did is closed again)."""
@@ -279,7 +306,9 @@ class CellValueSteps:
         does, and it is refused: the old text back in the editor open on its cell, the
         reason on the status line, no increment's box, every electrode as it was. Esc
         then takes the reason away. Electrode 10's elevation and 11's number are first
-        made to differ from what the commands would give them."""
+        made to differ from what the commands would give them. Each press is shown
+        to be the one named (right_click()): the Shift of the Shift+right click
+        reaching the program, the press on the cell or header named."""
         grid = self.reader.grid(ELEVATION)
         x, elevation, number = grid.column("X"), grid.column(ELEVATION), grid.column(NUMBER)
         self.stored(grid, 10, elevation, "8", "8")

@@ -131,17 +131,9 @@ class OneChargeability(unittest.TestCase):
                 status = lambda: next((c.name for c in p.controls("label") if t["slope"] in c.name), None)
                 before = (status(), grid.cell(row, eta).text)
                 self.assertIsNotNone(before[0], "the decay window's status line")
-                p.click_control(decay, "N", "push button")
-                # N on a decay it leaves shows nothing: the press went where the
-                # pointer rests, which must be on N (the double click left it on
-                # the grid's cell).
-                button = p.control("push button", ("N",), timeout=5, where=lambda c: c.width > 0)
-                at = dict(line.split("=", 1) for line in d.xdotool("getmouselocation", "--shell").split())
-                pointer = (int(at["X"]), int(at["Y"]))
-                if not (button.x <= pointer[0] < button.x + button.width
-                        and button.y <= pointer[1] < button.y + button.height):
-                    self.fail("the click on N did not land: the pointer rests at %r over %r, not on N at %r"
-                              % (pointer, p.controls_at(*pointer)[-1:], (button.x, button.y)))
+                # N on a decay it leaves shows nothing after: its press shows itself
+                # while held, N pressed (a press the program took first would not).
+                p.click_control(decay, "N", "push button", taken_first=False)
                 after = (status(), grid.cell(row, eta).text)
                 with self.subTest(language=language, what="N"):
                     self.assertEqual(after[0], before[0], "N changed the windows: the case needs a decay it leaves")

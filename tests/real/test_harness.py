@@ -5,6 +5,7 @@ between being found and being read is looked for again, never an error of the X
 tools. The pool of displays lends a display closed to the next case as new, and
 ends one left with a window on it."""
 import contextlib
+import io
 import os
 import re
 import select
@@ -13,6 +14,7 @@ import subprocess
 import sys
 import tempfile
 import unittest
+from unittest import mock
 
 import realprog
 import xconn  # where windows are read: a read patched there is the harness's
@@ -161,6 +163,15 @@ class WindowsSelfTest(unittest.TestCase):
             self.assertEqual(self.p.windows(), [])
         self.assertTrue(fired, "the popup listed")
 
+    def test_a_crash_while_saving_fails_at_once(self):
+        """A program that ends while the harness waits for the file it saves fails
+        the wait at once, naming the signal, not at the time-out."""
+        self.do("main m", "crash 0.5")
+        path = os.path.join(self.p.work, "never.qkp")
+        with self.assertRaisesRegex(AssertionError, r"^the program ended while saving .*never\.qkp "
+                                                    r"\(signal 11 \(SIGSEGV\)\)"):
+            self.p.saved(path, timeout=120)
+
     def test_a_closed_windows_reads_say_it_is_gone(self):
         self.do("main m")
         w = self.p.window(r"^Stand-in$")
@@ -177,6 +188,82 @@ class WindowsSelfTest(unittest.TestCase):
         self.assertIsNone(w.wm_state())
         self.assertEqual(self.p.windows(), [])
 
+
+
+class ClickControlSelfTest(unittest.TestCase):
+    """click_control on the program (the VIV-IRO variant, 1024 x 700): a press that
+    the program swallows does not land, and says why: a greyed button, a tool bar
+    button while a modal dialog is up, a button under that dialog, nothing pressed;
+    a menu title clicked while its menu is open lands only where the menu bar
+    takes the press, not wherever a press closes the menu."""
+
+    def test_a_swallowed_press_does_not_land(self):
+        with realprog.Display((1024, 700), accessible=True) as d, \
+                realprog.program_on(d, "modes.qkp", realprog.electrodes_project(12, mode=3), variant=True,
+                                    language="ru") as (p, w):
+            p.click_control(w, "VIV-IRO", "page tab")
+            # Greyed until the instrument is connected.
+            with self.assertRaisesRegex(AssertionError, r"the click on .*'Назначить'.* did not land: it is greyed"):
+                p.click_control(w, "Назначить", "push button", timeout=2)
+
+            self.menu_title_while_its_menu_is_open(p, w)
+
+            # The cable page's tool buttons lie under the open dialog's caption.
+            p.click_control(w, "Коса", "page tab")
+            p.click_control(w, role="push button", description=realprog.OPEN_HINTS, idle=False)
+            dialog = p.window(realprog.OPEN_CAPTION)
+            dialog.wait_active()
+            p.wait_idle()
+            refresh = "Обновить изображение"
+            with self.assertRaisesRegex(AssertionError, r"did not land: the modal dialog 'Открыть' is up"):
+                p.click_control(w, role="push button", description=refresh, timeout=2)
+            under = self.button_under(p, w, dialog)
+            with self.assertRaisesRegex(AssertionError, r"did not land: it lies under the window 'Открыть'"):
+                p.click_control(w, under.name or None, "push button", description=under.description or None,
+                                timeout=2)
+            self.assertEqual([x.id for x in p.windows() if x.modal], [dialog.id], "the dialog up, nothing pressed")
+            dialog.key("Escape")
+            p.wait_gone(realprog.OPEN_CAPTION)
+            p.wait_idle()
+            p.click_control(w, role="push button", description=refresh)
+
+    def menu_title_while_its_menu_is_open(self, p, w):
+        """The File menu open, its title's press sent to the menu bar's empty end
+        closes the menu as well, but did not land on the title; sent to the title,
+        it lands."""
+        p.click_control(w, realprog.FILE_MENU_NAMES)
+        p.control("menu item", realprog.EXIT_NAMES)  # the menu is open
+        aside = lambda x, y, **options: realprog.Window.click(w, w.width - 30, y, **options)
+        with mock.patch.object(w, "click", aside):
+            with self.assertRaisesRegex(AssertionError, r"the click on .*'Файл'.* did not land: its menu closed, "
+                                                        r"but not by a press on it"):
+                p.click_control(w, realprog.FILE_MENU_NAMES)
+        p.wait_idle()
+        p.click_control(w, realprog.FILE_MENU_NAMES)
+        p.control("menu item", realprog.EXIT_NAMES)
+        p.click_control(w, realprog.FILE_MENU_NAMES)
+        realprog.wait_until(lambda: not [c for c in p.controls("menu item") if c.name in realprog.EXIT_NAMES], 10,
+                            "the menu closed by its title")
+
+    @staticmethod
+    def button_under(p, w, dialog):
+        """An enabled push button of the main window, one of its kind, whose middle
+        the dialog covers."""
+        x, y, width, height = dialog.frame()
+        own = {(c.role, c.name, c.description, c.x, c.y) for c in p.dialog_controls(dialog)}
+        buttons = [c for c in p.controls("push button") if c.width > 0 and _inside_window(w, c) and
+                   (c.role, c.name, c.description, c.x, c.y) not in own and "enabled" in c.states]
+        once = [c for c in buttons if sum((b.name, b.description) == (c.name, c.description) for b in buttons) == 1]
+        for c in once:
+            cx, cy = c.x + c.width // 2, c.y + c.height // 2
+            if x <= cx < x + width and y <= cy < y + height:
+                return c
+        raise AssertionError("no button of the main window lies under %r: %r" % (dialog, once))
+
+
+def _inside_window(window, c):
+    return window.x <= c.x and c.x + c.width <= window.x + window.width and \
+        window.y <= c.y and c.y + c.height <= window.y + window.height
 
 
 class _State:
@@ -364,6 +451,32 @@ class DisplayPoolSelfTest(unittest.TestCase):
         self.assertEqual(stray.wait(10), 1, "the stray client lost its display (%s)" % name)
 
 
+
+
+class SkipNoteSelfTest(unittest.TestCase):
+    """A test that skips is written with its reason to the file TARV_SKIPPED names,
+    which the test command lists (CTest counts a skipped case as passed); a test
+    that runs is not."""
+
+    def test_a_skip_is_noted_with_its_reason(self):
+        class Case(unittest.TestCase):
+            def test_skipped(self):
+                self.skipTest("no serial line\nhere")
+
+            def test_run(self):
+                pass
+
+        folder = tempfile.mkdtemp(prefix="tarv-skips-")
+        self.addCleanup(shutil.rmtree, folder, ignore_errors=True)
+        path = os.path.join(folder, "skipped.txt")
+        with mock.patch.dict(os.environ, {realprog.SKIPPED: path}):
+            result = unittest.TextTestRunner(stream=io.StringIO()).run(
+                unittest.defaultTestLoader.loadTestsFromTestCase(Case))
+        self.assertEqual((result.testsRun, len(result.skipped)), (2, 1))
+        with open(path, encoding="utf-8") as f:
+            lines = f.read().splitlines()
+        self.assertEqual(len(lines), 1, lines)
+        self.assertRegex(lines[0], r"\.Case\.test_skipped: no serial line here$")
 
 
 class SeededTurnEndSelfTest(unittest.TestCase):

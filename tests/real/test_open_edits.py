@@ -213,14 +213,20 @@ class OpenEdits:
             if where == "the chart":
                 # The middle of the chart above the electrodes, clear of its axes.
                 x, y, width, height = self.electrodes.place
-                self.w.click(x + width // 2 - self.w.x, y - 100 - self.w.y)
-                # The chart shows nothing of a click: the press went where the pointer
-                # rests, on what the screen reader finds there.
-                at = dict(line.split("=", 1) for line in self.xdotool("getmouselocation", "--shell").split())
-                pointer = (int(at["X"]), int(at["Y"]))
-                if pointer != (x + width // 2, y - 100):
-                    self.fail("the click on the chart did not land: the pointer rests at %r over %r, not on the "
-                              "chart at %r" % (pointer, self.p.controls_at(*pointer)[-1:], (x + width // 2, y - 100)))
+                spot = x + width // 2, y - 100
+                chart = self.p.controls_at(*spot)[-1]
+                self.w.click(spot[0] - self.w.x, spot[1] - self.w.y)
+                self.p.wait_idle()
+                # The chart shows nothing of a click. A press alone ends the list's
+                # edit, and it went where the pointer rests: on the chart, no grid.
+                if self.reader.focus().editor() is not None:
+                    self.fail("the click on the chart did not land: row %d's list is still open" % row)
+                pointer = self.d.pointer()
+                under = self.p.controls_at(*pointer)[-1]
+                if (under.role, under.x, under.y, under.width, under.height) != \
+                        (chart.role, chart.x, chart.y, chart.width, chart.height):
+                    self.fail("the click on the chart did not land: the press went to %r at %r, not to the chart "
+                              "%r at %r" % (under, pointer, chart, spot))
             else:
                 electrodes = self.reader.grid(COMMENT)
                 view = electrodes.view()

@@ -49,6 +49,54 @@ def status_count(p):
     return None
 
 
+def box_ticked(image):
+    """Whether a tick cell's image shows its box ticked: the box the grid draws
+    there (its two sides the columns most of whose height is ink, its top and
+    bottom the first two rows all ink between them) holds a mark. The image's edge
+    columns (a focus frame's dots) are left out."""
+    ink = lambda x, y: sum(image.pixel(x, y)) < 600
+    w, h = image.width, image.height
+    sides = [x for x in range(2, w - 2) if sum(ink(x, y) for y in range(h)) >= h // 2]
+    if len(sides) < 2:
+        return False
+    left, right = sides[0], sides[-1]
+    edges = [y for y in range(h) if all(ink(x, y) for x in range(left, right + 1))]
+    if len(edges) < 2:
+        return False
+    top, bottom = edges[0], edges[1]
+    return sum(ink(x, y) for x in range(left + 1, right) for y in range(top + 1, bottom)) >= 3
+
+
+def ticked(d, reader, header, rows):
+    """The rows of `rows` (protocol grid rows, shown) whose tick box in the column
+    `header` shows its mark, as drawn: one screenshot of the column."""
+    grid = reader.grid("A")
+    cells = [r[0] for r in grid.cells(rows, [grid.column(header)])]
+    x0, y0 = min(c.x for c in cells), min(c.y for c in cells)
+    shot = realprog.screenshot(d, x0, y0, max(c.x + c.width for c in cells) - x0,
+                               max(c.y + c.height for c in cells) - y0)
+    return [r for r, c in zip(rows, cells) if box_ticked(shot.crop(c.x - x0, c.y - y0, c.width, c.height))]
+
+
+def tick(p, w, reader, header, row, shown=range(1, 9)):
+    """A click on protocol row `row`'s tick box (its column `header`), no row of
+    `shown` ticked before: it lands when that row's own box shows the mark after,
+    and no other's; the status line then counts one row to measure."""
+    before = ticked(p.display, reader, header, shown), status_count(p)
+    if before != ([], 0):
+        raise AssertionError("before the click on row %d's tick the rows ticked are %r, the status line counts %r"
+                             % ((row,) + before))
+    cells, view = protocol_row(reader, row)
+    w.click(*cells[header].point(w, view=view))
+    p.wait_idle()
+    now = ticked(p.display, reader, header, shown)
+    if now != [row]:
+        raise AssertionError("the click on row %d's tick did not land: the rows ticked are %r" % (row, now))
+    counted = status_count(p)
+    if counted != 1:
+        raise AssertionError("row %d ticked, the status line counts %r rows to measure" % (row, counted))
+
+
 def cable_from_zero(count, rows):
     """A survey in switch mode 3 with `count` electrodes numbered 0..count-1 (as an
     RUD cable is), and `rows`: (A, B, M, N) electrode indices, each ticked for
@@ -103,11 +151,8 @@ class MeasuredRowLookAndQuestion(unittest.TestCase):
             before = texts(row, VALUES)
             self.assertNotIn("*", before.values(), "row %d measured in the file" % ROW)
 
-            # Ticked for measuring: the status line counts it.
-            self.assertEqual(status_count(p), 0)
-            w.click(*row["изм"].point(w, view=view))
-            p.wait_idle()
-            self.assertEqual(status_count(p), 1, "row %d ticked" % ROW)
+            # Ticked for measuring: its box shows the mark, the status line counts it.
+            tick(p, w, reader, "изм", ROW)
 
             # The look: the decay window opens, the row keeps its measurement.
             w.double_click(*row[ETA].point(w, view=view))
@@ -200,7 +245,7 @@ class MeasuredRowLookAndQuestion(unittest.TestCase):
             p.click_control(w, "Подключение", "push button")
             p.control("push button", "Отключение")  # the instrument connected
             before = [c.name for c in p.controls("label") if c.name and c.y > w.y + w.height - 40]
-            w.click(*p.control("push button", description="Сопротивления заземлений").centre(w))
+            p.click_control(w, role="push button", description="Сопротивления заземлений", idle=False)
             seen, pictures = [], {}
             deadline = time.monotonic() + 240
             result = None
@@ -304,12 +349,9 @@ class DoubleClickOnARowNotTicked(unittest.TestCase):
                 self.assertEqual(self.raw_files(p), [])
 
                 # Ticked, then measured by a double click. The tick shows before the
-                # double click: the status line counts the row.
-                self.assertEqual(status_count(p), 0, "no row ticked")
-                w.click(*row[t["tick"]].point(w, view=view))
-                p.wait_idle()
-                self.assertEqual(status_count(p), 1, "the click on row %d's tick did not land: the status line "
-                                 "counts no row ticked" % self.ROW)
+                # double click: row 4's own box shows the mark, the status line
+                # counts the row.
+                tick(p, w, reader, t["tick"], self.ROW)
                 w.double_click(*row[t["rho"]].point(w, view=view))
                 p.window(r"^%s - %d 1/1$" % (t["run"], self.ROW))
                 realprog.wait_until(lambda: self.rho(reader, t, self.ROW) != planned, 60,
@@ -394,7 +436,7 @@ class DoubleClickOnARowNotTicked(unittest.TestCase):
             p.control("push button", "Disconnect")  # the instrument connected
             p.click_control(w, "Protocol", "page tab")
             self.assertEqual(protocol_row(reader, 1)[0]["A"].text, "0", "row 1's A before")
-            w.click(*p.control("push button", description="Start measurements").centre(w))
+            p.click_control(w, role="push button", description="Start measurements", idle=False)
             try:
                 text, _ = p.message(timeout=10)
             except AssertionError as e:

@@ -12,6 +12,11 @@ API (realprog gives it to the cases; add to it, do not rename):
     never an error of the X tools.
     .refresh()                         read the place, caption and kind again
     .frame() -> (x, y, width, height)  the window manager's frame on the screen
+    .pid                               the process that made it (its _NET_WM_PID),
+                                       None where it does not say
+    .modal                             it is a modal dialog (_NET_WM_STATE_MODAL):
+                                       while it shows, its program's other windows
+                                       take no input
     .wm_state() -> "Normal", "Iconic", "Withdrawn" or None   its WM_STATE
     .minimise()                        the window manager minimises it (as a user's
                                        title bar button, keys or task bar do)
@@ -35,6 +40,13 @@ API (realprog gives it to the cases; add to it, do not rename):
                                        cut text is drawn with (three dots on one
                                        baseline)
   screenshot(display, x, y, w, h) -> Image   any area of the screen
+  top_window(display, x, y) -> Window | None
+                                       the window a press at that point of the
+                                       screen meets: the top-level window (a frame
+                                       of the window manager's, or a popup a program
+                                       places itself) highest in the stacking order
+                                       whose box holds the point, as its client; a
+                                       hint is passed over; None where none holds it
   clipboard_text(display) -> str       the CLIPBOARD selection's text (a message box
                                        puts its caption and text there on ctrl+c);
                                        "" while no one owns it
@@ -203,6 +215,24 @@ class Window:
             raise WindowGone(self.id, "its frame")
         left, right, top, bottom = extents[:4] if len(extents) >= 4 else (0, 0, 0, 0)
         return self.x - left, self.y - top, self.width + left + right, self.height + top + bottom
+
+    @property
+    def pid(self):
+        """The process that made it, as its _NET_WM_PID says; None where it says none."""
+        values = self.display._queries().cardinals(int(self.id), "_NET_WM_PID")
+        if values is None:
+            raise WindowGone(self.id, "its process")
+        return values[0] if values else None
+
+    @property
+    def modal(self):
+        """Whether it is a modal dialog (its _NET_WM_STATE holds _NET_WM_STATE_MODAL,
+        as the toolkit sets it for a dialog that blocks the others)."""
+        x = self.display._queries()
+        states = x.cardinals(int(self.id), "_NET_WM_STATE")
+        if states is None:
+            raise WindowGone(self.id, "its state")
+        return x.atom("_NET_WM_STATE_MODAL") in states
 
     def wm_state(self):
         """"Normal", "Iconic" or "Withdrawn" as the window manager set it, else None."""
@@ -393,6 +423,45 @@ def _shown_windows(display, pid):
 
     walk(x.root)
     return out
+
+
+def top_window(display, x, y):
+    """The window a press at the screen point (x, y) meets: of the root's mapped
+    children (the window manager's frames and the popups programs place themselves),
+    the highest in the stacking order whose box holds the point, as a Window of its
+    client (the window in the frame that the window manager marks with WM_STATE).
+    A hint (tooltip) is passed over; None where no window holds the point."""
+    conn = display._queries()
+    for child in reversed(conn.children(conn.root) or []):
+        attributes = conn.attributes(child)
+        if attributes is None or not attributes[0]:
+            continue
+        place = conn.place(child)
+        if place is None or not (place[0] <= x < place[0] + place[2] and place[1] <= y < place[1] + place[3]):
+            continue
+        client = child if attributes[1] else _client(conn, child)
+        if client is None:
+            continue
+        try:
+            window = Window(display, str(client))
+        except WindowGone:
+            continue  # closed since it was listed
+        if not window.hint:
+            return window
+    return None
+
+
+def _client(conn, frame):
+    """The client window within a window manager's frame: the first below it that
+    bears WM_STATE; None when none does."""
+    for child in conn.children(frame) or []:
+        state = conn.property(child, "WM_STATE")
+        if state is not None and state[2]:
+            return child
+        found = _client(conn, child)
+        if found is not None:
+            return found
+    return None
 
 
 def _hidden_windows(display, pid):
