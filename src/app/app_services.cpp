@@ -150,6 +150,10 @@ void AppServices::ForgetMarks() {
   if (display_) display_->ForgetMarks();
 }
 
+void AppServices::CableMarksFollow(int row) {
+  if (display_) display_->CableMarksFollow(row);
+}
+
 void AppServices::ShowView(int viewMode) {
   if (display_) display_->ShowView(viewMode);
 }

@@ -34,6 +34,7 @@ class AppServices : public MainWindowServices {
   void RedrawDataView(int viewMode, int displayParameter, bool force) override;
   void MarkCurrentMeasurement(int row) override;
   void ForgetMarks() override;
+  void CableMarksFollow(int row) override;
   void ShowView(int viewMode) override;
   void GraphicsPageShown() override;
   void FillIPWindowList() override;

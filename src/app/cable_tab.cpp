@@ -494,6 +494,7 @@ void CableTab::DrawCable(int marked) {
   plan_ = PlanCableChart(el, SurveyType(), marked, CurrentGridRow(),
                          viewButton_->property("ImageIndex").toInt() == kChartOnCableTab);
   PlotCable();
+  if (cableRedrawn) cableRedrawn();
   // The marking of the profile's electrodes may have changed with the drawing.
   form_.StatusLineStale();
 }

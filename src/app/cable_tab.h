@@ -56,6 +56,9 @@ class CableTab : public QObject {
   // The pane beside the protocol the chart goes into (the protocol page's
   // electrode list pane); the protocol page itself until the protocol tab sets it.
   std::function<QWidget*()> protocolChartPane;
+  // Each redraw of the cable: the protocol's current row marked where its
+  // electrodes stand now.
+  std::function<void()> cableRedrawn;
 
   // Handlers by their design names.
   void SpeedButton18Click();

@@ -46,6 +46,9 @@ class MainWindowServices {
   // A file puts its survey in: the marks of the rows of the one before go, from the
   // data view and the cable chart, before the new survey's current row is marked.
   virtual void ForgetMarks() {}
+  // The rows or the electrodes changed: the cable chart's marks, while it shows any,
+  // follow the current row `row` as it is now (-1: no row, no marks).
+  virtual void CableMarksFollow(int /*row*/) {}
   virtual void LoadPseudoSectionSettings(const std::string& /*prefix*/) {}
   // The Save calls return what could not be stored; the caller says it once.
   virtual Status SavePseudoSectionSettings(const std::string& /*prefix*/) { return Status::Ok(); }

@@ -24,6 +24,7 @@ void ProtocolTab::JoinCableTab(CableTab& cable) {
     auto* electrodes = form_.findChild<grid::TExtStringGrid*>("ExtStringGrid2");
     return electrodes != nullptr ? electrodes->parentWidget() : nullptr;
   };
+  cable.cableRedrawn = [this] { CableMarksFollow(); };
   onPageShown = [&cable] { cable.ProtocolPageShown(); };
   onProfileChanged = [&cable] { cable.ComboBox8Change(); };
 }

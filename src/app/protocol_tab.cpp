@@ -534,6 +534,7 @@ void ProtocolTab::FillProtocolGrid(int mode) {
       }
     }
     FollowValueColumn();
+    CableMarksFollow();
     g.viewport()->update();
     return;
   }
@@ -574,6 +575,7 @@ void ProtocolTab::FillProtocolGrid(int mode) {
   if (last >= 1) g.SetGridCurrentRow(std::min(std::max(oldRow, 1), last));
   // Every full fill follows a new row set: the windows showing rows follow it too.
   form_.SurveyRowsReplaced(last >= 1 ? g.GridCurrentRow() : 0);
+  CableMarksFollow();
   // The row numbers grow with the table: the number column shows the largest whole,
   // and the grid's pane grows with it while it stands on the left.
   const int numberWidth = g.ColWidths(pcol::Number);
@@ -648,6 +650,13 @@ void ProtocolTab::RowStatus(int gridRow) {
   form_.services().ErrorDistributionRowClicked(t);
   if (auto* panel = form_.findChild<QLabel*>("StatusBar1Panel2"))
     panel->setText(U(FormatRowStatus(form_.model().Measurements[static_cast<std::size_t>(t)], Currents())));
+}
+
+void ProtocolTab::CableMarksFollow() {
+  // The grid's current row may now show another table row, or its row other
+  // electrodes: a row change marks nothing anew then.
+  const std::int32_t t = index_.TableRowOf(grid_->GridCurrentRow());
+  form_.services().CableMarksFollow(t == ProtocolRowIndex::kNone ? -1 : static_cast<int>(t));
 }
 
 void ProtocolTab::CurrentRowStatusText() {

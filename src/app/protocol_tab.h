@@ -171,6 +171,9 @@ class ProtocolTab : public QObject {
   // cells of a grid row (typed, or put back by Esc) are dropped.
   void ForgetTypedTexts(int gridRow);
   void RowStatus(int gridRow);
+  // The cable chart's marks follow the current row after the rows or the electrodes
+  // changed.
+  void CableMarksFollow();
   // The status line's row text for the current row, after its values changed.
   void CurrentRowStatusText();
   // The value column shows `values`: its header, and its width for the new texts.

@@ -631,7 +631,12 @@ void TExtStringGrid::mousePressEvent(QMouseEvent* event) {
                            BaseCell(hit.X, hit.Y) == BaseCell(RealCol(), Row);
     Navigation.AlwaysEdit = false;
     if (event->button() == Qt::LeftButton) keepLeftAfterPress_ = true;
+    // Only a left press brings its cell into view: another press opens a menu or
+    // runs a command on the cell where the user sees it, and the grid stays put.
+    const bool autoScroll = hasAutoScroll();
+    if (event->button() != Qt::LeftButton) setAutoScroll(false);
     QTableView::mousePressEvent(event);
+    setAutoScroll(autoScroll);
     Navigation.AlwaysEdit = alwaysEdit;
     if (event->button() == Qt::LeftButton) {
       noRangeDrag_ = edge && MouseActions.NoAutoRangeScroll && (Options & goRangeSelect) != 0;

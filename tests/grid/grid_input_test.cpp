@@ -1312,6 +1312,55 @@ TEST_F(Input, KeepHorizScrollKeepsTheLeftColumnAfterAPress) {
   }
 }
 
+// Only a left press brings its cell into view. A right press opens a menu or runs
+// a command on the cell where the user sees it: the grid stays where it was, also
+// for the cell the view's edge cuts, by its last pixel (its grid line under the
+// scroll bar, the cell whole to the eye) or by half.
+TEST_F(Input, ARightPressLeavesTheGridWhereItIs) {
+  g->SetColCount(20);
+  g->SetRowCount(40);
+  for (int r = 1; r < 40; ++r) g->SetCell(2, r, Name(2, r));
+  QApplication::processEvents();
+  const int width = g->ColWidths(1), height = g->RowHeights(1);
+  struct Case {
+    bool lastColumn;  // else the bottom row
+    bool byOnePixel;  // else by half the cell
+  };
+  for (const Case c : {Case{true, true}, Case{true, false}, Case{false, true}, Case{false, false}}) {
+    SCOPED_TRACE(std::string(c.lastColumn ? "the last column" : "the bottom row") +
+                 (c.byOnePixel ? " cut by one pixel" : " cut by half"));
+    g->SetColWidths(1, width);
+    g->SetRowHeights(1, height);
+    ASSERT_TRUE(g->MoveCurrentCell(1, 1));
+    g->horizontalScrollBar()->setValue(0);
+    g->verticalScrollBar()->setValue(0);
+    QApplication::processEvents();
+    const QRect view = g->viewport()->rect();
+    const int edge = c.lastColumn ? g->LeftCol() + g->VisibleColCount() : g->TopRow() + g->VisibleRowCount();
+    const int col = c.lastColumn ? edge : 2, row = c.lastColumn ? 2 : edge;
+    QRect cell = g->visualRect(g->model()->index(row, col));
+    // The cell's far side goes `cut` pixels beyond the view's.
+    const int cut = c.byOnePixel ? 1 : (c.lastColumn ? cell.width() : cell.height()) / 2;
+    const int beyond = c.lastColumn ? cell.right() - view.right() : cell.bottom() - view.bottom();
+    if (c.lastColumn)
+      g->SetColWidths(1, g->ColWidths(1) + cut - beyond);
+    else
+      g->SetRowHeights(1, g->RowHeights(1) + cut - beyond);
+    QApplication::processEvents();
+    cell = g->visualRect(g->model()->index(row, col));
+    ASSERT_EQ(c.lastColumn ? cell.right() - view.right() : cell.bottom() - view.bottom(), cut);
+    const int left = g->LeftCol(), top = g->TopRow();
+
+    QTest::mouseClick(g->viewport(), Qt::RightButton, Qt::NoModifier, cell.intersected(view).center());
+    QTest::qWait(QApplication::doubleClickInterval() + 300);  // the view's delayed scroll is due
+    EXPECT_EQ(g->LeftCol(), left);
+    EXPECT_EQ(g->TopRow(), top);
+    // The view takes the cell for partly shown: a left press's delayed scroll moves it.
+    g->scrollTo(g->model()->index(row, col));
+    EXPECT_NE(c.lastColumn ? g->LeftCol() : g->TopRow(), c.lastColumn ? left : top);
+  }
+}
+
 // A grid whose header cells carry filter buttons.
 class FilterButtonGrid : public TExtStringGrid {
  public:

@@ -448,10 +448,22 @@ void DisplayBuilder::MarkCurrentMeasurement(int row, bool withElectrodes, std::i
   }
   for (const MarkPoint& m : marks->display)
     s.FMarkerSeries->AddXYValue(m.x, m.y, m.label, static_cast<TColor>(m.color));
-  if (cableMarkers_ != nullptr) {
-    for (const MarkPoint& m : marks->cable)
-      cableMarkers_->AddXYValue(m.x, m.y, m.label, static_cast<TColor>(m.color));
-  }
+  PlotCableMarks(marks->cable);
+}
+
+void DisplayBuilder::PlotCableMarks(const std::vector<MarkPoint>& marks) {
+  if (cableMarkers_ == nullptr) return;
+  for (const MarkPoint& m : marks) cableMarkers_->AddXYValue(m.x, m.y, m.label, static_cast<TColor>(m.color));
+}
+
+void DisplayBuilder::CableMarksFollow(int row) {
+  // No marks shown (the cable tab cleared them, or no row was ever current): none
+  // come up without the user moving to a row.
+  if (cableMarkers_ == nullptr || cableMarkers_->PointCount() == 0) return;
+  cableMarkers_->ClearValues();
+  const auto marks = CurrentMeasurementMarks(model_, GatherControls(), row, true, kViewGreen,
+                                             section_->LeftAxis().Minimum());
+  if (marks) PlotCableMarks(marks->cable);
 }
 
 void DisplayBuilder::ForgetMarks() {

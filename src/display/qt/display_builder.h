@@ -84,6 +84,10 @@ class DisplayBuilder : public QObject {
   // entering the view.
   void SurveyReplaced() { state_.LastGraphGrouping = -1; }
   void MarkCurrentMeasurement(int row, bool withElectrodes, std::int32_t color);
+  // The rows or the electrodes changed: the cable chart's marks, while it shows any,
+  // show row `row` as the survey holds it now (its electrodes where they stand now),
+  // and none when the table has no such row.
+  void CableMarksFollow(int row);
   // Takes every mark of a row away, on the data view and on the cable chart: their
   // rows and electrodes were another survey's.
   void ForgetMarks();
@@ -135,6 +139,7 @@ class DisplayBuilder : public QObject {
 
  private:
   void BuildPage(QTabWidget& pages);
+  void PlotCableMarks(const std::vector<MarkPoint>& marks);
   void BuildParameterMenu();
   void Wire();
   void SetViewButtons(int mode);
