@@ -28,6 +28,7 @@
 #include <fstream>
 #include <functional>
 
+#include "app/file_commands.h"
 #include "app/grounding_window.h"
 #include "app/protocol_tab.h"
 #include "app/main_window.h"
@@ -550,7 +551,9 @@ TEST_F(VivIroPageTest, AMeasuredRowShowsTheColumnsQuantityAndItsNewValuesInTheSt
     QCoreApplication::processEvents();
     EXPECT_EQ(Grid().ColumnHeaders()[pcol::U], Message(c.header));
     EXPECT_EQ(Grid().GetCell(pcol::U, 3), FloatToStrDigits(row[c.shown], 2, 1));
-    if (c.othersRead) EXPECT_EQ(Grid().GetCell(pcol::U, 1), "2.500");
+    if (c.othersRead) {
+      EXPECT_EQ(Grid().GetCell(pcol::U, 1), "2.500");
+    }
     EXPECT_EQ(Grid().GridCurrentRow(), 3);
     EXPECT_EQ(status->text().toStdString(), FormatRowStatus(row, form_->switchMode().Tables().CurrentList));
     EXPECT_NE(status->text(), before);
