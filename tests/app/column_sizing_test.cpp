@@ -29,6 +29,7 @@
 #include "model/protocol_generation.h"
 #include "model/protocol_table.h"
 #include "platform/file_io.h"
+#include "support/header_gestures.h"
 #include "support/test_data.h"
 #include "survey_window.h"
 
@@ -60,7 +61,7 @@ const GridCase kGrids[] = {
     {"ExtStringGrid1", nullptr, {}},
 };
 
-enum class Gesture { Press, Drag, DoubleClick };
+using testing::Gesture;
 
 class ColumnSizing : public testing::ShownMainWindowTest {
  public:
@@ -136,22 +137,8 @@ class ColumnSizing : public testing::ShownMainWindowTest {
     for (int c = 0; c < g.ColCount(); ++c) out.push_back(g.ColWidths(c));
     return out;
   }
-  static void Send(QWidget* w, QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held) {
-    QMouseEvent e(type, at, w->mapTo(w->window(), at), w->mapToGlobal(at), button, held, Qt::NoModifier);
-    QApplication::sendEvent(w, &e);
-  }
   static void Perform(QWidget* w, QPoint at, Gesture gesture, Qt::MouseButton button) {
-    Send(w, QEvent::MouseButtonPress, at, button, button);
-    const QPoint to = gesture == Gesture::Drag ? at + QPoint(30, 0) : at;
-    if (gesture == Gesture::Drag) {
-      Send(w, QEvent::MouseMove, at + QPoint(15, 0), Qt::NoButton, button);
-      Send(w, QEvent::MouseMove, to, Qt::NoButton, button);
-    }
-    Send(w, QEvent::MouseButtonRelease, to, button, Qt::NoButton);
-    if (gesture == Gesture::DoubleClick) {
-      Send(w, QEvent::MouseButtonDblClick, at, button, button);
-      Send(w, QEvent::MouseButtonRelease, at, button, Qt::NoButton);
-    }
+    testing::PerformGesture(w, at, gesture, button);
     Settle();
   }
   // The part of the grid that shows a client point of its header and the point
@@ -173,10 +160,8 @@ class ColumnSizing : public testing::ShownMainWindowTest {
 };
 
 TEST_F(ColumnSizing, APressOnAHeaderBorderOfEveryGridSizesAndChangesNothingElse) {
-  const std::pair<Gesture, const char*> gestures[] = {
-      {Gesture::Press, "a press"}, {Gesture::Drag, "a press dragged 30 px"}, {Gesture::DoubleClick, "a double click"}};
-  const std::pair<Qt::MouseButton, const char*> buttons[] = {
-      {Qt::LeftButton, "left"}, {Qt::RightButton, "right"}, {Qt::MiddleButton, "middle"}};
+  const auto& gestures = testing::kGestures;
+  const auto& buttons = testing::kGestureButtons;
   for (const GridCase& c : kGrids) {
     QWidget& window = Show(c);
     TExtStringGrid& g = *window.findChild<TExtStringGrid*>(c.grid);

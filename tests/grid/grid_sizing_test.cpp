@@ -28,6 +28,7 @@
 #include "platform/prompt.h"
 #include "platform/qt/user_settings.h"
 #include "shown_grid.h"
+#include "support/header_gestures.h"
 #include "support/qt_fixtures.h"
 
 namespace tarv::grid {
@@ -834,8 +835,7 @@ class HeaderPresses : public fixtures::Editing {
     return {w, w ? w->mapFrom(g, onGrid) : QPoint()};
   }
   static void Send(QWidget* w, QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held) {
-    QMouseEvent e(type, at, w->mapTo(w->window(), at), w->mapToGlobal(at), button, held, Qt::NoModifier);
-    QApplication::sendEvent(w, &e);
+    testing::SendMouse(w, type, at, button, held);
   }
 
   bool list = false;
@@ -844,7 +844,8 @@ class HeaderPresses : public fixtures::Editing {
   std::vector<std::string> fired;
 };
 
-enum class Gesture { Click, Drag, DoubleClick };
+using testing::Gesture;
+using testing::PerformGesture;
 
 // A press of any button on the sizing reach of a header border (either side of
 // it), dragged or not, and a double click there size the column by the left
@@ -852,10 +853,8 @@ enum class Gesture { Click, Drag, DoubleClick };
 // OnMouseUp, the header's check box, sort and cell edit stay still, and an open
 // edit stays open with what was typed, unvalidated.
 TEST_F(HeaderPresses, APressOnABordersSizingReachSizesAndRunsNoHeaderCommand) {
-  const std::pair<Gesture, const char*> gestures[] = {
-      {Gesture::Click, "a press"}, {Gesture::Drag, "a press dragged 30 px"}, {Gesture::DoubleClick, "a double click"}};
-  const std::pair<Qt::MouseButton, const char*> buttons[] = {
-      {Qt::LeftButton, "left"}, {Qt::RightButton, "right"}, {Qt::MiddleButton, "middle"}};
+  const auto& gestures = testing::kGestures;
+  const auto& buttons = testing::kGestureButtons;
   g->MouseActions.FixedRowsEdit = fceLeftClick;  // a left click edits a header cell
   const std::vector<int> widths = Widths();
   int sized = 0;
@@ -877,18 +876,7 @@ TEST_F(HeaderPresses, APressOnABordersSizingReachSizesAndRunsNoHeaderCommand) {
             const std::vector<std::string> cells = Cells();
             fired.clear();
             ups = 0;
-            Send(w, QEvent::MouseButtonPress, at, button, button);
-            const QPoint to = gesture == Gesture::Drag ? at + QPoint(30, 0) : at;
-            if (gesture == Gesture::Drag) {
-              Send(w, QEvent::MouseMove, at + QPoint(15, 0), Qt::NoButton, button);
-              Send(w, QEvent::MouseMove, to, Qt::NoButton, button);
-            }
-            Send(w, QEvent::MouseButtonRelease, to, button, Qt::NoButton);
-            if (gesture == Gesture::DoubleClick) {
-              Send(w, QEvent::MouseButtonDblClick, at, button, button);
-              Send(w, QEvent::MouseButtonRelease, at, button, Qt::NoButton);
-            }
-            QApplication::processEvents();
+            PerformGesture(w, at, gesture, button);
             EXPECT_TRUE(fired.empty()) << fired.front() << " fired";
             EXPECT_EQ(ups, gesture == Gesture::DoubleClick ? 2 : 1) << "the releases' OnMouseUp";
             EXPECT_EQ(Cells(), cells) << "the cells, their order or a check box changed";

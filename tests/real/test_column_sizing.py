@@ -48,7 +48,7 @@ def project():
     return realprog.project_with_rows(realprog.electrodes_project(ELECTRODES, rows), 3)
 
 
-class SizingSteps(Steps):
+class SizingSteps:
     LANGUAGE, SIZE = "ru", (1024, 700)
 
     def test_a_sizing_press_is_no_header_command(self):
@@ -203,11 +203,11 @@ class SizingSteps(Steps):
         p.wait_gone(TUNING)
 
 
-class RussianSmall(SizingSteps, unittest.TestCase):
+class RussianSmall(SizingSteps, Steps, unittest.TestCase):
     LANGUAGE, SIZE = "ru", (1024, 700)
 
 
-class EnglishLarge(SizingSteps, unittest.TestCase):
+class EnglishLarge(SizingSteps, Steps, unittest.TestCase):
     LANGUAGE, SIZE = "en", (1600, 1000)
 
 
