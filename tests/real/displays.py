@@ -172,8 +172,10 @@ class Display:
         r, w = os.pipe()
         with open(os.path.join(self._tmp, "xvfb.log"), "wb") as log:
             xvfb = subprocess.Popen(
+                # No auto-repeat: a key held past its delay by a loaded machine (the
+                # sender descheduled between its press and release) would type twice.
                 ["Xvfb", "-displayfd", str(w), "-screen", "0", "%dx%dx24" % size, "-nolisten", "tcp",
-                 "-noreset", "-extension", "GLX"],
+                 "-noreset", "-extension", "GLX", "-r"],
                 pass_fds=(w,), stdout=subprocess.DEVNULL, stderr=log, **detached)
         os.close(w)
         self._procs.append(xvfb)
