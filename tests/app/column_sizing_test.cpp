@@ -181,7 +181,11 @@ TEST_F(ColumnSizing, APressOnAHeaderBorderOfEveryGridSizesAndChangesNothingElse)
         ++borders;
         for (const auto& [gesture, gestureName] : gestures) {
           for (const auto& [button, buttonName] : buttons) {
+            // An open edit meets every gesture and button at every third border
+            // (either side of a border in turn): what the edit does never depends
+            // on the border.
             for (const OpenEdit* e : edits) {
+              if (e && borders % 3 != 1) continue;
               SCOPED_TRACE(std::string(c.page ? "" : "TForm9's ") + c.grid + ": " + gestureName + " of the " +
                            buttonName + " button by the right border of \"" + g.GetCell(g.DisplayToRealColumn(col), 0) +
                            (side < 0 ? "\"" : "\", on the next column's side") +

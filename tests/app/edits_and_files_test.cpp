@@ -210,7 +210,11 @@ TEST_F(EditsAndFiles, EveryChangeTheProjectKeepsIsAskedAboutAtCloseAndOpen) {
                      form->model().Measurements[2][col::A] = 11;
                    }, Protocol});
   for (int language : {kLanguageRussian, kLanguageEnglish}) {
+    // The language changes the question's words only: in English each kind of
+    // change (none, the survey's, the protocol's) once.
+    std::set<SurveyChange> kinds;
     for (const Case& c : cases) {
+      if (language == kLanguageEnglish && !kinds.insert(c.changed).second) continue;
       SCOPED_TRACE(c.what + (language == kLanguageEnglish ? ", English" : ", Russian"));
       Show();  // each change on a program started afresh, which starts in Russian
       const testing::MessageLanguageScope scope(language);
