@@ -115,6 +115,8 @@ enum class FileText {
   ValueTimesBeyondRange,  // the file holds it times %1, beyond the largest number
   ValueReadsAbsent,       // the file's reader would take it for an absent value
   ValueReadsBeyondRange,  // the file's reader would make a number beyond the largest of it
+  ValueReadsBackAs,       // the file's reader would read it back as %1
+  WindowOverZeroResistance,  // the file holds it times U/I / 100, and the row's U/I is 0
   OfProtocolRow,          // the %2 of protocol row %1
   OfElectrode,            // the %2 of electrode %1
   OfSounding,             // the %2 of sounding %1

@@ -142,20 +142,30 @@ void CheckRes2dInvNumber(double v, double back, double held, const Name& name) {
 
 // A window value of the 2-D IP file, held as `held` (the window times U/I / 100)
 // beside the resistance `ui`: its reader divides the two numbers as written back
-// into the window, which must be a number other than the absent value. Worked out
-// from the texts only where the quotient comes near the largest number or the
-// absent value.
+// into the window, which must come back as `w` (to its last digits; a window below
+// 1e-300 % may come back as 0). Over a U/I of 0 the file holds 0, from which its
+// reader makes no window. Worked out from the texts only where the quotient leaves
+// the window or comes near the largest number or the absent value.
 template <typename Name>
 void CheckIP2dWindow(double w, double held, double ui, const Name& name) {
-  // Over a U/I of 0 no window comes back, whatever is written: the file holds 0.
-  if (ui == 0) return;
+  if (ui == 0) throw UnwritableValue(name(), w, FileTextFor(FileText::WindowOverZeroResistance));
+  const auto same = [w](double back) { return std::fabs(back - w) <= std::max(std::fabs(w) * 1e-12, 1e-300); };
   const double quotient = held * 100 / ui;
-  if (std::isfinite(quotient) && std::fabs(quotient) <= DBL_MAX / 4 && std::fabs(quotient - MissingValue) > 1) return;
-  const double back = StrToFloatChecked(FormatLongReal(held)) * 100 / StrToFloatChecked(FormatLongReal(ui));
+  if (std::isfinite(quotient) && std::fabs(quotient) <= DBL_MAX / 4 && std::fabs(quotient - MissingValue) > 1 &&
+      same(quotient)) {
+    return;
+  }
+  const double writtenUI = StrToFloatChecked(FormatLongReal(ui));
+  if (writtenUI == 0) throw UnwritableValue(name(), w, FileTextFor(FileText::WindowOverZeroResistance));
+  const double back = StrToFloatChecked(FormatLongReal(held)) * 100 / writtenUI;
   if (!std::isfinite(back)) throw UnwritableValue(name(), w, FileTextFor(FileText::ValueReadsBeyondRange));
   // The reader hands the window on as a long real.
   if (back == MissingValue || LongRealProblem(back)) {
     throw UnwritableValue(name(), w, FileTextFor(FileText::ValueReadsAbsent));
+  }
+  if (!same(back)) {
+    // A negative U/I gives -0 for 0.
+    throw UnwritableValue(name(), w, FileTextWith(FileText::ValueReadsBackAs, {ShortNumberText(back == 0 ? 0.0 : back)}));
   }
 }
 

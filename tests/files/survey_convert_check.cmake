@@ -184,6 +184,14 @@ if(EXISTS ${OUT}/eta.dat OR NOT last_error MATCHES
    "eta.dat: the chargeability of protocol row 1 = 1e\\+308, a value the file cannot hold: the file holds it times 10")
   message(FATAL_ERROR "eta.q2d to eta.dat: ${last_error}")
 endif()
+# The 2-D IP file holds a window times U/I / 100: over a U/I of 0 it keeps no
+# window, and the write is refused with the row.
+file(WRITE ${OUT}/zero.q2d "c1 c2 p1 p2 res eta_a ipi1\n0 5 10 15 0 2 3\n5 10 15 20 100 5 4\n")
+convert(FALSE ${OUT}/zero.q2d ${OUT}/zero.ip2)
+if(EXISTS ${OUT}/zero.ip2 OR NOT last_error MATCHES
+   "zero.ip2: the value of IP window 1 of protocol row 1 = 3, a value the file cannot hold: the file holds it times U/I / 100, and the row's U/I is 0")
+  message(FATAL_ERROR "zero.q2d to zero.ip2: ${last_error}")
+endif()
 # Positions a comma-separated file gives at 9999 m or farther are read as remote
 # electrodes, and the open says how many and where the first is.
 set(far "a,b,m,n,i,u,q,t\n0,5,10,15,1,2,0,t\n9990,9995,10000,10005,1,2,0,t\n")

@@ -38,10 +38,12 @@ constexpr std::size_t kElectrode = 3;
 constexpr double kOtherX[] = {100, 105, 110, 120, 125};
 
 // The numbers a writer is given: the edges of the range, products that pass it
-// times 10 or 1000, subnormals, negatives, and the number next to the absent
-// value, whose short forms read as that value.
+// times 10 or 1000, subnormals, negatives, zero (a U/I of 0 carries no window in
+// the 2-D IP file), and the number next to the absent value, whose short forms
+// read as that value.
 std::vector<double> EdgeValues() {
-  return {DBL_MAX,
+  return {0,
+          DBL_MAX,
           -DBL_MAX,
           1e308,
           DBL_MAX / 10 * 1.5,
@@ -327,6 +329,15 @@ TEST_F(WriterEdgeValues, TheRefusalNamesTheNumberAndWhy) {
       {"w.ip2", Quantity::Window, DBL_MAX, kLanguageEnglish,
        "Cannot write file w.ip2: the value of IP window 1 of protocol row 1 = 1.797693e+308, a value the file "
        "cannot hold: the file's reader would make a number beyond the largest of it"},
+      {"w.ip2", Quantity::UI, 0, kLanguageEnglish,
+       "Cannot write file w.ip2: the value of IP window 1 of protocol row 1 = 3, a value the file cannot hold: "
+       "the file holds it times U/I / 100, and the row's U/I is 0"},
+      {"w.ip2", Quantity::UI, 0, kLanguageRussian,
+       "Не удалось записать файл w.ip2: значение окна ВП 1 (строка протокола 1) = 3 — такое значение файл не "
+       "может хранить: файл хранит его умноженным на U/I / 100, а U/I этой строки равно 0"},
+      {"w.ip2", Quantity::UI, std::numeric_limits<double>::denorm_min(), kLanguageEnglish,
+       "Cannot write file w.ip2: the value of IP window 1 of protocol row 1 = 3, a value the file cannot hold: "
+       "the file's reader would read it back as 0"},
       {"r.qlf", Quantity::UI, DBL_MAX, kLanguageEnglish,
        "Cannot write file r.qlf: the apparent resistivity of sounding 1 = inf, a value the file cannot hold: "
        "it is infinite or not a number"},
