@@ -2,7 +2,10 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <functional>
 #include <limits>
+#include <mutex>
+#include <set>
 #include <stdexcept>
 #include <system_error>
 
@@ -12,6 +15,7 @@
 #include "platform/cp1251.h"
 #include "platform/file_io.h"
 #include "platform/rounding.h"
+#include "platform/system_errors.h"
 #include "platform/text_lines.h"
 
 namespace tarv {
@@ -69,6 +73,34 @@ bool ParseWholeNumber(std::string_view text, std::int32_t& value) {
 
 std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
+// A colour or level file is named by its name alone, as every other read names its
+// file; its texts are in the language of the window.
+std::string ReadRefusal(const std::filesystem::path& file, std::string& bytes) {
+  FileAction action = FileAction::Read;
+  int error = 0;
+  if (ReadWholeFile(file, bytes, action, error)) return {};
+  return FileErrorText(action, file.filename(), error);
+}
+
+std::string ColourFileText(const std::filesystem::path& file) {
+  return std::string(InUiLanguage("Файл цветов ", "Colour file ")) + file.filename().string();
+}
+
+// Every section reads the named colours when it is made, several at the program's
+// start: a fault of the file is said once a run, not once a section, and again only
+// when the file has other bytes.
+bool FirstTimeSaid(const std::string& fileKey, const std::string& text) {
+  static std::mutex guard;
+  static std::set<std::string> said;
+  const std::lock_guard<std::mutex> lock(guard);
+  return said.insert(fileKey + '\n' + text).second;
+}
+
+std::string_view NoColourNames() {
+  return InUiLanguage("; именованные цвета не используются, файлы уровней не учитываются.",
+                      "; no named colours are used, and level files are ignored.");
+}
+
 }  // namespace
 
 std::optional<std::int32_t> PseudoSectionData::ColorFromName(std::string_view token) const {
@@ -92,17 +124,31 @@ std::optional<std::int32_t> PseudoSectionData::ColorFromName(std::string_view to
 bool PseudoSectionData::ReadColorNames(const std::filesystem::path& file) {
   std::error_code ec;
   if (!std::filesystem::exists(file, ec)) return false;
+  colourFileProblem_ = nullptr;
   std::string bytes;
-  if (Status st = ReadWholeFile(file, bytes); !st) {
+  FileAction action = FileAction::Read;
+  int error = 0;
+  const bool read = ReadWholeFile(file, bytes, action, error);
+  const std::filesystem::path whole = std::filesystem::absolute(file, ec);
+  colourFileKey_ = (ec ? file : whole).string() + '\n' + std::to_string(std::hash<std::string>{}(bytes));
+  // The messages are worded when told, in the language in force then.
+  const auto done = [&](bool result) {
+    if (colourFileProblem_ && !tellColourFileLater_) TellColourFileProblem();
+    return result;
+  };
+  if (!read) {
     // Unreadable is as good as absent: level files need the names.
-    Show(st.message() + "; no named colours are used, and level files are ignored.");
-    return false;
+    colourFileProblem_ = [file, action, error] {
+      return FileErrorText(action, file.filename(), error) + std::string(NoColourNames());
+    };
+    return done(false);
   }
   std::string_view start = bytes;
   if (!TakeTextStart(start)) {
-    Show("Colour file " + file.string() + ": " + Utf16TextRefusal() +
-         "; no named colours are used, and level files are ignored.");
-    return false;
+    colourFileProblem_ = [file] {
+      return ColourFileText(file) + ": " + Utf16TextRefusal() + std::string(NoColourNames());
+    };
+    return done(false);
   }
   const std::string text = Cp1251ToUtf8(start);
   LineReader reader(text);
@@ -110,6 +156,7 @@ bool PseudoSectionData::ReadColorNames(const std::filesystem::path& file) {
   bool started = false;
   arofintM rgb;
   std::string firstBad;
+  std::size_t firstBadLine = 0;
   int bad = 0;
   while (reader.Next(line)) {
     if (!started) {
@@ -125,26 +172,42 @@ bool PseudoSectionData::ReadColorNames(const std::filesystem::path& file) {
     if (!ok) {
       // One bad line costs only its own name.
       if (bad++ == 0) {
-        firstBad = "Colour file " + file.string() + ", line " +
-                   std::to_string(reader.LineNumber()) +
-                   ": expected name=red green blue with three whole numbers 0..255, found " +
-                   Quoted(line);
+        firstBad = std::string(line);
+        firstBadLine = reader.LineNumber();
       }
       continue;
     }
     FColorNames.push_back({std::string(line.substr(0, eq)), RgbColor(rgb[0], rgb[1], rgb[2])});
   }
-  if (bad == 1) Show(firstBad + "; the line is skipped.");
-  if (bad > 1) Show(firstBad + "; it and " + std::to_string(bad - 1) + " more such lines are skipped.");
-  return true;
+  if (bad > 0) {
+    colourFileProblem_ = [file, firstBad, firstBadLine, bad] {
+      std::string out =
+          ColourFileText(file) + std::string(InUiLanguage(", строка ", ", line ")) + std::to_string(firstBadLine) +
+          std::string(InUiLanguage(": ожидалось имя=красный зелёный синий, три целых числа 0..255, найдено ",
+                                   ": expected name=red green blue with three whole numbers 0..255, found ")) +
+          Quoted(firstBad);
+      if (bad == 1) return out + std::string(InUiLanguage("; строка пропущена.", "; the line is skipped."));
+      return out + WithCounts(InUiLanguage("; пропущены она и ещё %1 {%1:такая строка|такие строки|таких строк}.",
+                                           "; it and %1 more such {%1:line are|lines are} skipped."),
+                              {std::to_string(bad - 1)}, UiLanguage());
+    };
+  }
+  return done(true);
+}
+
+void PseudoSectionData::TellColourFileProblem() {
+  if (!colourFileProblem_ || prompt_ == nullptr) return;
+  const std::string text = colourFileProblem_();
+  colourFileProblem_ = nullptr;
+  if (FirstTimeSaid(colourFileKey_, text)) Show(text);
 }
 
 bool PseudoSectionData::ReadLevelFile() {
-  const std::string where = "Level file " + FLevelFile.string();
-  const std::string keep = "; the previous levels stay in force.";
+  const std::string where = std::string(InUiLanguage("Файл уровней ", "Level file ")) + FLevelFile.filename().string();
+  const std::string keep(InUiLanguage("; действуют прежние уровни.", "; the previous levels stay in force."));
   std::string bytes;
-  if (Status st = ReadWholeFile(FLevelFile, bytes); !st) {
-    Show(st.message() + keep);
+  if (const std::string refusal = ReadRefusal(FLevelFile, bytes); !refusal.empty()) {
+    Show(refusal + keep);
     return false;
   }
   std::string_view start = bytes;
@@ -163,22 +226,27 @@ bool PseudoSectionData::ReadLevelFile() {
     if (reader.LineNumber() <= 2) continue;
     SplitWords(ApplyQuoteRule(line), 0, words);
     if (words.size() < 7) continue;
-    const std::string at = where + ", line " + std::to_string(reader.LineNumber()) + ": expected ";
+    const std::string at = where + std::string(InUiLanguage(", строка ", ", line ")) +
+                           std::to_string(reader.LineNumber()) + std::string(InUiLanguage(": ожидалось ", ": expected "));
+    const std::string found(InUiLanguage(", найдено ", ", found "));
     double level = 0.0;
     if (!ParseNumber(words[0], level)) {
-      Show(at + "a level value, found " + Quoted(words[0]) + keep);
+      Show(at + std::string(InUiLanguage("значение уровня", "a level value")) + found + Quoted(words[0]) + keep);
       return false;
     }
     std::int32_t flag = 0;
     if (!ParseWholeNumber(words[1], flag)) {
-      Show(at + "a whole number as the isoline switch, found " + Quoted(words[1]) + keep);
+      Show(at + std::string(InUiLanguage("целое число, признак изолинии", "a whole number as the isoline switch")) +
+           found + Quoted(words[1]) + keep);
       return false;
     }
     const auto lineColor = ColorFromName(words[2]);
     const auto fillColor = ColorFromName(words[5]);
     if (!lineColor || !fillColor) {
-      Show(at + "a colour name or red, green and blue 0..255, found " +
-           Quoted(lineColor ? words[5] : words[2]) + keep);
+      Show(at +
+           std::string(InUiLanguage("имя цвета или красный, зелёный и синий 0..255",
+                                    "a colour name or red, green and blue 0..255")) +
+           found + Quoted(lineColor ? words[5] : words[2]) + keep);
       return false;
     }
     levels.push_back(level);
@@ -188,8 +256,10 @@ bool PseudoSectionData::ReadLevelFile() {
   }
   if (levels.empty()) {
     Show(where +
-         ": expected at least one level line of seven words after the two header "
-         "lines, found none" +
+         std::string(InUiLanguage(": ожидалась хотя бы одна строка уровня из семи слов после двух строк "
+                                  "заголовка, не найдено ни одной",
+                                  ": expected at least one level line of seven words after the two header "
+                                  "lines, found none")) +
          keep);
     return false;
   }
@@ -225,9 +295,12 @@ void PseudoSectionData::BuildColorLevels() {
   // The count may come from a settings text: bounded as the settings dialog bounds it.
   const std::int32_t count = FLevelCount;
   if (count < kMinLevelCount || count > kMaxLevelCount) {
-    Show("The number of contour levels must be at least " + std::to_string(kMinLevelCount) +
-         " and at most " + std::to_string(kMaxLevelCount) + ", found " + std::to_string(count) +
-         "; the previous levels stay in force.");
+    Show(WithCounts(InUiLanguage("Число уровней должно быть не меньше %1 и не больше %2, найдено %3; "
+                                 "действуют прежние уровни.",
+                                 "The number of contour levels must be at least %1 and at most %2, found %3; "
+                                 "the previous levels stay in force."),
+                    {std::to_string(kMinLevelCount), std::to_string(kMaxLevelCount), std::to_string(count)},
+                    UiLanguage()));
     AdjustNodesToLevels();
     return;
   }

@@ -19,8 +19,9 @@ double AxisProjection::Apply(double v) const {
   return std::log10(v);
 }
 
-PseudoSectionData::PseudoSectionData(Prompt* prompt, const std::filesystem::path& colorNamesFile)
-    : prompt_(prompt) {
+PseudoSectionData::PseudoSectionData(Prompt* prompt, const std::filesystem::path& colorNamesFile,
+                                     bool tellColourFileLater)
+    : prompt_(prompt), tellColourFileLater_(tellColourFileLater) {
   FColorNames.assign(1, cref{});
   FLevelFile.clear();
   FHasColorNames = ReadColorNames(colorNamesFile);

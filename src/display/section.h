@@ -143,9 +143,12 @@ class PseudoSectionData {
 
   // Messages go to `prompt` (none are shown without one). The named colours are
   // read from `colorNamesFile` when it exists; the program passes "attrib.ini" of
-  // the current directory.
+  // the current directory. A fault of that file is told at once, or with
+  // `tellColourFileLater` when TellColourFileProblem() is called: a window made
+  // before the program's language is set tells it once the language is known.
   explicit PseudoSectionData(Prompt* prompt = nullptr,
-                             const std::filesystem::path& colorNamesFile = "attrib.ini");
+                             const std::filesystem::path& colorNamesFile = "attrib.ini",
+                             bool tellColourFileLater = false);
 
   // Colours, level count and switches as after construction.
   void SetDefaults();
@@ -212,6 +215,10 @@ class PseudoSectionData {
   // skipped (one message tells the first such line); the others are read. False when
   // the file does not exist or cannot be read.
   bool ReadColorNames(const std::filesystem::path& file);
+  // Tells the fault the last colour file read had, in the language in force now,
+  // unless the same file with the same bytes was told so already in this run
+  // (every section reads it when it is made); then forgets it.
+  void TellColourFileProblem();
   // Text of level j as the colour bar labels it: fixed notation with as many
   // decimals as the level's step needs.
   std::string LevelLabelText(std::size_t j) const;
@@ -300,6 +307,9 @@ class PseudoSectionData {
   static std::int32_t RoundedPixel(double v, const char* what);
 
   Prompt* prompt_ = nullptr;
+  bool tellColourFileLater_ = false;
+  std::function<std::string()> colourFileProblem_;  // the message, worded when told
+  std::string colourFileKey_;                       // the file and its bytes
   // Positions and blank flags of the nodes the triangles were built from.
   struct BuiltNode {
     double x0, y0;

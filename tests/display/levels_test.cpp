@@ -9,6 +9,7 @@
 #include "model/messages.h"
 #include "platform/cp1251.h"
 #include "section_layouts.h"
+#include "support/language_guard.h"
 #include "test_support.h"
 
 namespace tarv {
@@ -203,6 +204,7 @@ TEST(BuildColorLevels, NodeValuesOnALevelAreMovedOff) {
 }
 
 TEST(BuildColorLevels, ALevelCountOutsideTwoToAHundredKeepsThePreviousLevels) {
+  testing::MessageLanguageScope english(kLanguageEnglish);  // the text looked for
   for (int count : {1, 0, -3, 101, 1 << 30, INT32_MAX}) {
     SCOPED_TRACE(count);
     ScriptedPrompt prompt;
@@ -279,6 +281,7 @@ TEST(ColorNames, ReadAfterTheColorsLine) {
 }
 
 TEST(ColorNames, ABadLineIsSkippedAndTheOthersAreKept) {
+  testing::MessageLanguageScope english(kLanguageEnglish);  // the texts looked for
   const char* bad[] = {"Red=255 0\n", "Red=255 0 256\n", "Red=one two three\n", "Red=-1 0 0\n"};
   for (const char* line : bad) {
     SCOPED_TRACE(line);
@@ -418,6 +421,7 @@ TEST(LevelFile, MissingFileMeansComputedLevels) {
 }
 
 TEST(LevelFile, AFileThatCannotBeUsedKeepsThePreviousLevels) {
+  testing::MessageLanguageScope english(kLanguageEnglish);  // the texts looked for
   const std::string head = "h1\nh2\n10 1 Black Solid 0 Black White\n";
   struct Case {
     const char* what;
@@ -484,6 +488,7 @@ TEST(ColorNames, ByteOrderMarks) {
 }
 
 TEST(LevelFile, ByteOrderMarks) {
+  testing::MessageLanguageScope english(kLanguageEnglish);  // the texts looked for
   LevelFileFixture bom;
   bom.UseLevelFile("\xEF\xBB\xBF" + std::string(kLevelFile));
   bom.section->BuildColorLevels();
@@ -501,6 +506,129 @@ TEST(LevelFile, ByteOrderMarks) {
         << f.prompt.Messages()[0];
     EXPECT_NE(f.prompt.Messages()[0].find("previous levels"), std::string::npos);
   }
+}
+
+// Every message of the colour and level files, in either language: the file is
+// named by its name alone, and nothing but that name and the text quoted from the
+// file is in the other language.
+TEST(LevelFile, EveryMessageIsInTheWindowsLanguageAndNamesTheFileByItsName) {
+  const std::string head = "h1\nh2\n10 1 Black Solid 0 Black White\n";
+  struct Case {
+    const char* what;
+    bool levelFile;     // else the colour file
+    std::string text;   // the file's bytes; empty: a folder stands in its place
+    std::string russian, english;  // a part of the message
+  } cases[] = {
+      {"colour file that cannot be read", false, "", "Не удалось прочитать файл attrib.ini: это каталог",
+       "Cannot read file attrib.ini: it is a folder"},
+      {"UTF-16 colour file", false, Utf16(kAttrib, false), "Файл цветов attrib.ini: ", "Colour file attrib.ini: "},
+      {"one bad colour line", false, "[Colors]\nRed=255 0\nBlack=0 0 0\n", "; строка пропущена.",
+       "; the line is skipped."},
+      {"two bad colour lines", false, "[Colors]\nRed=255 0\nBlack=0 0 0\nB=2\n",
+       "; пропущены она и ещё 1 такая строка.", "; it and 1 more such line are skipped."},
+      {"five bad colour lines", false, "[Colors]\nA=1\nB=2\nC=3\nD=4\nE=5\n",
+       "; пропущены она и ещё 4 такие строки.", "; it and 4 more such lines are skipped."},
+      {"level file that cannot be read", true, "", "Не удалось прочитать файл levels.lvl: это каталог",
+       "Cannot read file levels.lvl: it is a folder"},
+      {"UTF-16 level file", true, Utf16(kLevelFile, true), "Файл уровней levels.lvl: ", "Level file levels.lvl: "},
+      {"unknown colour", true, head + "20 1 Purple Solid 0 Black White\n",
+       "строка 4: ожидалось имя цвета или красный, зелёный и синий 0..255, найдено \"Purple\"",
+       "line 4: expected a colour name or red, green and blue 0..255, found \"Purple\""},
+      {"level that is no number", true, head + "2x0 1 Black Solid 0 Black White\n",
+       "ожидалось значение уровня, найдено \"2x0\"", "expected a level value, found \"2x0\""},
+      {"isoline switch that is no whole number", true, head + "20 on Black Solid 0 Black White\n",
+       "ожидалось целое число, признак изолинии, найдено \"on\"",
+       "expected a whole number as the isoline switch, found \"on\""},
+      {"no level line", true, "h1\nh2\n", "не найдено ни одной", "found none"},
+  };
+  const auto strip = [](std::string m, const std::vector<std::string>& parts) {
+    for (const std::string& p : parts) {
+      for (std::size_t at; !p.empty() && (at = m.find(p)) != std::string::npos;) m.erase(at, p.size());
+    }
+    return m;
+  };
+  for (int language : {kLanguageRussian, kLanguageEnglish}) {
+    testing::MessageLanguageScope scope(language);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + (language == kLanguageRussian ? ", Russian" : ", English"));
+      TempDir dir;
+      const std::string name = c.levelFile ? "levels.lvl" : "attrib.ini";
+      const std::filesystem::path file = dir.path() / name;
+      if (c.text.empty()) {
+        std::filesystem::create_directories(file);
+      } else {
+        dir.Write(name, c.text);
+      }
+      std::vector<std::string> messages;
+      if (c.levelFile) {
+        LevelFileFixture f;
+        f.section->FLevelFile = file;
+        f.section->BuildColorLevels();
+        messages = f.prompt.Messages();
+      } else {
+        ScriptedPrompt prompt;
+        PseudoSectionData section(&prompt, file);
+        messages = prompt.Messages();
+      }
+      ASSERT_EQ(messages.size(), 1u) << ::testing::PrintToString(messages);
+      const std::string& m = messages[0];
+      std::vector<std::string> quoted;
+      EXPECT_NE(m.find(language == kLanguageRussian ? c.russian : c.english), std::string::npos) << m;
+      EXPECT_EQ(m.find(dir.path().string()), std::string::npos) << "the whole path: " << m;
+      // The quoted text and the file's name are the file's own; the rest is the
+      // window's language.
+      for (std::size_t open = m.find('"'); open != std::string::npos; open = m.find('"', open + 1)) {
+        const std::size_t close = m.find('"', open + 1);
+        if (close == std::string::npos) break;
+        quoted.push_back(m.substr(open, close - open + 1));
+        open = close;
+      }
+      quoted.push_back(name);
+      quoted.push_back(Utf16TextRefusal());
+      quoted.push_back("0..255");
+      const std::string rest = strip(m, quoted);
+      const bool latin = std::any_of(rest.begin(), rest.end(), [](char ch) {
+        return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z');
+      });
+      const bool cyrillic = rest.find("\xD0") != std::string::npos || rest.find("\xD1") != std::string::npos;
+      EXPECT_FALSE(language == kLanguageRussian ? latin : cyrillic) << m;
+    }
+  }
+  // A level count from a settings text outside its bounds.
+  for (int language : {kLanguageRussian, kLanguageEnglish}) {
+    testing::MessageLanguageScope scope(language);
+    ScriptedPrompt prompt;
+    auto s = Mesh(&prompt);
+    s->FLevelCount = 101;
+    s->BuildColorLevels();
+    EXPECT_EQ(prompt.Messages(),
+              std::vector<std::string>{language == kLanguageRussian
+                                           ? "Число уровней должно быть не меньше 2 и не больше 100, найдено 101; "
+                                             "действуют прежние уровни."
+                                           : "The number of contour levels must be at least 2 and at most 100, "
+                                             "found 101; the previous levels stay in force."});
+  }
+}
+
+// The sections of a window read the same colour file as each is made: its fault is
+// said once, and again when the file has other bytes; a section without a prompt
+// takes nothing from the others.
+TEST(ColorNames, AFaultOfTheFileIsSaidOnceHoweverManySectionsReadIt) {
+  TempDir dir;
+  const auto file = dir.Write("attrib.ini", "[Colors]\nRed=255 0\nBlack=0 0 0\n");
+  PseudoSectionData silent(nullptr, file);
+  std::vector<std::size_t> said;
+  for (int k = 0; k < 4; ++k) {
+    ScriptedPrompt prompt;
+    PseudoSectionData s(&prompt, file);
+    EXPECT_EQ(s.FColorNames.size(), 2u) << "the good line is read by every section";
+    said.push_back(prompt.Messages().size());
+  }
+  EXPECT_EQ(said, (std::vector<std::size_t>{1, 0, 0, 0}));
+  dir.Write("attrib.ini", "[Colors]\nRed=255 0\nBlack=0 0 1\n");
+  ScriptedPrompt prompt;
+  PseudoSectionData changed(&prompt, file);
+  EXPECT_EQ(prompt.Messages().size(), 1u) << "the file changed: its fault is said again";
 }
 
 // --- Colour-bar labels ------------------------------------------------------------

@@ -764,10 +764,12 @@ class Program:
 
     def texts(self, window, role="label"):
         """The texts of the controls of `role` shown within `window` (a message box's
-        text is its labels'), in tree order; empty ones left out."""
+        text is its labels'), in tree order; empty ones left out. Only the windows
+        captioned as `window` is are read: a box over the main window lies over its
+        labels too."""
         window.refresh()
-        return [c.name for c in self.controls(role) if c.name and window.x <= c.x < window.x + window.width and
-                window.y <= c.y < window.y + window.height]
+        return [c.name for c in self.controls(role, window=window.title) if c.name and
+                window.x <= c.x < window.x + window.width and window.y <= c.y < window.y + window.height]
 
     def control(self, role, name=None, description=None, timeout=20, where=None):
         """The first control of `role` shown whose text (blanks aside) is `name` (or

@@ -1,5 +1,7 @@
 #include "display/qt/pseudo_section_2d.h"
 
+#include <QTimer>
+
 #include <QAction>
 #include <QCoreApplication>
 #include <QCursor>
@@ -9,6 +11,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QScreen>
+#include <QTimer>
 #include <algorithm>
 #include <cmath>
 #include <exception>
@@ -63,8 +66,11 @@ AxisProjection ProjectionOf(const chart::TChartAxisCore& axis) {
 
 TPseudoSection2d::TPseudoSection2d(QWidget* parent, Prompt* prompt,
                                    const std::filesystem::path& colorNamesFile)
-    : chart::TChart(parent), prompt_(prompt), data_(prompt, colorNamesFile) {
+    : chart::TChart(parent), prompt_(prompt), data_(prompt, colorNamesFile, true) {
   data_.FColorToRGB = [](std::int32_t c) { return chart::ColorToRGB(c); };
+  // The main window makes its section before it sets the language chosen: a fault
+  // of the colour file is told once the window is up, in that language.
+  QTimer::singleShot(0, this, [this] { data_.TellColourFileProblem(); });
   FColorBarFont = std::make_unique<chart::TVuzFont>();
   FColorBarFont->SetName("Small fonts");
   FColorBarFont->SetSize(7);

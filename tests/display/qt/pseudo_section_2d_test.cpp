@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,7 @@
 #include "platform/prompt.h"
 #include "support/qt_fixtures.h"
 #include "support/recording_paint_device.h"
+#include "support/language_guard.h"
 #include "support/temp_dir.h"
 
 namespace tarv {
@@ -653,6 +655,30 @@ TEST_F(Section, ThePictureIsRecordedForTheChartsImageTool) {
   ASSERT_FALSE(p.isNull());
   EXPECT_EQ(p.boundingRect(), QRect(0, 0, section.Data().FPictureWidth, section.Data().FPictureHeight));
   EXPECT_TRUE(section.FImageTool->Image().isNull());
+}
+
+
+// The main window makes its section before it sets the language chosen: a fault of
+// the colour file is told once the window's events run, in the language then in
+// force, and by one section only.
+TEST(SectionColourFile, AFaultIsToldOnceInTheLanguageSetAfterTheSectionWasMade) {
+  testing::TempDir dir;
+  const std::filesystem::path file = dir.path() / "attrib.ini";
+  {
+    std::ofstream out(file, std::ios::binary);
+    out << "[Colors]\r\nRed=255 0\r\nBlack=0 0 0\r\n";
+  }
+  testing::MessageLanguageScope scope(kLanguageRussian);
+  ScriptedPrompt prompt;
+  TPseudoSection2d first(nullptr, &prompt, file);
+  TPseudoSection2d second(nullptr, &prompt, file);
+  EXPECT_TRUE(prompt.Messages().empty()) << "told before the language is set";
+  EXPECT_EQ(first.Data().FColorNames.size(), 2u) << "the good line is read at once";
+  SetUiLanguage(kLanguageEnglish);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(prompt.Messages(),
+            std::vector<std::string>{"Colour file attrib.ini, line 2: expected name=red green blue with three whole "
+                                     "numbers 0..255, found \"Red=255 0\"; the line is skipped."});
 }
 
 }  // namespace
