@@ -59,6 +59,7 @@ its standard input with one JSON line (an "error" on failure):
 Its reads are never cached: a cell's text is the text shown now. Focus changes are
 heard from the program's events (a cell editor is no child of its table, so that a
 screen reader follows the keyboard, not the tree, to reach it)."""
+import gc
 import json
 import os
 import sys
@@ -461,11 +462,15 @@ def fork_serve():
     forked for it with one JSON line ({"ok": the listing} or {"error": ...}): the
     child meets the bus for the first time, as a new process would, so that nothing
     it reads comes from a cache, and the interpreter and pyatspi are loaded once."""
+    # A child shares the interpreter's pages until it writes one: a collection in it
+    # would write to every object, and each page it writes is copied.
+    gc.freeze()
     for line in sys.stdin:
         request = json.loads(line)
         r, w = os.pipe()
         child = os.fork()
         if child == 0:
+            gc.disable()  # it lives for one read
             os.close(r)
             try:
                 if "at" in request:
