@@ -188,7 +188,7 @@ bool PseudoSectionData::ReadColorNames(const std::filesystem::path& file) {
           Quoted(firstBad);
       if (bad == 1) return out + std::string(InUiLanguage("; строка пропущена.", "; the line is skipped."));
       return out + WithCounts(InUiLanguage("; пропущены она и ещё %1 {%1:такая строка|такие строки|таких строк}.",
-                                           "; it and %1 more such {%1:line are|lines are} skipped."),
+                                           "; it and %1 {%1:more such line are|more such lines are} skipped."),
                               {std::to_string(bad - 1)}, UiLanguage());
     };
   }
