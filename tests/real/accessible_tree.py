@@ -68,6 +68,10 @@ import pyatspi
 
 MAX_CHILDREN = 400
 
+# A program busy on a loaded machine answers late: a read waits for it as a screen
+# reader's user would, rather than taking it for hung after libatspi's 0.8 s.
+pyatspi.setTimeout(10000, -1)
+
 
 # A table's children are its cells and headers: asked for another role, the walk
 # passes them by (a survey's table holds thousands).
@@ -202,10 +206,11 @@ def holds_keyboard(d):
 
 class Unread:
     """A focus event whose control could not be read: `gone` when it went away
-    before it was read (it holds the keyboard no longer), else the read failed."""
+    before it was read (it holds the keyboard no longer), else the read failed
+    and `node` is read again when asked."""
 
-    def __init__(self, error):
-        self.error, self.gone = str(error), gone(error)
+    def __init__(self, error, node=None):
+        self.error, self.gone, self.node = str(error), gone(error), node
 
 
 # What the focus request answers when the control that took the keyboard last went
@@ -266,7 +271,7 @@ class Server:
             role = event.source.getRoleName()
             self.log.append(["focus", role, event.source.name or ""])
         except Exception as e:
-            self.focused = Unread(e)
+            self.focused = Unread(e, event.source)
             self.log.append(["focus", "gone" if self.focused.gone else "unread", self.focused.error])
             return
         self.focused = event.source
@@ -324,6 +329,12 @@ class Server:
             if node is self.focused or holds_keyboard(d):
                 return d
         if isinstance(self.focused, Unread) and not self.focused.gone:
+            # Read when it came, the program did not answer: it may now.
+            try:
+                return described(self.focused.node)
+            except Exception as e:
+                if gone(e):
+                    return GONE
             raise RuntimeError("the control that took the keyboard last could not be read: %s" % self.focused.error)
         return None if self.focused is None else GONE
 
