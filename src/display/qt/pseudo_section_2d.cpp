@@ -1,7 +1,5 @@
 #include "display/qt/pseudo_section_2d.h"
 
-#include <QTimer>
-
 #include <QAction>
 #include <QCoreApplication>
 #include <QCursor>
