@@ -141,15 +141,18 @@ class RudSwitchNumbers : public testing::FilesTest {
     place.options.writeTimeout = 300ms;
   }
 
-  // Every row's voltage is that of its record, and it shows the record's numbers.
-  void ExpectRowsOfRecords(const std::vector<Numbers>& records) {
+  // Every row's voltage is that of its record, and it shows the record's numbers,
+  // A and B with the channel offset `offset` of switch mode 1 added back.
+  void ExpectRowsOfRecords(const std::vector<Numbers>& records, int offset = 0) {
     ASSERT_EQ(model.Measurements.size(), records.size());
     std::vector<std::string> shown;
     for (const MeasurementRow& row : model.Measurements) {
       const double u = row[col::U];
       const std::size_t k = static_cast<std::size_t>(u - RecordVoltage(0));
       ASSERT_TRUE(k < records.size() && RecordVoltage(k) == u) << "U " << u;
-      EXPECT_EQ(ShownNumbers(model, row), Text(records[k])) << "the row of station " << k + 1;
+      Numbers shown = records[k];
+      for (int e = 0; e < 2; ++e) shown[e] += shown[e] == kAbsent ? 0 : offset;
+      EXPECT_EQ(ShownNumbers(model, row), Text(shown)) << "the row of station " << k + 1;
     }
   }
 
@@ -225,6 +228,38 @@ TEST_F(RudSwitchNumbers, DataOfTheSwitchKeepItsNumbersInTheRowsAndTheWritersGive
         }
       }
     }
+  }
+}
+
+// Switch mode 1 with the current cable shifted by 24 against the potential cable:
+// A and B come as channels and become the electrodes 24 on; the protocol file and
+// the upload give the channels back (each after the question that the file reads
+// back shifted).
+TEST_F(RudSwitchNumbers, ChannelsOfTheShiftedCurrentCableComeBackAsChannels) {
+  for (const bool download : {false, true}) {
+    SCOPED_TRACE(download ? "downloaded" : "data file");
+    model = SurveyModel();
+    controls = FileControls();
+    prompt = ScriptedPrompt();
+    SetMode(kSwitchRudAbmn);
+    controls.firstCurrentElectrode = 24;
+    controls.spacingText = "2.5";
+    std::vector<Numbers> records = LineRecords(24);
+    for (Numbers& n : records) {
+      for (int e = 0; e < 2; ++e) n[e] -= n[e] == kAbsent ? 0 : 24;
+    }
+    testing::RudEmulator emu(Switch(records));
+    if (download) {
+      Download(emu);
+    } else {
+      FileContext ctx = Context();
+      ASSERT_TRUE(OpenCommand(ctx, WriteFile("data.txt", DataFile(records)), 4).done);
+      place.opener = emu.Opener();
+    }
+    ExpectRowsOfRecords(records, 24);
+    prompt.AnswerYes().AnswerYes();
+    ExpectWritersGiveTheRecords(records, emu, download ? 2 : 1);
+    EXPECT_TRUE(prompt.AllAnswersUsed());
   }
 }
 
