@@ -50,7 +50,8 @@ class ReliefLines {
 };
 
 struct ColumnTextOptions {
-  // The RUD protocol import: electrode numbers are x divided by the spacing of Edit1.
+  // The RUD protocol and data imports, whose positions are the switch's numbers
+  // times the spacing of Edit1: electrode numbers are x divided by that spacing.
   bool labelsFromSpacing = false;
   // The importer set the IP windows with times it assumed, not the file's: the
   // chargeability column stands as read, as over the default windows.

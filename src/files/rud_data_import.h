@@ -139,7 +139,10 @@ struct DataImportResult {
 };
 
 // Loads a universal column text into the survey being imported into, replacing
-// its electrodes, profiles and rows ("temp.tmp" of the new-set mode).
+// its electrodes, profiles and rows ("temp.tmp" of the new-set mode). Its
+// positions are switch numbers times the spacing: the loader numbers the
+// electrodes by position / spacing (ColumnTextOptions::labelsFromSpacing), so
+// that they keep the switch's numbers.
 using ColumnTextLoader = std::function<Status(std::string_view text)>;
 
 struct DataImportCall {

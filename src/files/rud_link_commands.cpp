@@ -42,8 +42,13 @@ ReadResult RunImport(ReaderCall& call, MeasurementSetWindow& window, Measurement
     import.loadColumnText = [&call](std::string_view text) -> Status {
       std::filesystem::path path;
       if (Status st = WriteWorkFile(call.settings, "temp.tmp", text, path); !st) return st;
+      // The positions are the switch's numbers times the spacing: the electrodes
+      // keep those numbers, as a protocol read from the switch's file does, so that
+      // a protocol written from the data switches the electrodes measured.
+      ColumnTextOptions options;
+      options.labelsFromSpacing = true;
       // The text just written is read from memory, not from the file again.
-      const ReadResult r = LoadColumnTextBytes(call, text, path);
+      const ReadResult r = LoadColumnTextBytes(call, text, path, options);
       return r.loaded() ? Status::Ok() : Status::Error(r.message);
     };
   }
@@ -186,6 +191,13 @@ std::unique_ptr<EraDownloadJob> StartDataDownload(FileContext& ctx, const Switch
       ctx.model.Electrodes, c.electrodeCount, c.remotePairs,
       c.switchMode.Mode() == kSwitchRudAbmn ? c.firstCurrentElectrode : 0,
       c.switchMode.Tables().CurrentList);
+  // Into an empty table the records make a new line numbered as the switch numbers
+  // it, which may start anywhere (a roll-along line): any number the record's
+  // fields hold (A and B: nine bits, signed) is on its cable.
+  if (ctx.model.Measurements.empty()) {
+    limits.lowestElectrode = -256;
+    limits.highestElectrode = 255;
+  }
   return std::make_unique<EraDownloadJob>(place.opener, place.port,
                                           place.programFolder / EraDataFileName(now), now,
                                           ctx.prompt, place.options, std::move(limits));

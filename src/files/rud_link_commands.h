@@ -43,7 +43,9 @@ std::unique_ptr<EraUploadJob> StartProtocolUpload(FileContext& ctx, const Switch
                                                   ProgramStarter& starter);
 
 // SpeedButton25Click in the switch modes 0 and 1 (null otherwise): the download
-// job into "dd_MM_yyyy_hh_mm_ss.txt" of the program's folder.
+// job into "dd_MM_yyyy_hh_mm_ss.txt" of the program's folder. Its records are
+// checked against the survey's cable, or, into an empty table, against nothing
+// but their fields' widths.
 std::unique_ptr<EraDownloadJob> StartDataDownload(FileContext& ctx, const SwitchLinkPlace& place,
                                                   const std::tm& now);
 

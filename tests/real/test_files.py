@@ -22,7 +22,11 @@ Numbers a file reads or cannot write are said: a comma-separated line whose far
 electrodes stand at 9999 m or more opens with a box that says how many positions it
 read as remote electrodes and the line of the first, and the survey opens with every
 row; a survey whose chargeability is too large for the mV/V a Res2dInv file holds is
-not saved as one: the box names the number and its row, and no file is written."""
+not saved as one: the box names the number and its row, and no file is written.
+
+Data downloaded from the RUD switch into an empty table keep the switch's electrode
+numbers: the protocol shows them, and the Brelvane protocol saved from it writes
+them as the switch wrote them, for a line from electrode 1 and one from electrode 5."""
 import os
 import re
 import shutil
@@ -601,6 +605,104 @@ class NumbersOfFilesAreSaid(unittest.TestCase):
 
     def test_in_english(self):
         self.run_in("en")
+
+
+# The settings of a user who chose the first serial port (of the setting page's list).
+PORT_1 = {"params": {"common4": "0"}}
+
+
+class DownloadedDataKeepTheSwitchsNumbers(unittest.TestCase):
+    """The RUD switch on the system's serial line holds a line of electrodes 1-23
+    (dipole-dipole records 1 2 3 4 ... 20 21 22 23 and a Wenner record 1 4 2 3), or
+    one of electrodes 5-23 (a line rolled along). The program, in its start-up mode
+    "RUD MN", downloads them into its empty table: the protocol shows the switch's
+    numbers in A, B, M and N, and, its rows ticked, saved as a Brelvane protocol, it
+    writes them back as the switch wrote them."""
+
+    @staticmethod
+    def line(first):
+        """The records of the line from electrode `first` to 23."""
+        return [(k, k + 1, k + 2, k + 3) for k in range(first, 21)] + [(first, first + 3, first + 1, first + 2)]
+    TEXTS = {
+        "ru": {"hint": "ВЫГРУЗИТЬ измерения из прибора", "downloaded": r"^Успешно выгружено %d измерени",
+               "set": r"^Файл измерений - ", "tab": "Протокол", "tick": "изм", "save": r"^Сохранить как$",
+               "status": " измерения : "},
+        "en": {"hint": "Load data from receiver", "downloaded": r"^%d measurements downloaded successfully$",
+               "set": r"^Data file - ", "tab": "Protocol", "tick": "ID", "save": r"^Save As$",
+               "status": " measurements : "},
+    }
+
+    def selected(self, p, t):
+        """(rows ticked, rows) as the status line counts them."""
+        for c in p.controls("label"):
+            if t["status"] in c.name:
+                return tuple(int(v) for v in c.name.split(t["status"])[1].split("/")[:2])
+        raise AssertionError("the status line's count of measurements not found")
+
+    def test_the_grid_and_the_protocol_saved_hold_the_switchs_numbers(self):
+        if not realprog.serial_line_possible():
+            self.skipTest("no namespace of the program's own, or no %s" % realprog.SERIAL_DEVICE)
+        for language, first in (("ru", 1), ("en", 1), ("ru", 5), ("en", 5)):
+            t = self.TEXTS[language]
+            line = self.line(first)
+            records = [realprog.rud_record(k + 1, *r, mantissa=1000 + k) for k, r in enumerate(line)]
+            switch_lines = sorted("%d %d %d %d" % r for r in line)
+            with self.subTest(language=language, first=first), realprog.Display((1024, 700), accessible=True) as d, \
+                    realprog.Program(d, language=language, serial_line=True, settings=PORT_1) as p, \
+                    realprog.GridReader(p) as reader:
+                switch = realprog.RudSwitch(p.serial_line, records, ident=b"ERA-VER-2 EMU001")
+                try:
+                    w = p.main_window()
+                    w.wait_active()
+                    p.wait_idle()
+                    download = p.control("push button", description=t["hint"])
+                    w.click(*download.centre(w))
+                    text, box = p.message(timeout=30)
+                    self.assertEqual(switch.requests, 1, "the download asked for; the program said %r" % text)
+                    self.assertRegex(text, t["downloaded"] % len(line))
+                    box.key("Return")
+                    # The measurement-set window of the import: its one set taken.
+                    chooser = p.window(t["set"])
+                    p.wait_idle()
+                    p.click_control(chooser, ("Ok",), "push button", idle=False)
+                    p.wait_gone(t["set"])
+                    p.wait_idle()
+                    # The switch's own file: its records as it numbered them.
+                    written = [f for f in os.listdir(p.folder) if re.match(r"^\d+_\d+_\d+_\d+_\d+_\d+\.txt$", f)]
+                    self.assertEqual(len(written), 1, "the download's file among %r" % os.listdir(p.folder))
+                    with open(os.path.join(p.folder, written[0]), "rb") as f:
+                        in_file = sorted(" ".join(x.split()[-4:]) for x in f.read().decode("cp1251").splitlines()
+                                         if " Method 3 " in x)
+                    self.assertEqual(in_file, switch_lines, "the records in the download's file")
+
+                    p.click_control(w, (t["tab"],), "page tab")
+                    grid = reader.grid("A")
+                    columns = [grid.column(e) for e in "ABMN"]
+                    shown = grid.table_texts(range(1, grid.rows), columns)
+                    with self.subTest(what="grid"):
+                        self.assertEqual(sorted(" ".join(r) for r in shown), switch_lines,
+                                         "A B M N of the protocol's rows")
+
+                    # Every row ticked through the tick column's header.
+                    self.assertEqual(self.selected(p, t), (0, len(line)), "before the click")
+                    hx, hy, hw, hh = grid.column_headers[grid.column(t["tick"])]
+                    w.refresh()
+                    w.click(hx + hw // 2 - w.x, hy + hh // 2 - w.y)
+                    p.wait_idle()
+                    self.assertEqual(self.selected(p, t), (len(line),) * 2,
+                                     "the click on the header %r did not tick the rows" % t["tick"])
+                    target = os.path.join(p.work, "line.txt")
+                    p.through_file_dialog(SAVE_BUTTON, t["save"], target, BRELVANE_STEPS, BRELVANE_TYPE)
+                    p.saved(target)
+                    self.assertEqual(p.boxes(), [], "no message")
+                    with open(target, "rb") as f:
+                        saved = f.read().decode("ascii")
+                    with self.subTest(what="protocol saved"):
+                        self.assertEqual(sorted(x.strip() for x in saved.splitlines()), switch_lines)
+                    self.assertEqual(reader.grid("A").table_texts(range(1, grid.rows), columns), shown,
+                                     "the protocol after the save")
+                finally:
+                    switch.stop()
 
 
 if __name__ == "__main__":
