@@ -187,10 +187,11 @@ def main():
                     k = dict(k, button={1: 3, 3: 1}.get(button, button))
                     other = "button %d" % k["button"]
                 print("moved_aim: sent %s as %s: %s" % (place, other, what), file=sys.stderr)
+            before = ()
             if clicks and k.get("hold") and chosen(alone, place):
                 print("moved_aim: pressed and released %r alone before the bare click from %s: %s" % (
                     k["hold"], place, what), file=sys.stderr)
-                self.display.xdotool(*[a for key in k["hold"] for a in ("keydown", key, "keyup", key)])
+                before = [a for key in k["hold"] for a in ("keydown", key, "keyup", key)]
                 k = dict(k, hold=())
             if name == "answer" and chosen(answers, place):
                 given = (a[0],) if isinstance(a[0], str) else tuple(a[0])
@@ -200,6 +201,8 @@ def main():
                 a = (other,) + tuple(a[1:])
             depth[0] += 1
             try:
+                if before:
+                    self.display.xdotool(*before)  # part of this aim
                 return send(self, *a, **k)
             finally:
                 depth[0] -= 1

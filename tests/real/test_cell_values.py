@@ -116,10 +116,14 @@ class CellValueSteps:
             self.commands_past_a_refused_value()
             with self.subTest(step="a command by the mouse after a value stored"):
                 self.command_after_a_stored_value()
+            with open(p.proc.args[1], "rb") as f:
+                written = f.read()
             realprog.exit_through_menu(p, w)
             _, box = p.message()
             p.click_control(box, NO, "push button", idle=False)
             self.assertEqual(p.wait_exit(10), 0)
+            with open(p.proc.args[1], "rb") as f:
+                self.assertEqual(f.read(), written, "Нет at the exit: the project's file not written")
 
     # What the status line says, as the screen reader reads its labels.
 

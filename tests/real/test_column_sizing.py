@@ -70,10 +70,14 @@ class SizingSteps:
                 self.press_after_the_question()
             with self.subTest(step="the fine-tuning window"):
                 self.tuning_borders()
+            with open(p.proc.args[1], "rb") as f:
+                written = f.read()
             realprog.exit_through_menu(p, w)
             _, box = p.message()
             p.click_control(box, NO, "push button", idle=False)
             self.assertEqual(p.wait_exit(10), 0)
+            with open(p.proc.args[1], "rb") as f:
+                self.assertEqual(f.read(), written, "Нет at the exit: the project's file not written")
 
     # What the windows show.
 

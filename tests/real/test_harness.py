@@ -425,6 +425,35 @@ class ScreenReaderReadsSelfTest(unittest.TestCase):
         self.assertEqual(server.answer({"heard": True}), [], "what was heard is told once")
 
 
+class HeldKeysSelfTest(unittest.TestCase):
+    """held_until_focus() on what a screen reader heard: a key is held through a
+    press that moved the keyboard when the program heard it pressed before the grid
+    took the keyboard and released only after; one pressed and released alone
+    before (then a bare press), or never pressed, was not held."""
+    SHIFT = 50
+
+    def held(self, heard, names=("shift",)):
+        import screenreader
+        reader = object.__new__(realprog.GridReader)
+        reader.program, reader._heard = mock.Mock(), []
+        told = [list(heard)]
+        reader._ask = lambda request: told.pop() if told else []
+        with mock.patch.object(screenreader, "_keycode", lambda x, name: self.SHIFT):
+            reader.held_until_focus(names, ("table", "table cell"), "the Shift+right click", timeout=0.3)
+
+    def test_a_key_released_before_the_press_was_not_held(self):
+        down, up = ("key", self.SHIFT, 65505, "", 0), ("release", self.SHIFT, 65505, "", 0)
+        editor, grid = ("focus", "text", ""), ("focus", "table", "")
+        self.held([down, editor, grid, up])
+        self.held([grid], names=())
+        for heard, why in (([down, up, grid], "shift was not held down when the keyboard moved"),
+                           ([grid, down, up], "shift was not held down when the keyboard moved"),
+                           ([down, editor], r"no control of \('table', 'table cell'\) took the keyboard")):
+            with self.subTest(heard=heard):
+                with self.assertRaisesRegex(AssertionError, "the Shift\\+right click did not land as such: " + why):
+                    self.held(heard)
+
+
 class DisplayPoolSelfTest(unittest.TestCase):
     SIZE = (800, 600)  # a size no other case asks for
 
