@@ -22,9 +22,10 @@ fails then, and its first failure should speak of the miss.
         the keys that the clicks sent from that line hold are pressed and released
         alone just before, and the click goes bare (Shift, then a bare right click)
     tools/moved_aim.py tests/real/test_x.py ClassName --answer FILE:LINE[#N] [--with TEXT]
-        the message box answered from that line (Program.answer) is answered by
-        the button TEXT (a name; "Да,Yes": either), by default Yes for No and No
-        for Yes
+        the message box answered from that line (Program.answer, or
+        Program.click_control on a button named as the question's Yes or No) is
+        answered by the button TEXT (a name; "Да,Yes": either), by default Yes for
+        No and No for Yes
     tools/moved_aim.py tests/real/test_x.py ClassName --skip FILE:LINE[#N]
         the statement at that line of the case's file is not run (its N-th run
         only, with #N), as when the line is taken out: a send together with any
@@ -160,8 +161,10 @@ def main():
             if depth[0]:
                 return original(self, *a, **k)
             place = site(traceback.extract_stack()[:-1], case_file)
-            # Each aim counts once per FILE:LINE, however many of its sends are asked.
-            for text in {t for t, _ in changed}:
+            # Each aim counts once per FILE:LINE, however many of its sends are asked;
+            # answers count as answers (click_control's on a box's button too).
+            for text in {t for t, _ in (changed if name == "answer" else
+                                        drops + moves + unheld + buttons + alone)}:
                 if matches(place, text):
                     seen[text] += 1
             what = "%s.%s%r" % (owner.__name__, name, a[:6])
@@ -209,6 +212,30 @@ def main():
 
         setattr(owner, name, aim)
 
+    def answer_by_click(owner):
+        """A box's question answered by click_control (a push button named as the
+        question's Yes or No): --answer changes the button named; the click it
+        sends stays an aim of its own."""
+        original = owner.click_control
+        question = set(realprog.QUESTION_YES) | set(realprog.QUESTION_NO)
+
+        def click_control(self, window, names=None, role="menu item", *a, **k):
+            given = (names,) if isinstance(names, str) else tuple(names or ())
+            if depth[0] or role != "push button" or not given or not set(given) <= question:
+                return original(self, window, names, role, *a, **k)
+            place = site(traceback.extract_stack()[:-1], case_file)
+            for text in {t for t, _ in answers}:
+                if matches(place, text):
+                    seen[text] += 1
+            if chosen(answers, place):
+                other = tuple(args.with_.split(",")) if args.with_ else \
+                    realprog.QUESTION_YES if set(given) & set(realprog.QUESTION_NO) else realprog.QUESTION_NO
+                print("moved_aim: answered from %s by %r, not %r" % (place, other, given), file=sys.stderr)
+                names = other
+            return original(self, window, names, role, *a, **k)
+
+        owner.click_control = click_control
+
     skip_hits = skipping(case_file, [spec(t) for t in args.skip])
     for name in ("click", "double_click", "right_click", "wheel"):
         wrap(realprog.Window, name, clicks=True)
@@ -217,6 +244,7 @@ def main():
     wrap(realprog.Display, "xdotool")
     wrap(realprog.Display, "send_input")
     wrap(realprog.Program, "answer")
+    answer_by_click(realprog.Program)
 
     spec_ = importlib.util.spec_from_file_location("case_under_test", case_file)
     module = importlib.util.module_from_spec(spec_)

@@ -123,7 +123,9 @@ class CellValueSteps:
             p.click_control(box, NO, "push button", idle=False)
             self.assertEqual(p.wait_exit(10), 0)
             with open(p.proc.args[1], "rb") as f:
-                self.assertEqual(f.read(), written, "Нет at the exit: the project's file not written")
+                if f.read() != written:
+                    self.fail("the answer Нет at the exit did not land: the project's file was written, as Да "
+                              "writes it")
 
     # What the status line says, as the screen reader reads its labels.
 
