@@ -847,8 +847,13 @@ class Program:
         with the button held down: a push button pressed, a menu item the current
         one of its menu, where the screen reader finds it (_held())."""
         # A popup menu open before the press takes it: the press closes the menu.
-        popups = [w for w in self.windows() if w.title == PROGRAM_CAPTION and not w.managed and not w.hint and
-                  not _holds(w, control)]
+        popups = []
+        for w in self.windows():
+            try:
+                if w.title == PROGRAM_CAPTION and not w.managed and not w.hint and not _holds(w, control):
+                    popups.append(w)
+            except WindowGone:
+                pass  # closed since it was listed: it takes no press
         checked = []
         window.click(*control.centre(window),
                      while_down=lambda: checked.append(self._held(control, _HELD[control.role], timeout, taken_first,
