@@ -15,12 +15,24 @@ fails then, and its first failure should speak of the miss.
     tools/moved_aim.py tests/real/test_x.py ClassName --unheld FILE:LINE[#N]
         the clicks sent from that line go without the keys they hold (a
         Shift+click goes as a bare click)
+    tools/moved_aim.py tests/real/test_x.py ClassName --button FILE:LINE[#N]
+        the clicks sent from that line go with the other button: a left click for
+        a right one, a right click for a left one
+    tools/moved_aim.py tests/real/test_x.py ClassName --held-alone FILE:LINE[#N]
+        the keys that the clicks sent from that line hold are pressed and released
+        alone just before, and the click goes bare (Shift, then a bare right click)
+    tools/moved_aim.py tests/real/test_x.py ClassName --answer FILE:LINE[#N] [--with TEXT]
+        the message box answered from that line (Program.answer, or
+        Program.click_control on a button named as the question's Yes or No) is
+        answered by the button TEXT (a name; "Да,Yes": either), by default Yes for
+        No and No for Yes
     tools/moved_aim.py tests/real/test_x.py ClassName --skip FILE:LINE[#N]
         the statement at that line of the case's file is not run (its N-th run
         only, with #N), as when the line is taken out: a send together with any
         check the same helper makes after it
 
 An aim is a Window's click, double click, right click, key, typed text or wheel,
+a Program's answer to a message box,
 or a run of the sending tool (Display.xdotool: keys, clicks, pointer moves) that
 the case or a harness helper sends; the helpers' own sends within one of them are
 that one aim. TARV_BUILD names the build, as for the cases; the case's output
@@ -110,6 +122,10 @@ def main():
     ap.add_argument("--move", action="append", default=[])
     ap.add_argument("--unheld", action="append", default=[])
     ap.add_argument("--skip", action="append", default=[])
+    ap.add_argument("--button", action="append", default=[])
+    ap.add_argument("--held-alone", action="append", default=[])
+    ap.add_argument("--answer", action="append", default=[])
+    ap.add_argument("--with", dest="with_", default=None)
     ap.add_argument("--by", default="0,200")
     args = ap.parse_args()
     case_file = os.path.abspath(args.case_file)
@@ -122,6 +138,9 @@ def main():
 
     drops, moves = [spec(t) for t in args.drop], [spec(t) for t in args.move]
     unheld = [spec(t) for t in args.unheld]
+    buttons, alone = [spec(t) for t in args.button], [spec(t) for t in args.held_alone]
+    answers = [spec(t) for t in args.answer]
+    changed = drops + moves + unheld + buttons + alone + answers
     dx, dy = (int(v) for v in args.by.split(","))
     seen = collections.Counter()  # aims sent per FILE:LINE asked for
     sent = []
@@ -142,8 +161,10 @@ def main():
             if depth[0]:
                 return original(self, *a, **k)
             place = site(traceback.extract_stack()[:-1], case_file)
-            # Each aim counts once per FILE:LINE, however many of its sends are asked.
-            for text in {t for t, _ in drops + moves + unheld}:
+            # Each aim counts once per FILE:LINE, however many of its sends are asked;
+            # answers count as answers (click_control's on a box's button too).
+            for text in {t for t, _ in (changed if name == "answer" else
+                                        drops + moves + unheld + buttons + alone)}:
                 if matches(place, text):
                     seen[text] += 1
             what = "%s.%s%r" % (owner.__name__, name, a[:6])
@@ -157,13 +178,63 @@ def main():
             if clicks and k.get("hold") and chosen(unheld, place):
                 print("moved_aim: sent %s without the keys held %r: %s" % (place, k["hold"], what), file=sys.stderr)
                 k = dict(k, hold=())
+            send = original
+            if clicks and chosen(buttons, place):
+                # The other button, the same place, the same keys held.
+                if name == "right_click":
+                    send = lambda window, *a, **k: realprog.Window.click(window, *a, **dict(k, button=1))
+                    other = "a left click"
+                else:
+                    button = k.pop("button", a[2] if len(a) > 2 else 1)
+                    a = a[:2] + a[3:]
+                    k = dict(k, button={1: 3, 3: 1}.get(button, button))
+                    other = "button %d" % k["button"]
+                print("moved_aim: sent %s as %s: %s" % (place, other, what), file=sys.stderr)
+            before = ()
+            if clicks and k.get("hold") and chosen(alone, place):
+                print("moved_aim: pressed and released %r alone before the bare click from %s: %s" % (
+                    k["hold"], place, what), file=sys.stderr)
+                before = [a for key in k["hold"] for a in ("keydown", key, "keyup", key)]
+                k = dict(k, hold=())
+            if name == "answer" and chosen(answers, place):
+                given = (a[0],) if isinstance(a[0], str) else tuple(a[0])
+                other = tuple(args.with_.split(",")) if args.with_ else \
+                    realprog.QUESTION_YES if set(given) & set(realprog.QUESTION_NO) else realprog.QUESTION_NO
+                print("moved_aim: answered from %s by %r, not %r" % (place, other, given), file=sys.stderr)
+                a = (other,) + tuple(a[1:])
             depth[0] += 1
             try:
-                return original(self, *a, **k)
+                if before:
+                    self.display.xdotool(*before)  # part of this aim
+                return send(self, *a, **k)
             finally:
                 depth[0] -= 1
 
         setattr(owner, name, aim)
+
+    def answer_by_click(owner):
+        """A box's question answered by click_control (a push button named as the
+        question's Yes or No): --answer changes the button named; the click it
+        sends stays an aim of its own."""
+        original = owner.click_control
+        question = set(realprog.QUESTION_YES) | set(realprog.QUESTION_NO)
+
+        def click_control(self, window, names=None, role="menu item", *a, **k):
+            given = (names,) if isinstance(names, str) else tuple(names or ())
+            if depth[0] or role != "push button" or not given or not set(given) <= question:
+                return original(self, window, names, role, *a, **k)
+            place = site(traceback.extract_stack()[:-1], case_file)
+            for text in {t for t, _ in answers}:
+                if matches(place, text):
+                    seen[text] += 1
+            if chosen(answers, place):
+                other = tuple(args.with_.split(",")) if args.with_ else \
+                    realprog.QUESTION_YES if set(given) & set(realprog.QUESTION_NO) else realprog.QUESTION_NO
+                print("moved_aim: answered from %s by %r, not %r" % (place, other, given), file=sys.stderr)
+                names = other
+            return original(self, window, names, role, *a, **k)
+
+        owner.click_control = click_control
 
     skip_hits = skipping(case_file, [spec(t) for t in args.skip])
     for name in ("click", "double_click", "right_click", "wheel"):
@@ -172,6 +243,8 @@ def main():
         wrap(realprog.Window, name)
     wrap(realprog.Display, "xdotool")
     wrap(realprog.Display, "send_input")
+    wrap(realprog.Program, "answer")
+    answer_by_click(realprog.Program)
 
     spec_ = importlib.util.spec_from_file_location("case_under_test", case_file)
     module = importlib.util.module_from_spec(spec_)
@@ -186,8 +259,8 @@ def main():
         for place, what in firsts.items():
             print("%-40s x%-3d %s" % (place, counts[place], what))
     sys.settrace(None)
-    if (drops or moves or unheld) and not hit or args.skip and not skip_hits:
-        print("moved_aim: no aim was sent from %r" % (args.drop + args.move + args.unheld), file=sys.stderr)
+    if changed and not hit or args.skip and not skip_hits:
+        print("moved_aim: no aim was sent from %r" % [t for t, _ in changed], file=sys.stderr)
         return 2
     return 0 if result.wasSuccessful() else 1
 

@@ -53,7 +53,9 @@ its standard input with one JSON line (an "error" on failure):
     {"heard": true}      what was heard since the last such request, in order:
                          ["key", key code, key symbol, text, modifiers (the
                          X state mask)] for each key the program received (as it
-                         passes them on to a screen reader), ["focus", role, name] for each control that
+                         passes them on to a screen reader), ["release", the
+                         same] for each key's release it received, ["focus",
+                         role, name] for each control that
                          took the keyboard ("gone" or "unread" for one that could
                          not be read)
 Its reads are never cached: a cell's text is the text shown now. Focus changes are
@@ -309,8 +311,10 @@ class Server:
         return None
 
     def key(self, event):
-        """A key the program received, as it passes it on to the screen reader."""
-        self.log.append(["key", event.hw_code, event.id, event.event_string, event.modifiers])
+        """A key the program received, or its release, as it passes them on to the
+        screen reader."""
+        kind = "release" if event.type == pyatspi.KEY_RELEASED_EVENT else "key"
+        self.log.append([kind, event.hw_code, event.id, event.event_string, event.modifiers])
         return False
 
     def focus(self):
@@ -391,7 +395,8 @@ def serve(pid):
     pyatspi.Registry.registerEventListener(server.heard, "object:state-changed:focused")
     pyatspi.Registry.registerEventListener(server.shown, "object:state-changed:showing")
     pyatspi.Registry.registerKeystrokeListener(server.key, mask=pyatspi.allModifiers(),
-                                               kind=(pyatspi.KEY_PRESSED_EVENT,), synchronous=False,
+                                               kind=(pyatspi.KEY_PRESSED_EVENT, pyatspi.KEY_RELEASED_EVENT),
+                                               synchronous=False,
                                                preemptive=False)
 
     def request(source, condition):

@@ -26,6 +26,9 @@ API (realprog gives it to the cases; add to it, do not rename):
     .pointer() -> (x, y)               the pointer's place on the screen (read on
                                        the harness's own connection: it sends
                                        nothing)
+    .held() -> mask                    the X state mask of what is held down now:
+                                       the buttons (BUTTONS: 1 left, 3 right) and
+                                       the modifiers (MODIFIERS: "shift" ...)
   Display.send_input(events, mark=-1), .mousedown(button=1), .mouseup(button=1)
                                        input the harness sends itself (the server's
                                        test extension): measure() counts from it
@@ -71,6 +74,9 @@ def _group_members(groups):
 # it was started (no window, nothing held, the pointer in the middle), instead of
 # starting an X server, a window manager and the buses anew. close_pool() ends them.
 DISPLAY_POOL = "TARV_DISPLAYS"
+# The X state mask's bits of the buttons and of the modifier keys held.
+BUTTONS = {1: 1 << 8, 2: 1 << 9, 3: 1 << 10}
+MODIFIERS = {"shift": 1, "ctrl": 4, "alt": 8}
 
 
 def _lock(folder, wait=True):
@@ -351,6 +357,13 @@ class Display:
         x = self._queries()
         reply = x.ask(x.struct.pack("<BxHI", 38, 2, x.root))
         return x.struct.unpack_from("<hh", reply, 16)
+
+    def held(self):
+        """The X state mask of what is held down now (QueryPointer on the root): the
+        buttons (BUTTON_MASKS) and the modifier keys (1 Shift, 4 Control, 8 Alt)."""
+        x = self._queries()
+        reply = x.ask(x.struct.pack("<BxHI", 38, 2, x.root))
+        return x.struct.unpack_from("<H", reply, 24)[0]
 
     def round_trip(self):
         """A request the X server answers only after the requests it had before (an

@@ -144,7 +144,8 @@ API (realprog gives it to the cases; add to it, do not rename):
                                        land: a push button pressed (or, where the
                                        program takes the press first and
                                        `taken_first` allows it, found under the
-                                       pointer in the window on top there) and a
+                                       pointer in the window on top there, no
+                                       popup menu open before to take the press) and a
                                        menu item its menu's current one while the
                                        button is held down on it (a menu bar's
                                        title: the current one, or its open menu
@@ -166,11 +167,16 @@ API (realprog gives it to the cases; add to it, do not rename):
     .answer(button, timeout=20)        clicks the button named `button` (a text or
                                        a tuple of texts: QUESTION_YES, QUESTION_NO)
                                        of the message box shown now, where the
-                                       screen reader shows it (on a display
-                                       without one: a child window of the box so
-                                       named), and waits until that box is gone,
-                                       the program idle; "... not found" when the
-                                       box has no such button
+                                       screen reader shows it, as click_control
+                                       clicks it: the button must be read pressed
+                                       while the mouse button is held on it
+                                       ("... did not land" otherwise: a press
+                                       another button took closes the box too);
+                                       on a display without a screen reader, at a
+                                       child window of the box so named; then
+                                       waits until that box is gone, the program
+                                       idle; "... not found" when the box has no
+                                       such button
     .copied_message(timeout=20) -> (text, Window)
                                        the same box's text as it copies itself on
                                        Ctrl+C (caption, text, buttons), through the
@@ -804,8 +810,8 @@ class Program:
         else AssertionError "... did not land" saying why (greyed, under a window,
         a modal dialog up) and nothing is pressed. The click must land: a push
         button is pressed (or, where the program takes the press first and
-        `taken_first` allows it, found under the pointer in the window on top there)
-        and a menu item its menu's current one while the button is held down on
+        `taken_first` allows it, found under the pointer in the window on top there,
+        no popup menu open before to take the press) and a menu item its menu's current one while the button is held down on
         it (a menu bar's title whose menu is open: that menu closed, the title
         under the pointer), a page tab is the current one after it, a check box
         turned over, a radio button checked (AssertionError "... did not land"
@@ -818,13 +824,7 @@ class Program:
         control = self._can_press(control, timeout)
         held = _HELD.get(role)
         if held is not None:
-            # Read with the button held down: a push button pressed, a menu item
-            # the current one of its menu, where the screen reader finds it.
-            checked = []
-            window.click(*control.centre(window),
-                         while_down=lambda: checked.append(self._held(control, held, timeout, taken_first)))
-            if not checked:
-                raise AssertionError("the click on %r did not land: no press was held down on it" % control)
+            self._press_button(window, control, timeout, taken_first)
         else:
             window.click(*control.centre(window))
         landed = _LANDED.get(role)
@@ -841,6 +841,25 @@ class Program:
                 raise AssertionError("the click on %r did not land: %s" % (control, seen)) from None
         if idle:
             self.wait_idle()
+
+    def _press_button(self, window, control, timeout, taken_first=False):
+        """A click on `control` (a push button or a menu item) at its middle, read
+        with the button held down: a push button pressed, a menu item the current
+        one of its menu, where the screen reader finds it (_held())."""
+        # A popup menu open before the press takes it: the press closes the menu.
+        popups = []
+        for w in self.windows():
+            try:
+                if w.title == PROGRAM_CAPTION and not w.managed and not w.hint and not _holds(w, control):
+                    popups.append(w)
+            except WindowGone:
+                pass  # closed since it was listed: it takes no press
+        checked = []
+        window.click(*control.centre(window),
+                     while_down=lambda: checked.append(self._held(control, _HELD[control.role], timeout, taken_first,
+                                                                  popups)))
+        if not checked:
+            raise AssertionError("the click on %r did not land: no press was held down on it" % control)
 
     def _on_top(self, x, y):
         """(the window a press at the screen point (x, y) meets, [Control] the screen
@@ -913,10 +932,13 @@ class Program:
             raise AssertionError("the click on %r did not land: %s" % (control, why[0] if why else "?")) from None
         return now[0]
 
-    def _held(self, control, held, timeout, taken_first=True):
+    def _held(self, control, held, timeout, taken_first=True, popups=()):
         """Waits, the button held down on `control`, until the screen reader finds
         it at its middle in the window on top there in the state held() asks for;
-        AssertionError "... did not land" naming what it found there otherwise."""
+        AssertionError "... did not land" naming what it found there otherwise.
+        A push button never shown pressed counts as pressed where `taken_first`
+        allows it and it lies under the pointer, unless a popup menu of `popups`
+        (open before the press) was there to take the press."""
         x, y = control.x + control.width // 2, control.y + control.height // 2
         same = (control.role, control.name, control.description, control.x, control.y)
         seen = []
@@ -948,7 +970,11 @@ class Program:
             # The program may take the press before the button does (an open edit
             # the press ends, refused or asked about): the press landed where the
             # screen reader finds the button under the pointer, in the window on
-            # top there.
+            # top there. Not so where a popup menu was open: the press that closes
+            # it reaches nothing beneath.
+            if popups:
+                raise AssertionError("the click on %r did not land: it was never shown pressed, and the popup menu "
+                                     "%r was open to take the press" % (control, popups[0]))
             self.wait_idle()
             if done():
                 return
@@ -999,10 +1025,12 @@ class Program:
     def answer(self, button, timeout=20):
         """Clicks the button named `button` (a text or a tuple of texts: QUESTION_YES,
         QUESTION_NO) of the message box shown now (box()), at its middle where the
-        screen reader shows it (or, on a display without one, where the X window
-        tree has a child window of the box so named), as a user answers it; returns
-        once the box is gone, the program idle. AssertionError "... not found" when
-        the box has no such button."""
+        screen reader shows it, as a user answers it, and read pressed while the
+        mouse button is held on it (AssertionError "... did not land" otherwise:
+        the box closed by another button is no answer by this one); on a display
+        without a screen reader, where the X window tree has a child window of the
+        box so named. Returns once the box is gone, the program idle.
+        AssertionError "... not found" when the box has no such button."""
         names = (button,) if isinstance(button, str) else tuple(button)
         self.box(timeout)
         self.wait_idle()
@@ -1012,15 +1040,20 @@ class Program:
             if self.display.accessible:
                 found = [c for c in self.controls("push button") if c.name.strip() in names and c.width > 0 and
                          _inside(box, c)]
-                spots = [c.centre(box) for c in found]
+                if found:
+                    # Pressed as click_control presses a button: read pressed while
+                    # the mouse button is held on it, so that a press another of
+                    # the box's buttons took (which closes the box as well) fails.
+                    self._press_button(box, self._can_press(found[0], timeout), timeout)
+                    return box
             else:
                 spots = [(x + w // 2, y + h // 2) for name, (x, y, w, h) in _named_children(self.display, box)
                          if name in names]
-            if not spots:
-                box.refresh()  # WindowGone: the box closed while read, another looked for
-                raise AssertionError("the button %r not found in the box %r" % (names, box))
-            box.click(*spots[0])
-            return box
+                if spots:
+                    box.click(*spots[0])
+                    return box
+            box.refresh()  # WindowGone: the box closed while read, another looked for
+            raise AssertionError("the button %r not found in the box %r" % (names, box))
 
         box = self._on_box(click, timeout, "the box to answer")
         self.wait_for(lambda: box.id not in [w.id for w in self.windows()], timeout,

@@ -131,7 +131,7 @@ import time
 from ruler import Stretch, Wait, _memory, _sample, measure, wait_following, wait_idle, wait_until
 from xconn import (Image, Window, WindowGone, _X, _parse_ppm, _run, _window_info, clear_clipboard, clipboard_text,
                    screenshot, shows_ellipsis, top_window, window_title)
-from displays import DISPLAY_POOL, Display, close_pool
+from displays import BUTTONS, DISPLAY_POOL, MODIFIERS, Display, close_pool
 from screenreader import (ATSPI_PYTHON, SCROLL_BAR, Cell, Control, ControlGone, Focus, Grid, GridReader,
                           ON_THE_BUS)
 from rud_switch import RudSwitch, SerialLine, rud_record
@@ -144,7 +144,7 @@ from program import (BUILD, DATA, EXIT_ITEM, FILE_MENU, HERE, OPEN_BUTTON, OPEN_
 __all__ = ["Stretch", "Wait", "_memory", "_sample", "measure", "wait_following", "wait_idle", "wait_until",
            "Image", "Window", "WindowGone", "_X", "_parse_ppm", "_run", "_window_info", "clear_clipboard",
            "clipboard_text", "screenshot", "shows_ellipsis", "top_window", "window_title",
-           "DISPLAY_POOL", "Display", "close_pool",
+           "BUTTONS", "DISPLAY_POOL", "MODIFIERS", "Display", "close_pool",
            "ATSPI_PYTHON", "SCROLL_BAR", "Cell", "Control", "ControlGone", "Focus", "Grid", "GridReader",
            "ON_THE_BUS",
            "RudSwitch", "SerialLine", "rud_record",

@@ -15,12 +15,21 @@ API (realprog gives it to the cases; add to it, do not rename):
                                        "gone" when it went away before it was
                                        read, RuntimeError when it could not be
                                        read otherwise
-    .mark(), .heard() -> [("key", code, symbol, text, modifiers) | ("focus", role,
-                                       name)]
+    .mark(), .heard() -> [("key" | "release", code, symbol, text, modifiers) |
+                                       ("focus", role, name)]
                                        what was heard since mark(): each key the
-                                       program received (as it passes them on to a
-                                       screen reader), each control that took the
-                                       keyboard; .focus_heard() -> [(role, name)]
+                                       program received and each release of one
+                                       (as it passes them on to a screen reader),
+                                       each control that took the keyboard;
+                                       .focus_heard() -> [(role, name)]
+    .held_until_focus(names, roles, what)
+                                       since mark(), each key `names` (xdotool
+                                       names: "shift") reached the program before
+                                       a control of `roles` took the keyboard and
+                                       was not released until then: the keys held
+                                       through the press that moved the keyboard;
+                                       AssertionError "<what> did not land as such"
+                                       otherwise
     .arrived(names, timeout=5)         until the program has received the keys
                                        `names` (xdotool names) since mark(), in
                                        order, each with the modifiers its name
@@ -390,9 +399,10 @@ class GridReader:
 
     def heard(self):
         """What was heard since mark() (or the start), in order: ("key", key code,
-        key symbol, text) for each key the program received, as it passes them on
-        to a screen reader, and ("focus", role, name) for each control that took the
-        keyboard (role "gone" for one that went away before it was read)."""
+        key symbol, text, modifiers) for each key the program received, as it
+        passes them on to a screen reader, ("release", the same) for each release
+        of one, and ("focus", role, name) for each control that took the keyboard
+        (role "gone" for one that went away before it was read)."""
         self._heard += [tuple(e) for e in self._ask({"heard": True})]
         return list(self._heard)
 
@@ -442,6 +452,37 @@ class GridReader:
         except AssertionError:
             raise AssertionError("the key %r did not reach the program (heard: %r)" %
                                  (missing[0], self._heard)) from None
+
+    def held_until_focus(self, names, roles, what, timeout=5):
+        """Waits until, since mark(), a control of `roles` took the keyboard with each
+        key `names` (xdotool names: "shift") pressed before and not released until
+        then (a press that moves the keyboard, made with the keys held);
+        AssertionError "`what` did not land as such: ..." naming the first key not
+        held then. A key pressed and released before the press is not held."""
+        x = self.program.display._connection()
+        codes = [(name, _keycode(x, name)) for name in names]
+        why = []
+
+        def held():
+            heard = self.heard()
+            at = next((i for i, e in enumerate(heard) if e[0] == "focus" and e[1] in roles), None)
+            if at is None:
+                why[:] = ["no control of %r took the keyboard" % (roles,)]
+                return False
+            for name, code in codes:
+                down = False
+                for e in heard[:at]:
+                    if e[0] in ("key", "release") and e[1] == code:
+                        down = e[0] == "key"
+                if not down:
+                    why[:] = ["%s was not held down when the keyboard moved" % name]
+                    return False
+            return True
+
+        try:
+            wait_until(held, timeout, "", step=0.05)
+        except AssertionError:
+            raise AssertionError("%s did not land as such: %s (heard: %r)" % (what, why[0], self._heard)) from None
 
     def keys(self, window, *names, timeout=5):
         """`names` sent as Window.key sends them, each shown to have reached the

@@ -116,10 +116,16 @@ class CellValueSteps:
             self.commands_past_a_refused_value()
             with self.subTest(step="a command by the mouse after a value stored"):
                 self.command_after_a_stored_value()
+            with open(p.proc.args[1], "rb") as f:
+                written = f.read()
             realprog.exit_through_menu(p, w)
             _, box = p.message()
             p.click_control(box, NO, "push button", idle=False)
             self.assertEqual(p.wait_exit(10), 0)
+            with open(p.proc.args[1], "rb") as f:
+                if f.read() != written:
+                    self.fail("the answer Нет at the exit did not land: the project's file was written, as Да "
+                              "writes it")
 
     # What the status line says, as the screen reader reads its labels.
 
@@ -252,10 +258,14 @@ class CellValueSteps:
 
     def right_click(self, grid, row, column, hold=()):
         """A right click on a cell (on its column's header in row 0), with the keys
-        `hold` held, while an edit is open; it lands there. A press alone takes the
-        keyboard from the editor to the grid, and each key held reaches the
-        program; the press went where the pointer rests, which must be that cell
-        (that header): any press on the grid ends the edit alike."""
+        `hold` held, while an edit is open; it lands there as such. The press
+        takes the keyboard from the editor to the grid, with each key of `hold`
+        pressed before and not released until then, as the program hears them (a
+        key pressed and released alone before a bare press is not held); the
+        right button is the one held down meanwhile, no other (a refused press
+        does the same whatever its button, so the button is read off the display
+        while it is held); the press went where the pointer rests, which must be
+        that cell (that header): any press on the grid ends the edit alike."""
         if row == 0:
             x, y, width, height = grid.column_headers[column]
             self.assertGreater(width * height, 0, "the header of %r shown" % grid.headers[column])
@@ -268,12 +278,23 @@ class CellValueSteps:
             point = cell.point(self.w, view=grid.view())
             aim = "row %d's %r" % (row, grid.headers[column])
         what = "the %sright click on %s" % ("".join(k.capitalize() + "+" for k in hold), aim)
+        held = []
+
+        def while_down():
+            self.reader.held_until_focus(hold, ("table", "table cell"), what)
+            held.append(self.p.display.held())
+
         self.reader.mark()
-        self.w.right_click(*point, hold=hold)
+        self.w.right_click(*point, hold=hold, while_down=while_down)
         self.p.wait_idle()
         self.left_the_editor(what)
+        buttons = [b for b, bit in sorted(realprog.BUTTONS.items()) if held[0] & bit]
+        if buttons != [3]:
+            self.fail("%s did not land as such: the press held down button %r, not the right one (3)" % (
+                what, buttons))
         for key in hold:
-            self.arrived(key, "%s did not land as such" % what)
+            if not held[0] & realprog.MODIFIERS[key]:
+                self.fail("%s did not land as such: %s was not held with the press" % (what, key))
         pointer = self.p.display.pointer()
         if not (x <= pointer[0] < x + width and y <= pointer[1] < y + height):
             self.fail("%s did not land: the press went to %s, where the pointer rests at %r" % (
@@ -307,8 +328,9 @@ class CellValueSteps:
         reason on the status line, no increment's box, every electrode as it was. Esc
         then takes the reason away. Electrode 10's elevation and 11's number are first
         made to differ from what the commands would give them. Each press is shown
-        to be the one named (right_click()): the Shift of the Shift+right click
-        reaching the program, the press on the cell or header named."""
+        to be the one named (right_click()): the right button, the Shift of the
+        Shift+right click held through the press, the press on the cell or header
+        named."""
         grid = self.reader.grid(ELEVATION)
         x, elevation, number = grid.column("X"), grid.column(ELEVATION), grid.column(NUMBER)
         self.stored(grid, 10, elevation, "8", "8")

@@ -1,7 +1,8 @@
 """The cable chart beside the protocol marks the electrodes of the protocol's current
 row as the survey holds it after each change of the rows: after the row is deleted
 ("Удалить измерение из протокола"), after an electrode typed into it is undone and
-after a new protocol, the chart marks the current row's A and B (red) and M and N
+after a new protocol (its question whether to save the changes answered "Нет":
+the file stays as it was), the chart marks the current row's A and B (red) and M and N
 (blue), never those of the row that went or was changed. A right click on the current
 column's cell that the grid shows whole to the eye opens the current menu where the
 grid stands: the grid does not scroll a column sideways. One program start per
@@ -142,10 +143,17 @@ class ChartMarkSteps:
 
     def new_protocol(self):
         p = self.p
+        project = p.proc.args[1]  # the file the program was started on
+        with open(project, "rb") as f:
+            saved = f.read()
         before = self.reader.grid("A").table_texts()
         realprog.choose(p, self.w, ARRAYS, "page tab")
         p.click_control(self.w, role="push button", description=NEW_PROTOCOL_HINT, idle=False)
         p.answer(NO)  # the changes are not saved
+        with open(project, "rb") as f:
+            if f.read() != saved:
+                self.fail("the answer %r to whether to save the changes did not land: the project's file was "
+                          "written, as %r writes it" % (NO[self.language()], realprog.QUESTION_YES[self.language()]))
         realprog.choose(p, self.w, PROTOCOL, "page tab")
         self.assertNotEqual(self.reader.grid("A").table_texts(), before, "a new protocol")
         self.assertEqual(self.marks(), self.of_row(self.current_row()), "the current row's electrodes marked")

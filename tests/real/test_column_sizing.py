@@ -5,10 +5,12 @@ line still counts no row ticked, also with an electrode number left open in its
 editor (it keeps its text, no reason is given), and Save writes no tick; the
 header cell itself, away from its borders, still ticks every row. In the
 fine-tuning window a drag of either border of "Исп-ть" keeps the spacings ticked
-as they were; a right click on the header cell ticks them all. A measured row's
+as they were; a right click on the header cell ticks them all (a left one would
+untick them). A measured row's
 electrode left open and a press on the "K" header: the question whether to change
 the measured row, "Нет", and the press goes on, as a right click on a current
-goes on to its menu: the grid is sorted by K. One program start per language."""
+goes on to its menu: the grid is sorted by K, rising (its neighbour "Uт мВ" would
+sort it falling). One program start per language."""
 import os
 import re
 import unittest
@@ -37,12 +39,15 @@ def quadrupoles():
 
 
 def project():
-    """The protocol, every row measured at 100 mV and none ticked for measuring."""
+    """The protocol, every row measured at 100 mV and none ticked for measuring. The
+    rows' currents differ (1 to 5 mA, in no order of K's), so that the voltage
+    expected ("Uт мВ") beside K orders the rows otherwise than K does."""
     template = next(l for l in realprog.survey().decode("cp1251").splitlines() if l.startswith("* "))
     rows = []
-    for q in quadrupoles():
+    for i, q in enumerate(quadrupoles()):
         w = template.split()
         w[1:5] = [str(e) for e in q]
+        w[5] = str(1 + i * 3 % 5)
         w[18] = "0"
         rows.append(" ".join(w) + " ")
     return realprog.project_with_rows(realprog.electrodes_project(ELECTRODES, rows), 3)
@@ -65,10 +70,16 @@ class SizingSteps:
                 self.press_after_the_question()
             with self.subTest(step="the fine-tuning window"):
                 self.tuning_borders()
+            with open(p.proc.args[1], "rb") as f:
+                written = f.read()
             realprog.exit_through_menu(p, w)
             _, box = p.message()
             p.click_control(box, NO, "push button", idle=False)
             self.assertEqual(p.wait_exit(10), 0)
+            with open(p.proc.args[1], "rb") as f:
+                if f.read() != written:
+                    self.fail("the answer Нет at the exit did not land: the project's file was written, as Да "
+                              "writes it")
 
     # What the windows show.
 
@@ -148,6 +159,17 @@ class SizingSteps:
         grid = self.reader.grid(CURRENT)
         a, number = grid.column("A"), grid.column("#")
         order = [r[0] for r in grid.table_texts(range(1, grid.rows), [number])]
+        k = grid.column("K")
+        for beside in (k - 1, k + 1):
+            # A press on either neighbour would sort the rows otherwise than K.
+            pairs = grid.table_texts(range(1, grid.rows), [beside, k])
+            try:
+                by_neighbour = [float(kk.replace(",", ".")) for _, kk in
+                                sorted(pairs, key=lambda r: float(r[0].replace(",", ".")))]
+            except ValueError:
+                continue  # no numbers to sort by
+            self.assertNotEqual(by_neighbour, sorted(by_neighbour),
+                                "%r beside K orders the rows otherwise than K" % grid.headers[beside])
         self.keys("Escape")
         self.click(grid, 2, a)
         if self.reader.focus().editor() is not None:
@@ -164,7 +186,10 @@ class SizingSteps:
         self.assertEqual(sorted(sorted_order, key=int), sorted(order, key=int), "the same rows")
         self.assertNotEqual(sorted_order, order, "after Нет the press on the K header sorts the grid")
         ks = [float(r[0].replace(",", ".")) for r in grid.table_texts(range(1, grid.rows), [grid.column("K")])]
-        self.assertIn(ks, (sorted(ks), sorted(ks, reverse=True)), "the rows in the order of K")
+        # A first press on a header sorts its column rising; a neighbour's sorts the
+        # rows otherwise (see above).
+        if ks != sorted(ks):
+            self.fail("the press on the K header did not land: the rows are not in K's rising order: %r..." % ks[:12])
         row = next(r for r in range(1, grid.rows) if grid.cell(r, number).text == before[number])
         self.assertEqual(grid.texts(row), before, "Нет leaves the row as it was")
 
@@ -194,7 +219,12 @@ class SizingSteps:
                 self.assertEqual(status(), one, "a drag of the border right of %r keeps the ticks" % (names,))
             dialog.right_click(*self.middle(USE, USE))
             p.wait_idle()
-            self.assertNotEqual(status(), one, "a right click on the header cell ticks every spacing")
+            # The right button ticks every spacing: more measurements than one
+            # spacing gives (the left one unticks them all: fewer).
+            total = lambda text: int(text.split("/")[-1])
+            if total(status()) <= total(one):
+                self.fail("the right click on the header %r did not land as such: the count %s, with one spacing "
+                          "ticked %s, did not grow (a left click unticks every spacing)" % (USE, status(), one))
         finally:
             self.w = saved_window
         # Closed by the window manager's close, as the window has no button of its own.

@@ -20,6 +20,9 @@ import realprog
 import xconn  # where windows are read: a read patched there is the harness's
 
 STAND_IN = os.path.join(realprog.HERE, "stand_in_windows.py")
+# A toolbar button of the protocol page, enabled: the cable chart shown or not.
+CHART_HINT = "Показать косу в виде таблицы/графика"
+NEW_PROTOCOL_HINT, DELETE_HINT = "Задать новый протокол", "Удалить измерение из протокола"
 # The stand-in's windows: their sizes tell them apart.
 SIZES = {"main": (800, 500), "box": (300, 100), "popup": (120, 40), "hint": (80, 20)}
 
@@ -245,6 +248,49 @@ class ClickControlSelfTest(unittest.TestCase):
         realprog.wait_until(lambda: not [c for c in p.controls("menu item") if c.name in realprog.EXIT_NAMES], 10,
                             "the menu closed by its title")
 
+    def test_a_press_that_only_closes_a_popup_menu_does_not_land(self):
+        """The current menu open by a right click on the protocol, a toolbar button
+        clicked: the press closes the menu and the button is never pressed, though
+        it lies under the pointer, enabled, in the window on top: it did not land.
+        Clicked again, the menu closed, it lands."""
+        survey = realprog.project_with_rows(realprog.survey(), 0)
+        with realprog.Display((1024, 700), accessible=True) as d, \
+                realprog.program_on(d, "measured.qkp", survey, language="ru") as (p, w), \
+                realprog.GridReader(p) as reader:
+            realprog.choose(p, w, "Протокол", "page tab")
+            grid = reader.grid("Ток, mА")
+            w.right_click(*grid.cell(2, grid.column("Ток, mА")).point(w, view=grid.view()))
+            menu = p.popup()
+            with self.assertRaisesRegex(AssertionError, r"the click on .*'%s'.* did not land: it was never shown "
+                                                        r"pressed, and the popup menu .* was open" % CHART_HINT):
+                p.click_control(w, role="push button", description=CHART_HINT, timeout=5)
+            p.wait_for(lambda: menu.id not in [x.id for x in p.windows()], 10, "the menu closed by the press")
+            p.click_control(w, role="push button", description=CHART_HINT)
+
+    def test_an_answer_that_another_button_takes_does_not_land(self):
+        """A row deleted, a new protocol: the question whether to save the change,
+        its "Да" pressed, the press sent to "Нет" closes the box all the same, but
+        "Да" was never pressed: the answer did not land."""
+        survey = realprog.project_with_rows(realprog.survey(), 0)
+        with realprog.Display((1024, 700), accessible=True) as d, \
+                realprog.program_on(d, "measured.qkp", survey, language="ru") as (p, w):
+            realprog.choose(p, w, "Протокол", "page tab")
+            p.click_control(w, role="push button", description=DELETE_HINT)
+            realprog.choose(p, w, "Установки", "page tab")
+            p.click_control(w, role="push button", description=NEW_PROTOCOL_HINT, idle=False)
+            box = p.box()
+            no = p.control("push button", "Нет", where=lambda c: c.width > 0 and box.x <= c.x < box.x + box.width)
+            click = realprog.Window.click
+
+            def to_no(window, x, y, **options):
+                window.refresh()
+                return click(window, *no.centre(window), **options)
+
+            with mock.patch.object(realprog.Window, "click", to_no):
+                with self.assertRaisesRegex(AssertionError, r"the click on .*'Да'.* did not land"):
+                    p.answer(realprog.QUESTION_YES, timeout=5)
+            p.wait_no_box()
+
     @staticmethod
     def button_under(p, w, dialog):
         """An enabled push button of the main window, one of its kind, whose middle
@@ -377,6 +423,35 @@ class ScreenReaderReadsSelfTest(unittest.TestCase):
                          [["focus", "push button"], ["focus", "gone"], ["focus", "unread"], ["focus", "text"],
                           ["focus", "unread"]])
         self.assertEqual(server.answer({"heard": True}), [], "what was heard is told once")
+
+
+class HeldKeysSelfTest(unittest.TestCase):
+    """held_until_focus() on what a screen reader heard: a key is held through a
+    press that moved the keyboard when the program heard it pressed before the grid
+    took the keyboard and released only after; one pressed and released alone
+    before (then a bare press), or never pressed, was not held."""
+    SHIFT = 50
+
+    def held(self, heard, names=("shift",)):
+        import screenreader
+        reader = object.__new__(realprog.GridReader)
+        reader.program, reader._heard = mock.Mock(), []
+        told = [list(heard)]
+        reader._ask = lambda request: told.pop() if told else []
+        with mock.patch.object(screenreader, "_keycode", lambda x, name: self.SHIFT):
+            reader.held_until_focus(names, ("table", "table cell"), "the Shift+right click", timeout=0.3)
+
+    def test_a_key_released_before_the_press_was_not_held(self):
+        down, up = ("key", self.SHIFT, 65505, "", 0), ("release", self.SHIFT, 65505, "", 0)
+        editor, grid = ("focus", "text", ""), ("focus", "table", "")
+        self.held([down, editor, grid, up])
+        self.held([grid], names=())
+        for heard, why in (([down, up, grid], "shift was not held down when the keyboard moved"),
+                           ([grid, down, up], "shift was not held down when the keyboard moved"),
+                           ([down, editor], r"no control of \('table', 'table cell'\) took the keyboard")):
+            with self.subTest(heard=heard):
+                with self.assertRaisesRegex(AssertionError, "the Shift\\+right click did not land as such: " + why):
+                    self.held(heard)
 
 
 class DisplayPoolSelfTest(unittest.TestCase):

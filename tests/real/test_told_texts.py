@@ -109,11 +109,16 @@ class ToldOnTheFileMenuSteps:
             p.wait_gone("^%s$" % t["shift"])
             p.wait_idle()
             # The relief changed the survey, not its protocol.
+            with open(path, "rb") as f:
+                written = f.read()
             realprog.exit_through_menu(p, w)
             text, box = p.message()
             self.assertEqual(text, t["exit"] + path)
             p.click_control(box, NO, "push button", idle=False)
             self.assertEqual(p.wait_exit(10), 0)
+            with open(path, "rb") as f:
+                if f.read() != written:
+                    self.fail("the answer Нет at the exit did not land: %s was written, as Да writes it" % path)
 
 class ToldInRussian(ToldOnTheFileMenuSteps, unittest.TestCase):
     """Russian on the small screen."""

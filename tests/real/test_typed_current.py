@@ -32,12 +32,19 @@ def store_typed_current(case, p, w, reader, grid, row, column, before, what):
 
 
 def exit_declining_the_save(case, p, w):
-    """File -> Exit asks whether to save the change; Нет ends the program."""
+    """File -> Exit asks whether to save the change; Нет ends the program and writes
+    nothing: the file it was started on stays as it was (Да would write it)."""
+    with open(p.proc.args[1], "rb") as f:
+        written = f.read()
     realprog.exit_through_menu(p, w)
     text, box = p.message()
     case.assertTrue(text.startswith(("Протокол изменён.", "The protocol has changed.")), "the exit asks: %r" % text)
     p.click_control(box, ("Нет", "No"), "push button", idle=False)
     case.assertEqual(p.wait_exit(10), 0)
+    with open(p.proc.args[1], "rb") as f:
+        if f.read() != written:
+            case.fail("the answer Нет at the exit did not land: the file %s was written, as Да writes it" %
+                      p.proc.args[1])
 
 
 class FirstTypedCurrent(unittest.TestCase):

@@ -86,6 +86,10 @@ class UndoKeepsOtherChanges(unittest.TestCase):
                 w.key("Return")
                 # The row holds measured values: the question whether to clear them.
                 p.answer(realprog.QUESTION_YES)
+                protocol = reader.grid("A")
+                if protocol.texts(2)[protocol.column("A")] != "2":
+                    self.fail("the answer Да did not land: row 2's A is not the 2 typed, as after Нет (%r)" %
+                              (protocol.texts(2),))
                 undo_tick(p)
                 undo(p, w)
                 saved = p.save_through_dialog(os.path.join(tmp, "x.qkp"))

@@ -284,8 +284,8 @@ class Window:
     def double_click(self, x, y):
         self.click(x, y, repeat=2)
 
-    def right_click(self, x, y, hold=()):
-        self.click(x, y, button=3, hold=hold)
+    def right_click(self, x, y, hold=(), while_down=None):
+        self.click(x, y, button=3, hold=hold, while_down=while_down)
 
     def wheel(self, x, y, clicks=1):
         self.display.xdotool("mousemove", self.x + x, self.y + y, "click", "--repeat", abs(clicks), "--delay", 30,
