@@ -402,10 +402,29 @@ std::string IP1dNothingToWrite(const SurveyModel& model, const IP1dExportChoices
   const std::string page(InUiLanguage(kPages[static_cast<int>(choices.page)][0],
                                       kPages[static_cast<int>(choices.page)][1]));
   if (rows.empty()) return FileTextWith(FileText::NoRowsOfPage, {page});
-  for (const std::size_t i : rows) {
-    if (model.Measurements[i][col::Rho] != MissingValue) return {};
+  if (std::none_of(rows.begin(), rows.end(),
+                   [&](std::size_t i) { return model.Measurements[i][col::Rho] != MissingValue; })) {
+    return FileTextWith(FileText::NothingMeasuredOfPage, {page});
   }
-  return FileTextWith(FileText::NothingMeasuredOfPage, {page});
+  // Measured rows may still give no sounding a value (the transform values a point
+  // only from its forward and reverse readings): a file of "*" alone holds nothing.
+  IP1dSoundings data;
+  try {
+    const FilePlaces places(model, {});
+    data = BuildIP1dSoundings(model, choices, &places);
+  } catch (const std::exception&) {
+    return {};
+  }
+  for (const sound& snd : data.soundings) {
+    for (const double v : snd.valueByColumn) {
+      if (v != MissingValue) return {};
+    }
+  }
+  // No row the file can hold: the geometry's refusal says why.
+  if (data.soundings.empty()) return {};
+  const bool unpaired = choices.page == IP1dPage::PoleDipole && choices.transform && !choices.forwardReverse;
+  return FileTextWith(FileText::NoSoundingValue,
+                      {page, unpaired ? FileTextFor(FileText::UnpairedReadings) : std::string()});
 }
 
 FileCommandResult ExportIP1d(const std::filesystem::path& file, const SurveyModel& model,

@@ -603,5 +603,138 @@ class NumbersOfFilesAreSaid(unittest.TestCase):
         self.run_in("en")
 
 
+def survey_rows():
+    """The rows of the harness's survey as its project holds them: [(x, elevation) of
+    A, B, M, N (None for an absent one), U/I, ηк]."""
+    lines = realprog.survey().decode("cp1251").splitlines()
+    count = int(lines[2])
+    places = [(float(w[0]), float(w[7])) for w in (line.split() for line in lines[3:3 + count])]
+    value = lambda t: None if t == "*" else float(t)
+    rows = []
+    for w in (line.split() for line in lines):
+        if len(w) > 69 and w[0] == "*":
+            rows.append(([None if int(float(w[c])) < 0 else places[int(float(w[c]))] for c in (1, 2, 3, 4)],
+                         value(w[23]), value(w[25])))
+    return rows
+
+
+def res2dinv_rows(path):
+    """(header lines, data rows) of a Res2dInv general-array file as its reader takes
+    them: each row [(x, elevation) of each electrode written], resistance, and the
+    chargeability in mV/V or None where the line ends after the resistance."""
+    with open(path, "rb") as f:
+        lines = f.read().decode("cp1251").splitlines()
+    ip = lines[8] == "1"
+    first = 12 if ip else 9
+    rows = []
+    for line in lines[first:first + int(lines[6])]:
+        v = [float(x) for x in line.split()]
+        n = int(v[0])
+        places = [(v[1 + 2 * k], v[2 + 2 * k]) for k in range(n)]
+        rest = v[1 + 2 * n:]
+        rows.append((places, rest[0], rest[1] if len(rest) > 1 else None))
+    return lines[:first], rows
+
+
+class ChargeabilityNotMeasured(unittest.TestCase):
+    """An IP survey whose ticked rows lost their ηк through "Удалить выделенные ВП",
+    saved as a Res2dInv file: the question counts the rows without a chargeability
+    and names the first; "Нет" writes nothing, "Да" a file without those rows whose
+    every row holds the survey's places, U/I and ηк."""
+    PROTOCOL, TICK, ETA = ("Протокол", "Protocol"), ("изм", "ID"), ("ηκ.%", "ηa, %")
+    OPTIONS, REMOVE_IP = ("Опции", "Options"), ("Удалить выделенные ВП", "Remove selected IP")
+    # Grid rows ticked; the grid shows the protocol in its order.
+    TICKED = (2, 5)
+    QUESTION = {
+        "ru": ("Файл программы Res2dInv: в каждой его строке записывается поляризуемость (ηк), и инверсия "
+               "принимает её за измеренную; у %d из %d %s поляризуемости нет; первая - строка "
+               "протокола %d. Записать файл без этих строк (в него вошло бы %d из %d %s)? "
+               "(Нет: файл не записывается)"),
+        "en": ("The Res2dInv file: each of its lines holds a chargeability (ηa), which an inversion takes as "
+               "measured; %d of the %d %s to be written have none; the first is protocol row %d. Write the "
+               "file without those rows (it would hold %d of the %d %s)? (No: nothing is written)"),
+    }
+    # The forms of "rows" after "of n" (n = 1, 2..4, 5.. in Russian).
+    ROWS_OF = {"ru": (("записываемой строки", "записываемых строк"), ("строки", "строк")),
+               "en": (("row", "rows"), ("row", "rows"))}
+
+    @staticmethod
+    def form(language, n, forms):
+        if language == "ru":
+            return forms[0] if n % 10 == 1 and n % 100 != 11 else forms[1]
+        return forms[0] if n == 1 else forms[1]
+
+    def run_in(self, language, size):
+        survey = [row for row in survey_rows() if row[1] is not None]
+        no, yes = QUESTION_ANSWERS[language]
+        with realprog.Display(size, accessible=True) as d, \
+                realprog.program_on(d, "ip.qkp", realprog.survey(), language=language) as (p, w), \
+                realprog.GridReader(p) as reader:
+            realprog.choose(p, w, self.PROTOCOL, "page tab")
+            grid = reader.grid(self.TICK)
+            tick, eta, view = grid.column(self.TICK), grid.column(self.ETA), grid.view()
+            self.assertEqual(grid.rows - grid.first_row, len(survey))
+            numbers = [int(grid.cell(r, 0).text) for r in self.TICKED]
+            before = grid.table_texts(range(grid.first_row, grid.rows), [eta])
+            self.assertNotIn("*", [t[0].strip() for t in before], "every row shows its ηк at the start")
+            for r in self.TICKED:
+                w.click(*grid.cell(r, tick).point(w, view=view))
+                p.wait_idle()
+            realprog.choose(p, w, self.OPTIONS)
+            realprog.choose(p, w, self.REMOVE_IP)
+            no_message(self, p)
+            # The ticked rows lost their ηк, the others kept theirs.
+            after = grid.table_texts(range(grid.first_row, grid.rows), [eta])
+            lost = [r for r in range(grid.first_row, grid.rows)
+                    if after[r - grid.first_row] != before[r - grid.first_row]]
+            self.assertEqual(lost, list(self.TICKED), "the rows whose ηк went")
+            self.assertEqual([after[r - grid.first_row][0].strip() for r in self.TICKED], ["*", "*"])
+
+            target = os.path.join(p.work, "ip.dat")
+            kept = len(survey) - len(self.TICKED)
+            n, (written_rows, rows) = len(survey), self.ROWS_OF[language]
+            expected = self.QUESTION[language] % (len(self.TICKED), n, self.form(language, n, written_rows),
+                                                  numbers[0], kept, n, self.form(language, n, rows))
+            for answer in (no, yes):
+                with self.subTest(answer=answer):
+                    p.through_file_dialog(SAVE_BUTTON, realprog.SAVE_CAPTION, target, RES2DINV_STEPS,
+                                          RES2DINV_TYPE)
+                    p.wait_gone(realprog.SAVE_CAPTION)
+                    realprog.wait_until(lambda: p.boxes() or os.path.exists(target), 20, "a box or the file")
+                    p.wait_idle()
+                    self.assertFalse(os.path.exists(target), "written without a word")
+                    text, box = p.message()
+                    self.assertEqual(text, expected)
+                    p.click_control(box, (answer,), "push button")
+                    p.wait_gone(r"^TarvProtocol$")
+                    p.wait_idle()
+                    no_message(self, p)
+                    self.assertEqual(os.path.exists(target), answer == yes, "written only on Yes")
+
+            # The file read back: the rows that kept their ηк, each with the survey's
+            # places, U/I (signed by K) and ηк in mV/V, in the protocol's order; the
+            # survey open is unchanged.
+            header, written = res2dinv_rows(target)
+            self.assertEqual(header[6:12], [str(kept), "1", "1", "Chargeability", "mV/V", "0.0,1.0"])
+            dropped = {n - 1 for n in numbers}
+            want = [row for i, row in enumerate(survey) if i not in dropped]
+            self.assertEqual(len(written), len(want))
+            for k, (places, resistance, mv) in enumerate(written):
+                row = want[k]
+                with self.subTest(row=k):
+                    # A current pair with one receiver is written receiver first.
+                    self.assertEqual(sorted(places), sorted(e for e in row[0] if e is not None))
+                    self.assertAlmostEqual(abs(resistance), abs(row[1]), delta=1e-6 * abs(row[1]))
+                    self.assertIsNotNone(mv, "the line ends without its chargeability")
+                    self.assertAlmostEqual(mv / 10, row[2], delta=1e-9)
+            self.assertEqual(grid.table_texts(range(grid.first_row, grid.rows), [eta]), after)
+
+    def test_in_russian(self):
+        self.run_in("ru", (1024, 700))
+
+    def test_in_english(self):
+        self.run_in("en", (1600, 1000))
+
+
 if __name__ == "__main__":
     unittest.main()
