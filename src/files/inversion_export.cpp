@@ -366,8 +366,9 @@ FileCommandResult ExportInversionFile(const std::filesystem::path& file, const S
           coordinate(&elecrec::x, start, "x");
           if (threeD) coordinate(&elecrec::y, 0.0, "y");
           coordinate(&elecrec::z, 0.0, FileText::QuantityDepth);
-          const bool ui = choices.shownGraphsOnly ? r[col::UI] != MissingValue : useUI;
-          ResistanceField(out, places.Resistance(r, r[ui ? col::UI : col::InvK]),
+          // A row without U/I in a file of " res " is absent there, in graph mode too:
+          // its synthetic U/I would read back as measured.
+          ResistanceField(out, places.Resistance(r, r[useUI ? col::UI : col::InvK]),
                           [&] { return OfRow(FileText::QuantityResistance, i); });
           WeightField(out, r[col::Weight], [&] { return OfRow(FileText::QuantityWeight, i); });
           if (hasIP) Field(out, r[col::Eta], [&] { return OfRow(FileText::QuantityChargeability, i); });

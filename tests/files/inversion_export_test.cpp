@@ -207,10 +207,17 @@ TEST_F(InversionExport, GraphModeTakesTheFirstRowOfEachPoint) {
   ASSERT_TRUE(Export("g.q2d", 0).done);
   const std::string text = ReadFile(dir / "g.q2d");
   const std::string prefix = L(0) + L(15) + L(5) + L(10) + L(0) + L(0) + L(0) + L(0);
-  // Row 4 has no U/I: its synthetic U/I, whatever the header says.
+  // Row 4 has no U/I: absent in a file of " res " (its synthetic U/I would read
+  // back as measured).
   const std::string end = L(1) + "\r\n";  // the weight
   EXPECT_EQ(text, "c1 c2 p1 p2 c1z c2z p1z p2z  res  weight\r\n" + prefix + L(2) + end + prefix +
-                      L(1) + end + prefix + L(0.125) + end + prefix + L(2) + end);
+                      L(1) + end + prefix + L(MissingValue) + end + prefix + L(2) + end);
+  // A plan's rows alone: a file of " tres ", each row its synthetic U/I.
+  for (MeasurementRow& r : model.Measurements) r[col::UI] = MissingValue;
+  ASSERT_TRUE(Export("t.q2d", 0).done);
+  EXPECT_EQ(ReadFile(dir / "t.q2d"), "c1 c2 p1 p2 c1z c2z p1z p2z  tres  weight\r\n" + prefix + L(0.125) + end +
+                                         prefix + L(0.125) + end + prefix + L(0.125) + end + prefix + L(0.125) +
+                                         end);
   // No point of a shown curve: no row to write, nothing is asked or written.
   choices.graphPoints.clear();
   const FileCommandResult none = ExportInversionFile(dir / "h.q2d", model, 0, choices, prompt);

@@ -239,6 +239,8 @@ class ProjectUnderTheDataFilter(unittest.TestCase):
             self.assertEqual(rows_shown(p), len(rows_of(project)))
 
 
+# The main window's menu "Опции".
+MAIN_OPTIONS = ("Опции", "Options")
 # The save filter's Res2dInv item, five down from the project file.
 RES2DINV_STEPS = 4
 QUESTION_ANSWERS = {"ru": ("Нет", "Да"), "en": ("No", "Yes")}
@@ -531,12 +533,16 @@ class NumbersOfFilesAreSaid(unittest.TestCase):
                "отсутствующие (удалённые) электроды: %d, первое из них - в строке %d",
                "Режим коммутации сменён",
                "Не удалось записать файл eta.dat: поляризуемость (строка протокола 1) = 1e+308 — такое значение "
-               "файл не может хранить: файл хранит его умноженным на 10, а это больше наибольшего числа"),
+               "файл не может хранить: файл хранит его умноженным на 10, а это больше наибольшего числа",
+               "Не удалось записать файл tiny.ip2: значение окна ВП 1 (строка протокола 1) = 4 — такое значение "
+               "файл не может хранить: программа чтения файла прочла бы его как 3.9999999998"),
         "en": ("File far.csv: %d electrode positions of 9999 or more in size read as absent (remote) electrodes, "
                "the first in line %d",
                "The switch mode is changed",
                "Cannot write file eta.dat: the chargeability of protocol row 1 = 1e+308, a value the file cannot "
-               "hold: the file holds it times 10, beyond the largest number"),
+               "hold: the file holds it times 10, beyond the largest number",
+               "Cannot write file tiny.ip2: the value of IP window 1 of protocol row 1 = 4, a value the file cannot "
+               "hold: the file's reader would read it back as 3.9999999998"),
     }
 
     def said(self, p):
@@ -553,7 +559,7 @@ class NumbersOfFilesAreSaid(unittest.TestCase):
             text, box = p.message()
 
     def run_in(self, language):
-        told, mode_changed, refused = self.TEXTS[language]
+        told, mode_changed, refused, window_refused = self.TEXTS[language]
         csv, rows, far, first = far_line_csv()
         with realprog.Display((1024, 700), accessible=True) as d, realprog.Program(d, language=language) as p:
             line = os.path.join(p.work, "far.csv")
@@ -595,6 +601,27 @@ class NumbersOfFilesAreSaid(unittest.TestCase):
                 self.assertFalse(os.path.exists(target))
                 p.window(r"eta\.q2d")
                 self.assertEqual(measurements_shown(p), 2, "the survey stays open")
+
+            # A U/I so small that the window times it loses digits: the box names the
+            # window and what the file's reader would give, in digits that differ.
+            with self.subTest("a window the 2-D IP file reads back otherwise"):
+                tiny = os.path.join(p.work, "tiny.q2d")
+                with open(tiny, "wb") as f:
+                    f.write(b"c1 c2 p1 p2 ro_a eta_a ipi1\r\n0 5 10 15 1e-310 4 4\r\n")
+                p.click_control(w, realprog.FILE_MENU_NAMES)
+                p.click_control(w, realprog.OPEN_NAMES, idle=False)
+                p.file_dialog(realprog.OPEN_CAPTION, tiny)
+                p.opened(tiny)
+                no_message(self, p)
+                target = os.path.join(p.work, "tiny.ip2")
+                p.click_control(w, MAIN_OPTIONS)
+                p.click_control(w, ("Экспорт в TarvIP2d", "Export to TarvIP2d"), idle=False)
+                p.file_dialog(realprog.SAVE_CAPTION, target)
+                p.wait_gone(realprog.SAVE_CAPTION)
+                realprog.wait_until(lambda: p.boxes() or os.path.exists(target), 20, "a box or the file")
+                p.wait_idle()
+                self.assertEqual(self.said(p), [window_refused])
+                self.assertFalse(os.path.exists(target))
 
     def test_in_russian(self):
         self.run_in("ru")
@@ -734,6 +761,62 @@ class ChargeabilityNotMeasured(unittest.TestCase):
 
     def test_in_english(self):
         self.run_in("en", (1600, 1000))
+
+
+class OneDFileOfNoValue(unittest.TestCase):
+    """Pole-dipole readings none of which has its reverse partner: "Сохранить" of the
+    1-D IP export window ("Пересчитывать в четырехэлектродную" ticked, as it opens)
+    says that no sounding gets a value, before any file is asked for, and writes
+    nothing; the window stays open."""
+    TEXTS = {
+        "ru": ("Экспорт в TarvIP1d", "Сохранить",
+               "Ни одно зондирование установки «Поль-диполь» не получило значения ρк (при отметке «Пересчитывать в "
+               "четырехэлектродную» точка получает значение только из прямого и обратного измерений вместе): файл "
+               "TarvIP1d не записывается."),
+        "en": ("Export to TarvIP1d", "Save",
+               "No sounding of the array \"Pole-dipole\" gets an apparent resistivity (with \"Transform to "
+               "symmetric\" ticked a point gets one only from a forward and a reverse reading together): no "
+               "TarvIP1d file is written."),
+    }
+
+    def run_in(self, language):
+        caption, save, expected = self.TEXTS[language]
+        with realprog.Display((1024, 700), accessible=True) as d, realprog.Program(d, language=language) as p:
+            line = os.path.join(p.work, "forward.q2d")
+            with open(line, "wb") as f:
+                f.write(b"c1 c2 p1 p2 res\r\n* 0 5 10 10\r\n* 0 10 15 11\r\n* 0 15 20 12\r\n")
+            w = p.main_window()
+            w.wait_active()
+            p.wait_idle()
+            p.click_control(w, realprog.FILE_MENU_NAMES)
+            p.click_control(w, realprog.OPEN_NAMES, idle=False)
+            p.file_dialog(realprog.OPEN_CAPTION, line, RUD_DATA_FILTER_STEPS, RUD_DATA_TYPE)
+            p.opened(line)
+            no_message(self, p)
+            p.click_control(w, MAIN_OPTIONS)
+            p.click_control(w, (caption,), idle=False)
+            export = p.window("^%s$" % re.escape(caption))
+            p.wait_idle()
+            p.click_control(export, (save,), "push button", idle=False)
+            realprog.wait_until(lambda: p.boxes() or any(re.search(realprog.SAVE_CAPTION, x.title)
+                                                         for x in p.windows()),
+                                20, "a box or the save dialog")
+            self.assertEqual([x.title for x in p.windows() if re.search(realprog.SAVE_CAPTION, x.title)], [],
+                             "a file is asked for")
+            text, box = p.message()
+            self.assertEqual(text, expected)
+            p.click_control(box, ("OK",), "push button")
+            p.wait_gone(r"^TarvProtocol$")
+            p.wait_idle()
+            no_message(self, p)
+            p.window("^%s$" % re.escape(caption))
+            self.assertEqual([f for f in os.listdir(p.work) if f.endswith(".qlf")], [])
+
+    def test_in_russian(self):
+        self.run_in("ru")
+
+    def test_in_english(self):
+        self.run_in("en")
 
 
 if __name__ == "__main__":
