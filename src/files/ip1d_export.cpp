@@ -31,14 +31,6 @@ double Elevation(const SurveyModel& model, const MeasurementRow& row, int c) {
   return model.Electrodes[static_cast<std::size_t>(row.Int(c))].elevation;
 }
 
-// The mean of two readings of one point; a missing one is left out, so that a
-// point with no reading at all stays missing.
-double MeanValue(double a, double b) {
-  if (a == MissingValue) return b;
-  if (b == MissingValue) return a;
-  return (a + b) / 2;
-}
-
 double GeometricMeanValue(double a, double b) {
   if (a == MissingValue) return b;
   if (b == MissingValue) return a;
@@ -46,7 +38,9 @@ double GeometricMeanValue(double a, double b) {
   return std::isfinite(g) ? g : MissingValue;
 }
 
-double MeanEta(double a, double b) {
+// The mean of a forward and a reverse reading: the value of the equivalent
+// symmetric array, which one of them alone does not give.
+double MeanOfBoth(double a, double b) {
   return a == MissingValue || b == MissingValue ? MissingValue : (a + b) / 2;
 }
 
@@ -244,9 +238,9 @@ IP1dSoundings BuildIP1dSoundings(const SurveyModel& model, const IP1dExportChoic
         break;  // the first reading of a point holds
       case IP1dPage::PoleDipole:
       case IP1dPage::DipoleDipole:
-        snd.value[p] = transform ? MeanValue(snd.value[p], r.value)
+        snd.value[p] = transform ? MeanOfBoth(snd.value[p], r.value)
                                  : GeometricMeanValue(snd.value[p], r.value);
-        snd.eta[p] = MeanEta(snd.eta[p], r.eta);
+        snd.eta[p] = MeanOfBoth(snd.eta[p], r.eta);
         if (transform) snd.count[p] += 1;
         break;
     }

@@ -138,12 +138,12 @@ TEST_F(IP1dExport, PoleDipoleTransformMergesForwardAndReverse) {
   AddRow(-1, 6, 2, 4, 30, 3);                         // its reverse partner
   AddRow(-1, 0, 4, 6, 7, 5);                          // no partner: absent
   AddRow(-1, 10, 6, 8, MissingValue, 4);              // no value ...
-  AddRow(4, -1, 6, 8, 12, MissingValue);              // ... its partner has one
+  AddRow(4, -1, 6, 8, 12, MissingValue);              // ... its partner's alone is no symmetric one
   choices.page = IP1dPage::PoleDipole;
   EXPECT_EQ(Export(), "0 0\r\n" + L(3) + L(5) + "\r\n" + L(2) + L(2) + "\r\n" +
                           "{\r\n1\r\n" + Place(3, 2) + "ro_a 20 * \r\neta_a 2 * \r\n}\r\n" +
                           "{\r\n2\r\n" + Place(5, 1.5) + "ro_a * * \r\neta_a * * \r\n}\r\n" +
-                          "{\r\n3\r\n" + Place(7, 0) + "ro_a 12 * \r\neta_a * * \r\n}\r\n");
+                          "{\r\n3\r\n" + Place(7, 0) + "ro_a * * \r\neta_a * * \r\n}\r\n");
 
   // Bottom system: U/I instead of the apparent resistivity and the water header.
   choices.bottom = true;

@@ -22,7 +22,16 @@ Numbers a file reads or cannot write are said: a comma-separated line whose far
 electrodes stand at 9999 m or more opens with a box that says how many positions it
 read as remote electrodes and the line of the first, and the survey opens with every
 row; a survey whose chargeability is too large for the mV/V a Res2dInv file holds is
-not saved as one: the box names the number and its row, and no file is written."""
+not saved as one: the box names the number and its row, and no file is written; a
+2-D IP window over a U/I so small that the file cannot give it back is refused with
+the window and what its reader would give, in digits that tell them apart.
+
+No file gets a number the survey lacks: an IP survey whose ticked rows lost their ηк
+("Удалить выделенные ВП") saved as a Res2dInv file asks first, counting those rows and
+naming the first; "Нет" writes nothing, "Да" a file without them whose rows read back
+with the survey's places, U/I and ηк. The 1-D IP export window's "Сохранить" on
+pole-dipole readings none of which has its reverse partner says that no sounding gets
+a value, and no file is asked for or written."""
 import os
 import re
 import shutil
