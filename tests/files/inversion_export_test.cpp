@@ -324,7 +324,7 @@ TEST_F(Res2dInvExport, WholeFileWithIPAndRowsWithoutChargeability) {
   AddRow(0, 1, 2, 3, MissingValue, 1, 1.5);
   AddRow(0, 2, 1, 3, 3.25, 1, MissingValue);
   const std::string question =
-      "The Res2dInv file: each of its lines holds a chargeability (ηa), which an inversion takes as measured; 2 of "
+      "The Res2dInv file: each of its lines holds a chargeability (eta), which an inversion takes as measured; 2 of "
       "the 4 rows to be written have none; the first is protocol row 2. Write the file without those rows (it "
       "would hold 2 of the 4 rows)? (No: nothing is written)";
   prompt.AnswerNo();

@@ -380,7 +380,7 @@ file(WRITE ${OUT}/unmeasured.q2d "c1 c2 p1 p2 res eta_a\n0 5 10 15 100 2.5\n5 10
      "10 15 20 25 40 1.5\n15 20 25 30 30 *\n20 25 30 35 20 0.125\n")
 convert(FALSE ${OUT}/unmeasured.q2d ${OUT}/unmeasured-no.dat)
 if(EXISTS ${OUT}/unmeasured-no.dat OR NOT last_error MATCHES
-   "The Res2dInv file: each of its lines holds a chargeability .ηa., which an inversion takes as measured; 2 of the 5 rows to be written have none; the first is protocol row 2. Write the file without those rows .it would hold 3 of the 5 rows.\\? .No: nothing is written. -> no .the default.")
+   "The Res2dInv file: each of its lines holds a chargeability .eta., which an inversion takes as measured; 2 of the 5 rows to be written have none; the first is protocol row 2. Write the file without those rows .it would hold 3 of the 5 rows.\\? .No: nothing is written. -> no .the default.")
   message(FATAL_ERROR "unmeasured.q2d to a Res2dInv file without an answer: ${last_error}")
 endif()
 convert(TRUE ${OUT}/unmeasured.q2d ${OUT}/unmeasured.dat --answer yes)

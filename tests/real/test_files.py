@@ -686,7 +686,7 @@ class ChargeabilityNotMeasured(unittest.TestCase):
                "принимает её за измеренную; у %d из %d %s поляризуемости нет; первая - строка "
                "протокола %d. Записать файл без этих строк (в него вошло бы %d из %d %s)? "
                "(Нет: файл не записывается)"),
-        "en": ("The Res2dInv file: each of its lines holds a chargeability (ηa), which an inversion takes as "
+        "en": ("The Res2dInv file: each of its lines holds a chargeability (eta), which an inversion takes as "
                "measured; %d of the %d %s to be written have none; the first is protocol row %d. Write the "
                "file without those rows (it would hold %d of the %d %s)? (No: nothing is written)"),
     }
