@@ -165,6 +165,19 @@ constexpr std::array<TextPair, kTextCount> kTexts = {{
      "использовать.",
      "The file %1 was not written: it keeps the electrodes' places only %2, and at those places K of "
      "each of its rows (%3) is infinite or undefined: no inversion could use {%3:it|them}."},
+    {"%1: в каждой его строке записывается поляризуемость (ηк), и инверсия принимает её за измеренную; у %2 "
+     "из %3 {%3:записываемой строки|записываемых строк|записываемых строк} поляризуемости нет; первая - строка "
+     "протокола %4. Записать файл без {%2:этой строки|этих строк|этих строк} (в него вошло бы %5 из %3 "
+     "{%3:строки|строк|строк})? (Нет: файл не записывается)",
+     "%1: each of its lines holds a chargeability (eta), which an inversion takes as measured; %2 of the %3 "
+     "{%3:row|rows} to be written {%2:has|have} none; the first is protocol row %4. Write the file without "
+     "{%2:that row|those rows} (it would hold %5 of the %3 {%3:row|rows})? (No: nothing is written)"},
+    {"Ни одно зондирование установки «%1» не получило значения ρк%2: файл TarvIP1d не записывается.",
+     "No sounding of the array \"%1\" gets an apparent resistivity%2: no TarvIP1d file is written."},
+    {" (при отметке «Пересчитывать в четырехэлектродную» точка получает значение только из прямого и "
+     "обратного измерений вместе)",
+     " (with \"Transform to symmetric\" ticked a point gets one only from a forward and a reverse reading "
+     "together)"},
     {"Ничего не импортировано из файла %1: в нём нет ни одной записи.",
      "Nothing was imported from the file %1: it holds no record."},
     {"Ничего не импортировано из файла %1: ни одна из его записей (%2) не дала значений строкам протокола:",

@@ -92,6 +92,11 @@ enum class FileText {
   RowsLeftOutFirstNamed,  // the same, their first the row the question named already
   FileWouldHold,          // the file would hold %1 of %2 rows: write it?
   NoRowHeld,              // %1 not written: keeps places only %2, where K of all %3 rows is unusable
+  // %1 file kind: every line holds a chargeability; %2 of %3 rows have none, the first
+  // protocol row %4: write the file without them (it would hold %5 of %3)?
+  RowsWithoutChargeability,
+  NoSoundingValue,        // %1: the 1-D page's array; no sounding gets a value; %2 why, or empty
+  UnpairedReadings,       // why: "Transform to symmetric" values a point only from forward and reverse
   // What a data import did with the records of its file (ImportTallyText).
   ImportNoRecords,        // %1 holds no record
   ImportNoneTaken,        // %1: none of its %2 records gave a row its values; the reasons follow

@@ -164,8 +164,9 @@ void CheckIP2dWindow(double w, double held, double ui, const Name& name) {
     throw UnwritableValue(name(), w, FileTextFor(FileText::ValueReadsAbsent));
   }
   if (!same(back)) {
-    // A negative U/I gives -0 for 0.
-    throw UnwritableValue(name(), w, FileTextWith(FileText::ValueReadsBackAs, {ShortNumberText(back == 0 ? 0.0 : back)}));
+    // A negative U/I gives -0 for 0. The two numbers in as many digits as tell them apart.
+    const auto [was, reads] = DistinctNumberTexts(w, back == 0 ? 0.0 : back);
+    throw UnwritableValue(name(), was, FileTextWith(FileText::ValueReadsBackAs, {reads}));
   }
 }
 
@@ -365,8 +366,9 @@ FileCommandResult ExportInversionFile(const std::filesystem::path& file, const S
           coordinate(&elecrec::x, start, "x");
           if (threeD) coordinate(&elecrec::y, 0.0, "y");
           coordinate(&elecrec::z, 0.0, FileText::QuantityDepth);
-          const bool ui = choices.shownGraphsOnly ? r[col::UI] != MissingValue : useUI;
-          ResistanceField(out, places.Resistance(r, r[ui ? col::UI : col::InvK]),
+          // A row without U/I in a file of " res " is absent there, in graph mode too:
+          // its synthetic U/I would read back as measured.
+          ResistanceField(out, places.Resistance(r, r[useUI ? col::UI : col::InvK]),
                           [&] { return OfRow(FileText::QuantityResistance, i); });
           WeightField(out, r[col::Weight], [&] { return OfRow(FileText::QuantityWeight, i); });
           if (hasIP) Field(out, r[col::Eta], [&] { return OfRow(FileText::QuantityChargeability, i); });
@@ -425,23 +427,37 @@ FileCommandResult ExportRes2dInv(const std::filesystem::path& file, const Survey
   // A file of resistances alone unless some row written carries a chargeability: a
   // survey without one gets no IP flag and no column of zeros.
   bool hasIP = false;
-  for (const MeasurementRow& r : rows) {
-    if (r[col::UI] != MissingValue && r[col::Eta] != MissingValue && r[col::Eta] != 0) {
+  for (const std::size_t i : measured) {
+    const double eta = rows[i][col::Eta];
+    if (eta != MissingValue && eta != 0 && places.Holds(rows[i])) {
       hasIP = true;
       break;
     }
+  }
+  // An IP file gives every line a chargeability, and its readers take any number
+  // there as measured: a row without one is written only left out, as the user chooses.
+  std::vector<std::size_t> written;
+  std::size_t held = 0, lacking = 0, firstLacking = 0;
+  for (const std::size_t i : measured) {
+    const bool holds = places.Holds(rows[i]);
+    held += holds ? 1 : 0;
+    if (hasIP && holds && rows[i][col::Eta] == MissingValue) {
+      if (lacking++ == 0) firstLacking = i;
+      continue;
+    }
+    written.push_back(i);
   }
   // The text first: a number the file cannot hold refuses it before anything is asked.
   std::string text;
   const auto format = [&](std::string& out) {
     std::size_t n = 0;
-    for (const std::size_t i : measured) n += places.Holds(rows[i]) ? 1 : 0;
+    for (const std::size_t i : written) n += places.Holds(rows[i]) ? 1 : 0;
     out += "Imported from TarvProtocol\r\n";
     out += FloatToStrDigits(spacing, 2, 1) + "\r\n";
     out += "11\r\n15\r\nType of measurement (0=app. resistivity,1=resistance)\r\n1\r\n";
     out += std::to_string(n) + "\r\n1\r\n";
     out += hasIP ? "1\r\nChargeability\r\nmV/V\r\n0.0,1.0\r\n" : "0\r\n";
-    for (const std::size_t i : measured) {
+    for (const std::size_t i : written) {
       const MeasurementRow& r = rows[i];
       if (!places.Holds(r)) continue;
       // The electrodes in the roles its reader gives them by their count; an index
@@ -469,24 +485,30 @@ FileCommandResult ExportRes2dInv(const std::filesystem::path& file, const Survey
       const double back = AppendRes2dInvNumber(out, resistance);
       CheckRes2dInvNumber(resistance, back, std::fabs(back), [&] { return OfRow(FileText::QuantityResistance, i); });
       if (hasIP) {
-        // Every line of an IP file carries a chargeability, so that all have one width.
+        // Every row written here has its chargeability (the rows without one are out).
         out += ' ';
         const double eta = r[col::Eta];
         const auto name = [&] { return OfRow(FileText::QuantityChargeability, i); };
-        if (eta != MissingValue && std::isfinite(eta) && !std::isfinite(eta * 10.0)) {
+        if (std::isfinite(eta) && !std::isfinite(eta * 10.0)) {
           throw UnwritableValue(name(), eta, FileTextWith(FileText::ValueTimesBeyondRange, {"10"}));
         }
         // The file holds mV/V, which its reader turns back into percent.
-        const double held = eta == MissingValue ? 0.0 : eta * 10.0;
-        const double written = AppendRes2dInvNumber(out, held);
-        if (eta != MissingValue) CheckRes2dInvNumber(eta, written, written / 10, name);
+        const double back = AppendRes2dInvNumber(out, eta * 10.0);
+        CheckRes2dInvNumber(eta, back, back / 10, name);
       }
       out += "\r\n";
     }
     out += "0\r\n0\r\n0\r\n0\r\n0\r\n";
   };
   if (auto refused = Format(target, prompt, format, text)) return *refused;
-  if (auto refused = RefuseForGeometry(prompt, FindGeometryLoss(places, measured), {}, FileText::KindRes2dInv,
+  if (lacking > 0 &&
+      !prompt.YesNoKeepByDefault(FileTextWith(
+          FileText::RowsWithoutChargeability,
+          {FileTextFor(FileText::KindRes2dInv), std::to_string(lacking), std::to_string(held),
+           std::to_string(firstLacking + 1), std::to_string(held - lacking)}))) {
+    return {};
+  }
+  if (auto refused = RefuseForGeometry(prompt, FindGeometryLoss(places, written), {}, FileText::KindRes2dInv,
                                        target)) {
     return *refused;
   }

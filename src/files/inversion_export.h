@@ -52,6 +52,9 @@ FileCommandResult ExportForInversionProgram(const std::filesystem::path& folder,
 // `spacingText` is the electrode spacing box. It holds the measured rows by x and
 // elevation: without a measured row nothing is written and the user is told why;
 // rows off one line or below the surface are written only when the user answers Yes.
+// A file with chargeabilities holds one on every line: rows without one are left
+// out when the user answers Yes to a question that counts them, and on No nothing
+// is written (done false, no message).
 FileCommandResult ExportRes2dInv(const std::filesystem::path& file, const SurveyModel& model,
                                  const std::string& spacingText, Prompt& prompt);
 

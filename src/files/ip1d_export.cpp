@@ -31,14 +31,6 @@ double Elevation(const SurveyModel& model, const MeasurementRow& row, int c) {
   return model.Electrodes[static_cast<std::size_t>(row.Int(c))].elevation;
 }
 
-// The mean of two readings of one point; a missing one is left out, so that a
-// point with no reading at all stays missing.
-double MeanValue(double a, double b) {
-  if (a == MissingValue) return b;
-  if (b == MissingValue) return a;
-  return (a + b) / 2;
-}
-
 double GeometricMeanValue(double a, double b) {
   if (a == MissingValue) return b;
   if (b == MissingValue) return a;
@@ -46,7 +38,9 @@ double GeometricMeanValue(double a, double b) {
   return std::isfinite(g) ? g : MissingValue;
 }
 
-double MeanEta(double a, double b) {
+// The mean of a forward and a reverse reading: the value of the equivalent
+// symmetric array, which one of them alone does not give.
+double MeanOfBoth(double a, double b) {
   return a == MissingValue || b == MissingValue ? MissingValue : (a + b) / 2;
 }
 
@@ -244,9 +238,9 @@ IP1dSoundings BuildIP1dSoundings(const SurveyModel& model, const IP1dExportChoic
         break;  // the first reading of a point holds
       case IP1dPage::PoleDipole:
       case IP1dPage::DipoleDipole:
-        snd.value[p] = transform ? MeanValue(snd.value[p], r.value)
+        snd.value[p] = transform ? MeanOfBoth(snd.value[p], r.value)
                                  : GeometricMeanValue(snd.value[p], r.value);
-        snd.eta[p] = MeanEta(snd.eta[p], r.eta);
+        snd.eta[p] = MeanOfBoth(snd.eta[p], r.eta);
         if (transform) snd.count[p] += 1;
         break;
     }
@@ -402,10 +396,29 @@ std::string IP1dNothingToWrite(const SurveyModel& model, const IP1dExportChoices
   const std::string page(InUiLanguage(kPages[static_cast<int>(choices.page)][0],
                                       kPages[static_cast<int>(choices.page)][1]));
   if (rows.empty()) return FileTextWith(FileText::NoRowsOfPage, {page});
-  for (const std::size_t i : rows) {
-    if (model.Measurements[i][col::Rho] != MissingValue) return {};
+  if (std::none_of(rows.begin(), rows.end(),
+                   [&](std::size_t i) { return model.Measurements[i][col::Rho] != MissingValue; })) {
+    return FileTextWith(FileText::NothingMeasuredOfPage, {page});
   }
-  return FileTextWith(FileText::NothingMeasuredOfPage, {page});
+  // Measured rows may still give no sounding a value (the transform values a point
+  // only from its forward and reverse readings): a file of "*" alone holds nothing.
+  IP1dSoundings data;
+  try {
+    const FilePlaces places(model, {});
+    data = BuildIP1dSoundings(model, choices, &places);
+  } catch (const std::exception&) {
+    return {};
+  }
+  for (const sound& snd : data.soundings) {
+    for (const double v : snd.valueByColumn) {
+      if (v != MissingValue) return {};
+    }
+  }
+  // No row the file can hold: the geometry's refusal says why.
+  if (data.soundings.empty()) return {};
+  const bool unpaired = choices.page == IP1dPage::PoleDipole && choices.transform && !choices.forwardReverse;
+  return FileTextWith(FileText::NoSoundingValue,
+                      {page, unpaired ? FileTextFor(FileText::UnpairedReadings) : std::string()});
 }
 
 FileCommandResult ExportIP1d(const std::filesystem::path& file, const SurveyModel& model,

@@ -104,8 +104,8 @@ std::filesystem::path IP1dFileName(const std::filesystem::path& file);
 std::vector<std::size_t> IP1dPageRows(const SurveyModel& model, const IP1dExportChoices& choices);
 
 // Why the chosen page gives no file, shown before its file is asked for: no row of
-// its array, or none of them with a measured apparent resistivity. Empty when the
-// page has something to write.
+// its array, none of them with a measured apparent resistivity, or no sounding
+// that gets a value from them. Empty when the page has something to write.
 std::string IP1dNothingToWrite(const SurveyModel& model, const IP1dExportChoices& choices);
 
 // Builds the soundings and writes them under IP1dFileName(file), atomically. No AB

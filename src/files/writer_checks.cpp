@@ -163,14 +163,31 @@ std::optional<FileCommandResult> RefuseForGeometry(Prompt& prompt, const Geometr
   return result;
 }
 
-std::string ShortNumberText(double v) {
-  std::array<char, 32> buf;
-  const auto end = std::to_chars(buf.data(), buf.data() + buf.size(), v, std::chars_format::general, 7);
+namespace {
+
+std::string NumberText(double v, int digits) {
+  std::array<char, 40> buf;
+  const auto end = std::to_chars(buf.data(), buf.data() + buf.size(), v, std::chars_format::general, digits);
   return std::string(buf.data(), end.ptr);
 }
 
+}  // namespace
+
+std::string ShortNumberText(double v) { return NumberText(v, 7); }
+
+std::pair<std::string, std::string> DistinctNumberTexts(double a, double b) {
+  // Seventeen digits tell any two doubles apart.
+  for (int digits = 7;; ++digits) {
+    std::string ta = NumberText(a, digits), tb = NumberText(b, digits);
+    if (ta != tb || digits >= 17) return {std::move(ta), std::move(tb)};
+  }
+}
+
 UnwritableValue::UnwritableValue(std::string quantity, double value, std::string reason)
-    : text_(FileTextWith(FileText::UnwritableValue, {std::move(quantity), ShortNumberText(value), std::move(reason)})) {}
+    : UnwritableValue(std::move(quantity), ShortNumberText(value), std::move(reason)) {}
+
+UnwritableValue::UnwritableValue(std::string quantity, const std::string& valueText, std::string reason)
+    : text_(FileTextWith(FileText::UnwritableValue, {std::move(quantity), valueText, std::move(reason)})) {}
 
 std::string UnwritableValue::Refusal(const std::filesystem::path& file) const {
   return FileTextFor(FileText::CannotWrite) + file.filename().string() + ": " + text_;

@@ -14,6 +14,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "files/file_context.h"
 #include "files/file_texts.h"
@@ -110,6 +111,8 @@ class UnwritableValue : public std::exception {
   // `quantity` names the number ("the chargeability of protocol row 3"), `reason`
   // says why the file cannot hold it.
   UnwritableValue(std::string quantity, double value, std::string reason);
+  // The same with the value as `valueText` gives it.
+  UnwritableValue(std::string quantity, const std::string& valueText, std::string reason);
   const char* what() const noexcept override { return text_.c_str(); }
   // "Cannot write file <name>: <quantity> = <value>, a value the file cannot hold: <reason>"
   std::string Refusal(const std::filesystem::path& file) const;
@@ -120,6 +123,9 @@ class UnwritableValue : public std::exception {
 
 // A number as a refusal shows it: seven significant digits at most ("1e+308").
 std::string ShortNumberText(double v);
+// Two numbers that differ as a refusal shows them: seven significant digits, or as
+// many more as it takes for their texts to differ (4 and 4.0000000002).
+std::pair<std::string, std::string> DistinctNumberTexts(double a, double b);
 
 // Quantities a refusal names, in the current language: `quantity` (QuantityWindow
 // ...) with `values` in its places, of the table's row `row` (0-based) or of the

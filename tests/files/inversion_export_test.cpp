@@ -11,6 +11,7 @@
 
 #include "files_fixture.h"
 #include "platform/long_real.h"
+#include "support/language_guard.h"
 
 namespace tarv {
 namespace {
@@ -206,10 +207,17 @@ TEST_F(InversionExport, GraphModeTakesTheFirstRowOfEachPoint) {
   ASSERT_TRUE(Export("g.q2d", 0).done);
   const std::string text = ReadFile(dir / "g.q2d");
   const std::string prefix = L(0) + L(15) + L(5) + L(10) + L(0) + L(0) + L(0) + L(0);
-  // Row 4 has no U/I: its synthetic U/I, whatever the header says.
+  // Row 4 has no U/I: absent in a file of " res " (its synthetic U/I would read
+  // back as measured).
   const std::string end = L(1) + "\r\n";  // the weight
   EXPECT_EQ(text, "c1 c2 p1 p2 c1z c2z p1z p2z  res  weight\r\n" + prefix + L(2) + end + prefix +
-                      L(1) + end + prefix + L(0.125) + end + prefix + L(2) + end);
+                      L(1) + end + prefix + L(MissingValue) + end + prefix + L(2) + end);
+  // A plan's rows alone: a file of " tres ", each row its synthetic U/I.
+  for (MeasurementRow& r : model.Measurements) r[col::UI] = MissingValue;
+  ASSERT_TRUE(Export("t.q2d", 0).done);
+  EXPECT_EQ(ReadFile(dir / "t.q2d"), "c1 c2 p1 p2 c1z c2z p1z p2z  tres  weight\r\n" + prefix + L(0.125) + end +
+                                         prefix + L(0.125) + end + prefix + L(0.125) + end + prefix + L(0.125) +
+                                         end);
   // No point of a shown curve: no row to write, nothing is asked or written.
   choices.graphPoints.clear();
   const FileCommandResult none = ExportInversionFile(dir / "h.q2d", model, 0, choices, prompt);
@@ -306,20 +314,106 @@ TEST_F(InversionExport, ReadBackGivesTheSameElectrodesAndValues) {
 
 class Res2dInvExport : public InversionExport {};
 
-TEST_F(Res2dInvExport, WholeFileWithIPAndARowWithoutChargeability) {
+// Every line of a file with chargeabilities holds one, and its readers take it as
+// measured: rows without one are left out on Yes to a question that counts them
+// and names the first; No (the default button) writes nothing.
+TEST_F(Res2dInvExport, WholeFileWithIPAndRowsWithoutChargeability) {
   AddRow(0, 1, 2, 3, 12.5, 1, 2.5);
   AddRow(-1, 1, 2, 3, 1.5, 1, MissingValue);
   AddRow(-1, 1, -1, 3, 0.75, 1, 0.123);
   AddRow(0, 1, 2, 3, MissingValue, 1, 1.5);
+  AddRow(0, 2, 1, 3, 3.25, 1, MissingValue);
+  const std::string question =
+      "The Res2dInv file: each of its lines holds a chargeability (eta), which an inversion takes as measured; 2 of "
+      "the 4 rows to be written have none; the first is protocol row 2. Write the file without those rows (it "
+      "would hold 2 of the 4 rows)? (No: nothing is written)";
+  prompt.AnswerNo();
+  const FileCommandResult no = ExportRes2dInv(dir / "r.txt", model, "5", prompt);
+  EXPECT_FALSE(no.done);
+  EXPECT_EQ(no.message, "");
+  EXPECT_FALSE(std::filesystem::exists(dir / "r.dat"));
+  ASSERT_EQ(prompt.asked().size(), 1u);
+  EXPECT_EQ(prompt.asked()[0].text, question);
+  EXPECT_TRUE(prompt.asked()[0].noByDefault);
+
+  prompt.AnswerYes();
   ASSERT_TRUE(ExportRes2dInv(dir / "r.txt", model, "5", prompt).done);
+  EXPECT_EQ(prompt.asked().back().text, question);
+  EXPECT_TRUE(prompt.Messages().empty());
   EXPECT_EQ(ReadFile(dir / "r.dat"),
             "Imported from TarvProtocol\r\n5\r\n11\r\n15\r\n"
-            "Type of measurement (0=app. resistivity,1=resistance)\r\n1\r\n3\r\n1\r\n"
+            "Type of measurement (0=app. resistivity,1=resistance)\r\n1\r\n2\r\n1\r\n"
             "1\r\nChargeability\r\nmV/V\r\n0.0,1.0\r\n"
             "4 0 0  5 0  10 0  15 0  -12.500 25\r\n"
-            "3 5 0  10 0  15 0  1.500 0\r\n"
             "2 5 0  15 0  0.750 1.230\r\n"
             "0\r\n0\r\n0\r\n0\r\n0\r\n");
+
+  // In Russian, with one row and the first named by its place in the table.
+  testing::MessageLanguageScope russian(kLanguageRussian);
+  model.Measurements[1][col::Eta] = 0.5;
+  prompt.AnswerNo();
+  EXPECT_FALSE(ExportRes2dInv(dir / "r.txt", model, "5", prompt).done);
+  EXPECT_EQ(prompt.asked().back().text,
+            "Файл программы Res2dInv: в каждой его строке записывается поляризуемость (ηк), и инверсия принимает её "
+            "за измеренную; у 1 из 4 записываемых строк поляризуемости нет; первая - строка протокола 5. Записать "
+            "файл без этой строки (в него вошло бы 3 из 4 строк)? (Нет: файл не записывается)");
+}
+
+// Which rows lack a chargeability, and whether the file is one with chargeabilities
+// at all: only the rows the file holds count, a survey whose chargeabilities are all
+// 0 or absent is a file of resistances (nothing asked), and a row without U/I is
+// not in the file either way.
+TEST_F(Res2dInvExport, RowsWithoutChargeabilityAreCountedAmongTheRowsHeld) {
+  struct Case {
+    const char* what;
+    std::vector<std::array<double, 6>> rows;  // A B M N U/I eta
+    const char* asked;                        // a part of the question; null: none asked
+    std::size_t written;                      // rows in the file on Yes
+    bool ip;                                  // a file with chargeabilities
+  };
+  const Case cases[] = {
+      {"all chargeabilities 0 or absent", {{0, 1, 2, 3, 1, 0}, {0, 1, 2, 3, 2, MissingValue}}, nullptr, 2, false},
+      {"the row without one has no U/I",
+       {{0, 1, 2, 3, 1, 2}, {0, 1, 2, 3, MissingValue, MissingValue}}, nullptr, 1, true},
+      {"a row the file cannot hold (A at M's place) is no row to ask about",
+       {{0, 1, 2, 3, 1, 2}, {2, 1, 2, 3, 1, MissingValue}, {0, 1, 3, 2, 1, MissingValue}},
+       "1 of the 2 rows to be written has none; the first is protocol row 3. Write the file without that row (it "
+       "would hold 1 of the 2 rows)",
+       1, true},
+      {"a chargeability of 0 is one", {{0, 1, 2, 3, 1, 2}, {0, 1, 2, 3, 1, 0}, {0, 2, 1, 3, 1, MissingValue}},
+       "1 of the 3 rows to be written has none; the first is protocol row 3", 2, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    model.Measurements.clear();
+    for (const auto& r : c.rows) AddRow(r[0], r[1], r[2], r[3], r[4], 1, r[5]);
+    prompt = ScriptedPrompt();
+    prompt.AnswerYes().AnswerYes();  // this question, and the geometry's
+    std::filesystem::remove(dir / "h.dat");
+    ASSERT_TRUE(ExportRes2dInv(dir / "h", model, "5", prompt).done) << ::testing::PrintToString(prompt.Messages());
+    const bool asked = !prompt.asked().empty() && prompt.asked()[0].text.find("chargeability") != std::string::npos;
+    if (c.asked == nullptr) {
+      EXPECT_FALSE(asked) << prompt.asked()[0].text;
+    } else {
+      ASSERT_TRUE(asked);
+      EXPECT_NE(prompt.asked()[0].text.find(c.asked), std::string::npos) << prompt.asked()[0].text;
+    }
+    // Read back: the rows kept, each with a chargeability where the survey has one.
+    SurveyModel back;
+    FileControls backControls;
+    SurveyDraft d = StartDraft(back, backControls, false);
+    ReaderCall call{dir / "h.dat", d, back, prompt, settings};
+    ASSERT_TRUE(ImportRes2dInvDat(call).loaded());
+    CommitDraft(std::move(d), back, backControls);
+    ASSERT_EQ(back.Measurements.size(), c.written);
+    for (const MeasurementRow& r : back.Measurements) {
+      const bool found = std::any_of(c.rows.begin(), c.rows.end(), [&](const std::array<double, 6>& w) {
+        // A file of resistances alone gives no chargeability back.
+        return w[4] == std::fabs(r[col::UI]) && r[col::Eta] == (c.ip ? w[5] : MissingValue);
+      });
+      EXPECT_TRUE(found) << r[col::UI] << " " << r[col::Eta];
+    }
+  }
 }
 
 TEST_F(Res2dInvExport, ReadBackGivesTheSameElectrodesAndValues) {

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <vector>
 
 #include "files_fixture.h"
 #include "platform/long_real.h"
@@ -136,12 +138,12 @@ TEST_F(IP1dExport, PoleDipoleTransformMergesForwardAndReverse) {
   AddRow(-1, 6, 2, 4, 30, 3);                         // its reverse partner
   AddRow(-1, 0, 4, 6, 7, 5);                          // no partner: absent
   AddRow(-1, 10, 6, 8, MissingValue, 4);              // no value ...
-  AddRow(4, -1, 6, 8, 12, MissingValue);              // ... its partner has one
+  AddRow(4, -1, 6, 8, 12, MissingValue);              // ... its partner's alone is no symmetric one
   choices.page = IP1dPage::PoleDipole;
   EXPECT_EQ(Export(), "0 0\r\n" + L(3) + L(5) + "\r\n" + L(2) + L(2) + "\r\n" +
                           "{\r\n1\r\n" + Place(3, 2) + "ro_a 20 * \r\neta_a 2 * \r\n}\r\n" +
                           "{\r\n2\r\n" + Place(5, 1.5) + "ro_a * * \r\neta_a * * \r\n}\r\n" +
-                          "{\r\n3\r\n" + Place(7, 0) + "ro_a 12 * \r\neta_a * * \r\n}\r\n");
+                          "{\r\n3\r\n" + Place(7, 0) + "ro_a * * \r\neta_a * * \r\n}\r\n");
 
   // Bottom system: U/I instead of the apparent resistivity and the water header.
   choices.bottom = true;
@@ -253,12 +255,13 @@ TEST_F(IP1dExport, NothingToWriteAndFailures) {
   EXPECT_EQ(prompt.Messages(), std::vector<std::string>{none.message});
   IP1dExportChoices poleDipole;
   poleDipole.page = IP1dPage::PoleDipole;
+  AddRow(-1, 6, 4, 2, 12, 1);  // the reverse reading: its point gets a value
   EXPECT_EQ(IP1dNothingToWrite(model, poleDipole), "");
-  model.Measurements.back()[col::Rho] = MissingValue;
+  for (MeasurementRow& r : model.Measurements) r[col::Rho] = MissingValue;
   EXPECT_EQ(IP1dNothingToWrite(model, poleDipole),
             "No row of the array \"Pole-dipole\" holds a measured apparent resistivity: no TarvIP1d file is "
             "written.");
-  model.Measurements.back()[col::Rho] = 10;
+  for (MeasurementRow& r : model.Measurements) r[col::Rho] = 10;
 
   choices.page = IP1dPage::PoleDipole;
   const FileCommandResult noFolder = ExportIP1d(dir / "no folder" / "n", model, choices, prompt);
@@ -271,6 +274,65 @@ TEST_F(IP1dExport, NothingToWriteAndFailures) {
   EXPECT_FALSE(bad.done);
   EXPECT_NE(bad.message.find("electrode index 30"), std::string::npos) << bad.message;
   EXPECT_EQ(ReadFile(dir / "old.qlf"), "old");
+}
+
+// Measured rows that give no sounding a value write no file of "*" alone: the
+// reason is said before a file is asked for, and the export writes nothing.
+TEST_F(IP1dExport, NoSoundingWithAValueWritesNoFile) {
+  struct Case {
+    const char* what;
+    IP1dPage page;
+    bool forwardReverse;
+    std::vector<std::array<double, 5>> rows;  // A B M N rho
+    const char* refusal;                      // null: written
+  };
+  const char* const unpaired =
+      "No sounding of the array \"Pole-dipole\" gets an apparent resistivity (with \"Transform to symmetric\" "
+      "ticked a point gets one only from a forward and a reverse reading together): no TarvIP1d file is written.";
+  const Case cases[] = {
+      {"one reading without its reverse", IP1dPage::PoleDipole, false, {{-1, 0, 2, 4, 10}}, unpaired},
+      {"two readings, neither reversed", IP1dPage::PoleDipole, false, {{-1, 0, 2, 4, 10}, {-1, 0, 3, 5, 11}},
+       unpaired},
+      {"a reverse without a value and one unpaired", IP1dPage::PoleDipole, false,
+       {{-1, 0, 2, 4, MissingValue}, {-1, 6, 4, 2, MissingValue}, {-1, 0, 3, 5, 11}}, unpaired},
+      {"a pair", IP1dPage::PoleDipole, false, {{-1, 0, 2, 4, 10}, {-1, 6, 4, 2, 12}}, nullptr},
+      {"forward and reverse kept apart", IP1dPage::PoleDipole, true, {{-1, 0, 2, 4, 10}}, nullptr},
+      {"dipole-dipole: a geometric mean of values of both signs", IP1dPage::DipoleDipole, false,
+       {{0, 1, 2, 3, 10}, {0, 1, 2, 3, -10}},
+       "No sounding of the array \"Dipole-dipole\" gets an apparent resistivity: no TarvIP1d file is written."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    model.Measurements.clear();
+    for (const auto& r : c.rows) AddRow(r[0], r[1], r[2], r[3], r[4], 1);
+    IP1dExportChoices ch;
+    ch.page = c.page;
+    ch.forwardReverse = c.forwardReverse;
+    const std::string why = IP1dNothingToWrite(model, ch);
+    std::filesystem::remove(dir / "s.qlf");
+    const FileCommandResult r = ExportIP1d(dir / "s", model, ch, prompt);
+    if (c.refusal == nullptr) {
+      EXPECT_EQ(why, "");
+      ASSERT_TRUE(r.done) << r.message;
+      EXPECT_NE(ReadFile(dir / "s.qlf").find("ro_a 1"), std::string::npos) << ReadFile(dir / "s.qlf");
+      continue;
+    }
+    EXPECT_EQ(why, c.refusal);
+    EXPECT_FALSE(r.done);
+    EXPECT_EQ(r.message, c.refusal);
+    EXPECT_EQ(prompt.Messages().back(), c.refusal);
+    EXPECT_FALSE(std::filesystem::exists(dir / "s.qlf"));
+  }
+  // In Russian too.
+  model.Measurements.clear();
+  AddRow(-1, 0, 2, 4, 10, 1);
+  IP1dExportChoices ch;
+  ch.page = IP1dPage::PoleDipole;
+  SetMessageLanguage(kLanguageRussian);
+  EXPECT_EQ(IP1dNothingToWrite(model, ch),
+            "Ни одно зондирование установки «Поль-диполь» не получило значения ρк (при отметке «Пересчитывать в "
+            "четырехэлектродную» точка получает значение только из прямого и обратного измерений вместе): файл "
+            "TarvIP1d не записывается.");
 }
 
 TEST_F(IP1dExport, DefaultPageAndTheWriterTable) {

@@ -82,7 +82,13 @@ convert(TRUE ${OUT}/m.q2d ${OUT}/n.q2d)
 same(${OUT}/m.q2d ${OUT}/n.q2d)
 convert(TRUE ${DATA}/survey.qkp ${OUT}/o.dat)
 convert(TRUE ${DATA}/survey.qkp ${OUT}/p.ip2)
-convert(TRUE ${DATA}/survey.qkp ${OUT}/p1.txt.qlf)
+# Its pole-dipole readings have no reverse partners: no sounding gets a value, and
+# a 1-D file of "*" alone is not written.
+convert(FALSE ${DATA}/survey.qkp ${OUT}/p1.txt.qlf)
+if(EXISTS ${OUT}/p1.txt.qlf OR NOT last_error MATCHES
+   "No sounding of the array \"Pole-dipole\" gets an apparent resistivity .with \"Transform to symmetric\" ticked a point gets one only from a forward and a reverse reading together.: no TarvIP1d file is written.")
+  message(FATAL_ERROR "survey.qkp to a 1-D file: ${last_error}")
+endif()
 # Resistances carry the sign of the factor their written electrode order gives: a
 # pole-dipole with the receiver's order reversed and a dipole-dipole (K < 0) of
 # apparent resistivity 100 are written negative, so that K times them is 100 again.
@@ -124,7 +130,7 @@ foreach(written signs-back.q2d signs-out.dat signs-back.ip2)
     message(FATAL_ERROR "${written} reads back with the U/I ${back}, written from ${opened}")
   endif()
 endforeach()
-foreach(f o.dat p.ip2 p1.txt.qlf)
+foreach(f o.dat p.ip2)
   if(NOT EXISTS ${OUT}/${f})
     message(FATAL_ERROR "survey-convert wrote no ${f}")
   endif()
@@ -191,6 +197,21 @@ convert(FALSE ${OUT}/zero.q2d ${OUT}/zero.ip2)
 if(EXISTS ${OUT}/zero.ip2 OR NOT last_error MATCHES
    "zero.ip2: the value of IP window 1 of protocol row 1 = 3, a value the file cannot hold: the file holds it times U/I / 100, and the row's U/I is 0")
   message(FATAL_ERROR "zero.q2d to zero.ip2: ${last_error}")
+endif()
+# A window that reads back otherwise (over a U/I so small that the product loses
+# digits) is named with what its reader would give, in digits that tell them apart.
+file(WRITE ${OUT}/tiny.q2d "c1 c2 p1 p2 ro_a eta_a ipi1\n0 5 10 15 1e-310 4 4\n")
+convert(FALSE ${OUT}/tiny.q2d ${OUT}/tiny.ip2)
+if(EXISTS ${OUT}/tiny.ip2 OR NOT last_error MATCHES
+   "tiny.ip2: the value of IP window 1 of protocol row 1 = 4, a value the file cannot hold: the file's reader would read it back as 3.9999999998\n")
+  message(FATAL_ERROR "tiny.q2d to tiny.ip2: ${last_error}")
+endif()
+# A 1-D file whose one sounding gets no value (a pole-dipole reading without its
+# reverse partner) is not written.
+file(WRITE ${OUT}/unpaired.q2d "c1 c2 p1 p2 res\n123456789.0 123456794.0 123456799.0 123456804.0 10\n")
+convert(FALSE ${OUT}/unpaired.q2d ${OUT}/unpaired.qlf)
+if(EXISTS ${OUT}/unpaired.qlf OR NOT last_error MATCHES "No sounding of the array \"Pole-dipole\" gets an apparent resistivity")
+  message(FATAL_ERROR "unpaired.q2d to unpaired.qlf: ${last_error}")
 endif()
 # Positions a comma-separated file gives at 9999 m or farther are read as remote
 # electrodes, and the open says how many and where the first is.
@@ -402,11 +423,47 @@ foreach(output pairs.dat pairs.ip2 pairs.qlf)
   endif()
 endforeach()
 
+# An IP survey with rows that have no chargeability, as a Res2dInv file: every line
+# of it holds one, so the rows without are left out on a yes, and on a no (the
+# default) nothing is written. Read back, each row holds the survey's values.
+file(WRITE ${OUT}/unmeasured.q2d "c1 c2 p1 p2 res eta_a\n0 5 10 15 100 2.5\n5 10 15 20 50 *\n"
+     "10 15 20 25 40 1.5\n15 20 25 30 30 *\n20 25 30 35 20 0.125\n")
+convert(FALSE ${OUT}/unmeasured.q2d ${OUT}/unmeasured-no.dat)
+if(EXISTS ${OUT}/unmeasured-no.dat OR NOT last_error MATCHES
+   "The Res2dInv file: each of its lines holds a chargeability .eta., which an inversion takes as measured; 2 of the 5 rows to be written have none; the first is protocol row 2. Write the file without those rows .it would hold 3 of the 5 rows.\\? .No: nothing is written. -> no .the default.")
+  message(FATAL_ERROR "unmeasured.q2d to a Res2dInv file without an answer: ${last_error}")
+endif()
+convert(TRUE ${OUT}/unmeasured.q2d ${OUT}/unmeasured.dat --answer yes)
+file(STRINGS ${OUT}/unmeasured.dat dat)
+list(SUBLIST dat 6 6 header)
+list(SUBLIST dat 12 3 lines)
+if(NOT header STREQUAL "3;1;1;Chargeability;mV/V;0.0,1.0"
+   OR NOT lines STREQUAL "4 0 0  5 0  10 0  15 0  -100.0 25;4 10 0  15 0  20 0  25 0  -40.0 15;4 20 0  25 0  30 0  35 0  -20.0 1.250")
+  message(FATAL_ERROR "unmeasured.dat: ${dat}")
+endif()
+# Read back: the rows kept, each with its U/I and chargeability (percent again).
+convert(TRUE ${OUT}/unmeasured.dat ${OUT}/unmeasured-back.qkp)
+file(STRINGS ${OUT}/unmeasured-back.qkp project)
+set(values "")
+foreach(line IN LISTS project)
+  string(REPLACE " " ";" words "${line}")
+  list(LENGTH words n)
+  if(n EQUAL 70)
+    list(GET words 23 ui)
+    list(GET words 25 eta)
+    list(APPEND values "${ui}/${eta}")
+  endif()
+endforeach()
+if(NOT values STREQUAL "100/2.5000;40/1.5000;20/0.1250")
+  message(FATAL_ERROR "unmeasured.dat reads back as ${values}")
+endif()
+
 # Every question the converter meets is answered as the window's buttons answer it:
 # yes and no in any letter case; a question without an answer takes the window's
-# default button (No to a file that cannot hold the survey's geometry, Yes to the
-# others: to add to a file that is there, to go on with another count of records);
-# any other answer is a usage error (exit status 2) that writes nothing.
+# default button (No to a file that cannot hold the survey's geometry or leaves out
+# rows without a chargeability, Yes to the others: to add to a file that is there,
+# to go on with another count of records); any other answer is a usage error (exit
+# status 2) that writes nothing.
 convert(TRUE ${DATA}/survey.qkp ${OUT}/fresh.q2d)
 file(READ ${OUT}/fresh.q2d fresh HEX)
 set(prior_text "c1 c2 p1 p2 c1z c2z p1z p2z  res  weight\r\n")
@@ -418,12 +475,16 @@ foreach(answer "" yes YES Yes no NO No nein)
     set(given --answer ${answer})
     set(tag ${answer})
   endif()
-  foreach(question geometry exists count)
+  foreach(question geometry chargeability exists count)
     string(TOLOWER "${answer}" word)
     set(target ${OUT}/answer-${question}-${tag})
     if(question STREQUAL "geometry")
       set(target ${target}.dat)
       set(args ${OUT}/grid.q3d ${target} ${given})
+      set(by_default no)
+    elseif(question STREQUAL "chargeability")
+      set(target ${target}.dat)
+      set(args ${OUT}/unmeasured.q2d ${target} ${given})
       set(by_default no)
     elseif(question STREQUAL "exists")
       set(target ${target}.q2d)
@@ -491,7 +552,7 @@ endforeach()
 # --help says which default each question takes.
 execute_process(COMMAND ${TOOL} --help OUTPUT_VARIABLE help)
 string(REGEX REPLACE "[ \n]+" " " help "${help}")
-if(NOT help MATCHES "without an answer takes the default button the window gives it: No to writing a file that cannot hold the survey's geometry; Yes to the others"
+if(NOT help MATCHES "without an answer takes the default button the window gives it: No to writing a file that cannot hold the survey's geometry and to leaving the rows without a chargeability out of a Res2dInv file; Yes to the others"
    OR NOT help MATCHES "append to an inversion text \\(.q2d, .q3d, .cht\\) that is there already \\(the rows are appended\\)"
    OR NOT help MATCHES "no to appending to an inversion text that is there already writes the file anew in its place, as the window does, and exits with 0")
   message(FATAL_ERROR "--help: ${help}")

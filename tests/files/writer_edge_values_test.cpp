@@ -3,6 +3,7 @@
 // refused with the reason and nothing is written.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
@@ -15,6 +16,7 @@
 #include "files/open_save.h"
 #include "files_fixture.h"
 #include "model/geometry.h"
+#include "model/number_text.h"
 #include "platform/rounding.h"
 #include "support/language_guard.h"
 
@@ -303,6 +305,75 @@ TEST_F(WriterEdgeValues, EveryFileGivesItsNumbersBackOrIsRefusedWithTheReason) {
   }
 }
 
+// A number the survey does not hold (a row without U/I, chargeability or window)
+// is written as absent, or its row is left out of the file on the user's Yes (a
+// Res2dInv file with chargeabilities holds one on every line); on No nothing is
+// written. No file gives back a number where the survey has none.
+TEST_F(WriterEdgeValues, NoFileGivesANumberTheSurveyLacks) {
+  int n = 0;
+  for (const Writer& w : Writers()) {
+    for (const Held& h : w.held) {
+      if (h.quantity != Quantity::UI && h.quantity != Quantity::Eta && h.quantity != Quantity::Window) continue;
+      for (const bool yes : {false, true}) {
+        SCOPED_TRACE(std::string(w.name) + ", no " + kQuantityNames[static_cast<int>(h.quantity)] +
+                     (yes ? ", Yes" : ", No"));
+        Prepare(w, h.quantity, MissingValue);
+        MeasurementRow& row = model.Measurements[static_cast<std::size_t>(FirstRow(model) - model.Measurements.data())];
+        // A row not measured holds no value from which U/I comes back.
+        if (h.quantity == Quantity::UI) row[col::U] = row[col::Rho] = MissingValue;
+        prompt = ScriptedPrompt();
+        const std::string ext = std::filesystem::path(w.file).extension().string();
+        if (ext == ".q2d" || ext == ".q3d" || ext == ".cht") prompt.AnswerInput("0");
+        yes ? prompt.AnswerYes() : prompt.AnswerNo();
+        const std::filesystem::path target = dir / (std::to_string(++n) + w.file);
+        FileContext ctx = Context();
+        const FileCommandResult r = SaveByExtension(ctx, target);
+        EXPECT_TRUE(prompt.Messages().empty()) << ::testing::PrintToString(prompt.Messages());
+        const bool asked = std::any_of(prompt.asked().begin(), prompt.asked().end(),
+                                       [](const ScriptedPrompt::Asked& a) { return a.kind == ScriptedPrompt::Kind::YesNo; });
+        if (!r.done) {
+          EXPECT_TRUE(asked && !yes) << "refused: " << r.message;
+          EXPECT_FALSE(std::filesystem::exists(target));
+          continue;
+        }
+        EXPECT_TRUE(!asked || yes);
+        if (w.backFilter < 0) {
+          // Each sounding of the 1-D file is one row: its values are the row's, or "*".
+          std::istringstream in(ReadFile(r.written));
+          std::string line;
+          std::vector<std::string> values;
+          while (std::getline(in, line)) {
+            std::istringstream words(line);
+            std::string word;
+            words >> word;
+            const int c = word == "ro_a" ? col::Rho : word == "eta_a" ? col::Eta : -1;
+            if (c < 0) continue;
+            std::vector<std::string> survey{"*"};
+            for (const MeasurementRow& m : model.Measurements) {
+              if (m[c] != MissingValue) survey.push_back(FloatToStrDigits(m[c], 2, 1));
+            }
+            while (words >> word) {
+              EXPECT_NE(std::find(survey.begin(), survey.end(), word), survey.end()) << word << " in " << line;
+            }
+          }
+          continue;
+        }
+        SurveyModel back;
+        FileControls backControls;
+        prompt = ScriptedPrompt();
+        ASSERT_TRUE(OpenInto(r.written, w.mode, w.backFilter, back, backControls))
+            << ::testing::PrintToString(prompt.Messages());
+        // The row is in the file without the number, or not in the file at all.
+        EXPECT_EQ(Get(back, h.quantity), MissingValue);
+        EXPECT_EQ(back.Measurements.size(), original_.Measurements.size() - (FirstRow(back) ? 0 : 1));
+        if (asked) {
+          EXPECT_EQ(FirstRow(back), nullptr) << "the user chose to leave the row out";
+        }
+      }
+    }
+  }
+}
+
 // The refusals say which number of which row or electrode the file cannot hold,
 // and why, in the language of the window; nothing is written and the file there
 // stays.
@@ -338,6 +409,11 @@ TEST_F(WriterEdgeValues, TheRefusalNamesTheNumberAndWhy) {
       {"w.ip2", Quantity::UI, std::numeric_limits<double>::denorm_min(), kLanguageEnglish,
        "Cannot write file w.ip2: the value of IP window 1 of protocol row 1 = 3, a value the file cannot hold: "
        "the file's reader would read it back as 0"},
+      // Over a U/I so small that the product loses digits: the window and what its
+      // reader would give, in as many digits as tell them apart.
+      {"w.ip2", Quantity::UI, 1e-312, kLanguageEnglish,
+       "Cannot write file w.ip2: the value of IP window 1 of protocol row 1 = 3, a value the file cannot hold: "
+       "the file's reader would read it back as 2.9999999999"},
       {"r.qlf", Quantity::UI, DBL_MAX, kLanguageEnglish,
        "Cannot write file r.qlf: the apparent resistivity of sounding 1 = inf, a value the file cannot hold: "
        "it is infinite or not a number"},

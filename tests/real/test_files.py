@@ -22,7 +22,16 @@ Numbers a file reads or cannot write are said: a comma-separated line whose far
 electrodes stand at 9999 m or more opens with a box that says how many positions it
 read as remote electrodes and the line of the first, and the survey opens with every
 row; a survey whose chargeability is too large for the mV/V a Res2dInv file holds is
-not saved as one: the box names the number and its row, and no file is written.
+not saved as one: the box names the number and its row, and no file is written; a
+2-D IP window over a U/I so small that the file cannot give it back is refused with
+the window and what its reader would give, in digits that tell them apart.
+
+No file gets a number the survey lacks: an IP survey whose ticked rows lost their ηк
+("Удалить выделенные ВП") saved as a Res2dInv file asks first, counting those rows and
+naming the first; "Нет" writes nothing, "Да" a file without them whose rows read back
+with the survey's places, U/I and ηк. The 1-D IP export window's "Сохранить" on
+pole-dipole readings none of which has its reverse partner says that no sounding gets
+a value, and no file is asked for or written.
 
 Data downloaded from the RUD switch into an empty table keep the switch's electrode
 numbers: the protocol shows them, and the Brelvane protocol saved from it writes
@@ -243,6 +252,8 @@ class ProjectUnderTheDataFilter(unittest.TestCase):
             self.assertEqual(rows_shown(p), len(rows_of(project)))
 
 
+# The main window's menu "Опции".
+MAIN_OPTIONS = ("Опции", "Options")
 # The save filter's Res2dInv item, five down from the project file.
 RES2DINV_STEPS = 4
 QUESTION_ANSWERS = {"ru": ("Нет", "Да"), "en": ("No", "Yes")}
@@ -535,12 +546,16 @@ class NumbersOfFilesAreSaid(unittest.TestCase):
                "отсутствующие (удалённые) электроды: %d, первое из них - в строке %d",
                "Режим коммутации сменён",
                "Не удалось записать файл eta.dat: поляризуемость (строка протокола 1) = 1e+308 — такое значение "
-               "файл не может хранить: файл хранит его умноженным на 10, а это больше наибольшего числа"),
+               "файл не может хранить: файл хранит его умноженным на 10, а это больше наибольшего числа",
+               "Не удалось записать файл tiny.ip2: значение окна ВП 1 (строка протокола 1) = 4 — такое значение "
+               "файл не может хранить: программа чтения файла прочла бы его как 3.9999999998"),
         "en": ("File far.csv: %d electrode positions of 9999 or more in size read as absent (remote) electrodes, "
                "the first in line %d",
                "The switch mode is changed",
                "Cannot write file eta.dat: the chargeability of protocol row 1 = 1e+308, a value the file cannot "
-               "hold: the file holds it times 10, beyond the largest number"),
+               "hold: the file holds it times 10, beyond the largest number",
+               "Cannot write file tiny.ip2: the value of IP window 1 of protocol row 1 = 4, a value the file cannot "
+               "hold: the file's reader would read it back as 3.9999999998"),
     }
 
     def said(self, p):
@@ -557,7 +572,7 @@ class NumbersOfFilesAreSaid(unittest.TestCase):
             text, box = p.message()
 
     def run_in(self, language):
-        told, mode_changed, refused = self.TEXTS[language]
+        told, mode_changed, refused, window_refused = self.TEXTS[language]
         csv, rows, far, first = far_line_csv()
         with realprog.Display((1024, 700), accessible=True) as d, realprog.Program(d, language=language) as p:
             line = os.path.join(p.work, "far.csv")
@@ -599,6 +614,216 @@ class NumbersOfFilesAreSaid(unittest.TestCase):
                 self.assertFalse(os.path.exists(target))
                 p.window(r"eta\.q2d")
                 self.assertEqual(measurements_shown(p), 2, "the survey stays open")
+
+            # A U/I so small that the window times it loses digits: the box names the
+            # window and what the file's reader would give, in digits that differ.
+            with self.subTest("a window the 2-D IP file reads back otherwise"):
+                tiny = os.path.join(p.work, "tiny.q2d")
+                with open(tiny, "wb") as f:
+                    f.write(b"c1 c2 p1 p2 ro_a eta_a ipi1\r\n0 5 10 15 1e-310 4 4\r\n")
+                p.click_control(w, realprog.FILE_MENU_NAMES)
+                p.click_control(w, realprog.OPEN_NAMES, idle=False)
+                p.file_dialog(realprog.OPEN_CAPTION, tiny)
+                p.opened(tiny)
+                no_message(self, p)
+                target = os.path.join(p.work, "tiny.ip2")
+                p.click_control(w, MAIN_OPTIONS)
+                p.click_control(w, ("Экспорт в TarvIP2d", "Export to TarvIP2d"), idle=False)
+                p.file_dialog(realprog.SAVE_CAPTION, target)
+                p.wait_gone(realprog.SAVE_CAPTION)
+                realprog.wait_until(lambda: p.boxes() or os.path.exists(target), 20, "a box or the file")
+                p.wait_idle()
+                self.assertEqual(self.said(p), [window_refused])
+                self.assertFalse(os.path.exists(target))
+
+    def test_in_russian(self):
+        self.run_in("ru")
+
+    def test_in_english(self):
+        self.run_in("en")
+
+
+def survey_rows():
+    """The rows of the harness's survey as its project holds them: [(x, elevation) of
+    A, B, M, N (None for an absent one), U/I, ηк]."""
+    lines = realprog.survey().decode("cp1251").splitlines()
+    count = int(lines[2])
+    places = [(float(w[0]), float(w[7])) for w in (line.split() for line in lines[3:3 + count])]
+    value = lambda t: None if t == "*" else float(t)
+    rows = []
+    for w in (line.split() for line in lines):
+        if len(w) > 69 and w[0] == "*":
+            rows.append(([None if int(float(w[c])) < 0 else places[int(float(w[c]))] for c in (1, 2, 3, 4)],
+                         value(w[23]), value(w[25])))
+    return rows
+
+
+def res2dinv_rows(path):
+    """(header lines, data rows) of a Res2dInv general-array file as its reader takes
+    them: each row [(x, elevation) of each electrode written], resistance, and the
+    chargeability in mV/V or None where the line ends after the resistance."""
+    with open(path, "rb") as f:
+        lines = f.read().decode("cp1251").splitlines()
+    ip = lines[8] == "1"
+    first = 12 if ip else 9
+    rows = []
+    for line in lines[first:first + int(lines[6])]:
+        v = [float(x) for x in line.split()]
+        n = int(v[0])
+        places = [(v[1 + 2 * k], v[2 + 2 * k]) for k in range(n)]
+        rest = v[1 + 2 * n:]
+        rows.append((places, rest[0], rest[1] if len(rest) > 1 else None))
+    return lines[:first], rows
+
+
+class ChargeabilityNotMeasured(unittest.TestCase):
+    """An IP survey whose ticked rows lost their ηк through "Удалить выделенные ВП",
+    saved as a Res2dInv file: the question counts the rows without a chargeability
+    and names the first; "Нет" writes nothing, "Да" a file without those rows whose
+    every row holds the survey's places, U/I and ηк."""
+    PROTOCOL, TICK, ETA = ("Протокол", "Protocol"), ("изм", "ID"), ("ηκ.%", "ηa, %")
+    OPTIONS, REMOVE_IP = ("Опции", "Options"), ("Удалить выделенные ВП", "Remove selected IP")
+    # Grid rows ticked; the grid shows the protocol in its order.
+    TICKED = (2, 5)
+    QUESTION = {
+        "ru": ("Файл программы Res2dInv: в каждой его строке записывается поляризуемость (ηк), и инверсия "
+               "принимает её за измеренную; у %d из %d %s поляризуемости нет; первая - строка "
+               "протокола %d. Записать файл без этих строк (в него вошло бы %d из %d %s)? "
+               "(Нет: файл не записывается)"),
+        "en": ("The Res2dInv file: each of its lines holds a chargeability (eta), which an inversion takes as "
+               "measured; %d of the %d %s to be written have none; the first is protocol row %d. Write the "
+               "file without those rows (it would hold %d of the %d %s)? (No: nothing is written)"),
+    }
+    # The forms of "rows" after "of n" (n = 1, 2..4, 5.. in Russian).
+    ROWS_OF = {"ru": (("записываемой строки", "записываемых строк"), ("строки", "строк")),
+               "en": (("row", "rows"), ("row", "rows"))}
+
+    @staticmethod
+    def form(language, n, forms):
+        if language == "ru":
+            return forms[0] if n % 10 == 1 and n % 100 != 11 else forms[1]
+        return forms[0] if n == 1 else forms[1]
+
+    def run_in(self, language, size):
+        survey = [row for row in survey_rows() if row[1] is not None]
+        no, yes = QUESTION_ANSWERS[language]
+        with realprog.Display(size, accessible=True) as d, \
+                realprog.program_on(d, "ip.qkp", realprog.survey(), language=language) as (p, w), \
+                realprog.GridReader(p) as reader:
+            realprog.choose(p, w, self.PROTOCOL, "page tab")
+            grid = reader.grid(self.TICK)
+            tick, eta, view = grid.column(self.TICK), grid.column(self.ETA), grid.view()
+            self.assertEqual(grid.rows - grid.first_row, len(survey))
+            numbers = [int(grid.cell(r, 0).text) for r in self.TICKED]
+            before = grid.table_texts(range(grid.first_row, grid.rows), [eta])
+            self.assertNotIn("*", [t[0].strip() for t in before], "every row shows its ηк at the start")
+            for r in self.TICKED:
+                w.click(*grid.cell(r, tick).point(w, view=view))
+                p.wait_idle()
+            realprog.choose(p, w, self.OPTIONS)
+            realprog.choose(p, w, self.REMOVE_IP)
+            no_message(self, p)
+            # The ticked rows lost their ηк, the others kept theirs.
+            after = grid.table_texts(range(grid.first_row, grid.rows), [eta])
+            lost = [r for r in range(grid.first_row, grid.rows)
+                    if after[r - grid.first_row] != before[r - grid.first_row]]
+            self.assertEqual(lost, list(self.TICKED), "the rows whose ηк went")
+            self.assertEqual([after[r - grid.first_row][0].strip() for r in self.TICKED], ["*", "*"])
+
+            target = os.path.join(p.work, "ip.dat")
+            kept = len(survey) - len(self.TICKED)
+            n, (written_rows, rows) = len(survey), self.ROWS_OF[language]
+            expected = self.QUESTION[language] % (len(self.TICKED), n, self.form(language, n, written_rows),
+                                                  numbers[0], kept, n, self.form(language, n, rows))
+            for answer in (no, yes):
+                with self.subTest(answer=answer):
+                    p.through_file_dialog(SAVE_BUTTON, realprog.SAVE_CAPTION, target, RES2DINV_STEPS,
+                                          RES2DINV_TYPE)
+                    p.wait_gone(realprog.SAVE_CAPTION)
+                    realprog.wait_until(lambda: p.boxes() or os.path.exists(target), 20, "a box or the file")
+                    p.wait_idle()
+                    self.assertFalse(os.path.exists(target), "written without a word")
+                    text, box = p.message()
+                    self.assertEqual(text, expected)
+                    p.click_control(box, (answer,), "push button")
+                    p.wait_gone(r"^TarvProtocol$")
+                    p.wait_idle()
+                    no_message(self, p)
+                    self.assertEqual(os.path.exists(target), answer == yes, "written only on Yes")
+
+            # The file read back: the rows that kept their ηк, each with the survey's
+            # places, U/I (signed by K) and ηк in mV/V, in the protocol's order; the
+            # survey open is unchanged.
+            header, written = res2dinv_rows(target)
+            self.assertEqual(header[6:12], [str(kept), "1", "1", "Chargeability", "mV/V", "0.0,1.0"])
+            dropped = {n - 1 for n in numbers}
+            want = [row for i, row in enumerate(survey) if i not in dropped]
+            self.assertEqual(len(written), len(want))
+            for k, (places, resistance, mv) in enumerate(written):
+                row = want[k]
+                with self.subTest(row=k):
+                    # A current pair with one receiver is written receiver first.
+                    self.assertEqual(sorted(places), sorted(e for e in row[0] if e is not None))
+                    self.assertAlmostEqual(abs(resistance), abs(row[1]), delta=1e-6 * abs(row[1]))
+                    self.assertIsNotNone(mv, "the line ends without its chargeability")
+                    self.assertAlmostEqual(mv / 10, row[2], delta=1e-9)
+            self.assertEqual(grid.table_texts(range(grid.first_row, grid.rows), [eta]), after)
+
+    def test_in_russian(self):
+        self.run_in("ru", (1024, 700))
+
+    def test_in_english(self):
+        self.run_in("en", (1600, 1000))
+
+
+class OneDFileOfNoValue(unittest.TestCase):
+    """Pole-dipole readings none of which has its reverse partner: "Сохранить" of the
+    1-D IP export window ("Пересчитывать в четырехэлектродную" ticked, as it opens)
+    says that no sounding gets a value, before any file is asked for, and writes
+    nothing; the window stays open."""
+    TEXTS = {
+        "ru": ("Экспорт в TarvIP1d", "Сохранить",
+               "Ни одно зондирование установки «Поль-диполь» не получило значения ρк (при отметке «Пересчитывать в "
+               "четырехэлектродную» точка получает значение только из прямого и обратного измерений вместе): файл "
+               "TarvIP1d не записывается."),
+        "en": ("Export to TarvIP1d", "Save",
+               "No sounding of the array \"Pole-dipole\" gets an apparent resistivity (with \"Transform to "
+               "symmetric\" ticked a point gets one only from a forward and a reverse reading together): no "
+               "TarvIP1d file is written."),
+    }
+
+    def run_in(self, language):
+        caption, save, expected = self.TEXTS[language]
+        with realprog.Display((1024, 700), accessible=True) as d, realprog.Program(d, language=language) as p:
+            line = os.path.join(p.work, "forward.q2d")
+            with open(line, "wb") as f:
+                f.write(b"c1 c2 p1 p2 res\r\n* 0 5 10 10\r\n* 0 10 15 11\r\n* 0 15 20 12\r\n")
+            w = p.main_window()
+            w.wait_active()
+            p.wait_idle()
+            p.click_control(w, realprog.FILE_MENU_NAMES)
+            p.click_control(w, realprog.OPEN_NAMES, idle=False)
+            p.file_dialog(realprog.OPEN_CAPTION, line, RUD_DATA_FILTER_STEPS, RUD_DATA_TYPE)
+            p.opened(line)
+            no_message(self, p)
+            p.click_control(w, MAIN_OPTIONS)
+            p.click_control(w, (caption,), idle=False)
+            export = p.window("^%s$" % re.escape(caption))
+            p.wait_idle()
+            p.click_control(export, (save,), "push button", idle=False)
+            realprog.wait_until(lambda: p.boxes() or any(re.search(realprog.SAVE_CAPTION, x.title)
+                                                         for x in p.windows()),
+                                20, "a box or the save dialog")
+            self.assertEqual([x.title for x in p.windows() if re.search(realprog.SAVE_CAPTION, x.title)], [],
+                             "a file is asked for")
+            text, box = p.message()
+            self.assertEqual(text, expected)
+            p.click_control(box, ("OK",), "push button")
+            p.wait_gone(r"^TarvProtocol$")
+            p.wait_idle()
+            no_message(self, p)
+            p.window("^%s$" % re.escape(caption))
+            self.assertEqual([f for f in os.listdir(p.work) if f.endswith(".qlf")], [])
 
     def test_in_russian(self):
         self.run_in("ru")
