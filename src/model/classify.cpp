@@ -17,11 +17,13 @@ int ClassifyArray(std::size_t i, const MeasurementTable& rows,
                   std::span<const elecrec> electrodes, std::span<const apr> profiles) {
   detail::CheckRowIndex(i, rows.size());
   const MeasurementRow& row = rows[i];
-  const int a = RowIndex(row[col::A]), b = RowIndex(row[col::B]);
-  const int m = RowIndex(row[col::M]), n = RowIndex(row[col::N]);
-  for (int e : {a, b, m, n}) {
-    if (!IsIndexOrAbsent(e, electrodes.size())) return array_code::Other;
+  for (int c : {col::A, col::B, col::M, col::N}) {
+    if (!IsIndexOrAbsent(RowIndex(row[c]), electrodes.size())) return array_code::Other;
   }
+  // A far electrode of a pole array counts as absent, as for the row's placement.
+  const auto [a, b, m, n] = PlacedElectrodes(RowIndex(row[col::A]), RowIndex(row[col::B]),
+                                             RowIndex(row[col::M]), RowIndex(row[col::N]),
+                                             row[col::Profile], electrodes, profiles);
 
   auto dist = [&](int x, int y) { return ElectrodeDistance(x, y, electrodes); };
   const double profile = row[col::Profile];
