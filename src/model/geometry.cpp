@@ -198,11 +198,17 @@ std::array<int, 4> PlacedElectrodes(int a, int b, int m, int n, double profile,
   const int p = detail::RowIndex(profile);
   if (p < 0 || static_cast<std::size_t>(p) >= profiles.size()) return e;
   const arofintM& listed = profiles[static_cast<std::size_t>(p)].electrodes;
+  bool far = false;
   for (int& k : e) {
-    if (remote(k) && std::find(listed.begin(), listed.end(), k) == listed.end()) k = -1;
+    if (remote(k) && std::find(listed.begin(), listed.end(), k) == listed.end()) {
+      k = -1;
+      far = true;
+    }
   }
-  if (e[1] == -1) std::swap(e[0], e[1]);
-  if (e[3] == -1) std::swap(e[2], e[3]);
+  if (far) {
+    if (e[1] == -1) std::swap(e[0], e[1]);
+    if (e[3] == -1) std::swap(e[2], e[3]);
+  }
   return e;
 }
 

@@ -524,17 +524,50 @@ TEST_F(Res2dInvImport, WhatTheStatedRemoteElectrodesGaveIsSaid) {
   EXPECT_NEAR(row[col::Rho], 80 / infinity * std::fabs(row[col::K]), 1e-9);
   ASSERT_EQ(prompt.Messages().size(), 1u);
   EXPECT_EQ(prompt.Messages()[0],
-            "File approx.dat: line 6: the remote electrode C2 is taken on the surface: its Z location "
-            "(2.5) takes no part in the geometric factor");
+            "File approx.dat: line 6: the remote electrode C2: its Z location (2.5) takes no part in the "
+            "geometric factor; it is taken on the surface");
   SetMessageLanguage(kLanguageRussian);
   ASSERT_TRUE(OpenCommand(ctx, WriteFile("approx.dat", PoleDat(6, 0, block, "0 1 2 80")), 2).done);
   ASSERT_EQ(prompt.Messages().size(), 2u);
-  EXPECT_NE(prompt.Messages()[1].find("удалённый электрод C2 взят на поверхности: его координата Z (2.5)"),
+  EXPECT_NE(prompt.Messages()[1].find("удалённый электрод C2: его координата Z (2.5) не учтена в коэффициенте установки, "
+                                          "электрод взят на поверхности"),
             std::string::npos)
       << prompt.Messages()[1];
   // On the surface nothing is said.
   ASSERT_TRUE(OpenCommand(ctx, WriteFile("flat.dat", PoleDat(6, 0, "Remote electrodes included\n-30 0 0\n", "0 1 2 80")), 2).done);
   EXPECT_EQ(prompt.Messages().size(), 2u);
+}
+
+// The graphs group the rows of a file that places its remote electrodes by spacing
+// as they group those of remote electrodes at infinity: the far electrodes'
+// distances change from row to row, the spacing does not.
+TEST_F(Res2dInvImport, StatedRemoteElectrodesKeepTheGraphGroupsOfTheirSpacings) {
+  FileContext ctx = Context();
+  const std::string block =
+      "Remote electrodes included\nC2 remote electrode X, Y and Z location\n-25,10,0\n"
+      "P2 remote electrode X, Y and Z location\n60,0,0\n";
+  std::string data;
+  int count = 0;
+  for (int a = 1; a <= 3; ++a) {
+    for (int i = 0; i < 6; ++i, ++count) {
+      data += std::to_string(i) + " " + std::to_string(a) + " " + std::to_string(100 + count) + "\n";
+    }
+  }
+  auto file = [&](const std::string& remotes) {
+    return "pp\n1.0\n2\n" + remotes + std::to_string(count) + "\n0\n0\n" + data;
+  };
+  ASSERT_TRUE(OpenCommand(ctx, WriteFile("free.dat", file("")), 2).done);
+  const SurveyModel free = model;
+  ASSERT_TRUE(OpenCommand(ctx, WriteFile("stated.dat", file(block)), 2).done);
+  EXPECT_EQ(model.Spacings.size(), 3u);
+  EXPECT_EQ(model.Spacings, free.Spacings);
+  EXPECT_EQ(model.MnClasses, free.MnClasses);
+  ASSERT_EQ(model.Measurements.size(), free.Measurements.size());
+  for (std::size_t i = 0; i < free.Measurements.size(); ++i) {
+    for (int c : {col::SpacingGroup, col::AbGroup, col::MnGroup, col::MnClass}) {
+      EXPECT_EQ(model.Measurements[i][c], free.Measurements[i][c]) << "row " << i << ", column " << c;
+    }
+  }
 }
 
 TEST_F(Res2dInvImport, WindowsAreSetWithTheData) {

@@ -351,6 +351,8 @@ TEST_F(RowGeometry, FarRemoteElectrodesArePlacedAsAbsentAndCountInK) {
       {"pole-dipole", Quad(0, 30, 2, 3, 2), Quad(-1, 0, 2, 3, 2)},
       {"pole-dipole, C2 as A", Quad(30, 4, 2, 3, 2), Quad(-1, 4, 2, 3, 2)},
       {"a remote electrode of the profile", Quad(0, 29, 2, 3, 2), Quad(0, 29, 2, 3, 2), true},
+      // A row off the canonical form has no placement, remote electrode or not.
+      {"a remote electrode of the profile, B absent", Quad(29, -1, 2, 3, 2), Quad(29, -1, 2, 3, 2), true},
       {"far electrodes that are not remote", Quad(0, 30, 2, 31, 2), Quad(0, 30, 2, 31, 2), false, true},
   };
   for (const Case& c : cases) {
