@@ -22,7 +22,11 @@ Numbers a file reads or cannot write are said: a comma-separated line whose far
 electrodes stand at 9999 m or more opens with a box that says how many positions it
 read as remote electrodes and the line of the first, and the survey opens with every
 row; a survey whose chargeability is too large for the mV/V a Res2dInv file holds is
-not saved as one: the box names the number and its row, and no file is written."""
+not saved as one: the box names the number and its row, and no file is written.
+
+A Res2dInv pole-pole file that places its remote electrodes opens with every row's K
+that of its four electrodes where the file places them, and U/I the file's apparent
+resistivity over it, as the project and the Res2dInv file saved from it hold them."""
 import math
 import os
 import re
