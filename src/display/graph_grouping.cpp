@@ -1,10 +1,12 @@
 #include "display/graph_grouping.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -131,6 +133,22 @@ struct KeyBitsHash {
   }
 };
 
+// The factor a row's spacing group goes by: its K, or for a row with far remote
+// electrodes that of its placement (PlacedElectrodes), the same along the line for
+// one spacing where the far electrodes' distances change from row to row.
+double SpacingFactor(const MeasurementRow& row, const SurveyModel& model) {
+  std::array<int, 4> e{};
+  for (int k = 0; k < 4; ++k) {
+    const std::optional<int> v = RoundToInt32(row[col::A + k]);
+    if (!v || *v < -1 || *v >= static_cast<int>(model.Electrodes.size())) return row[col::K];
+    e[static_cast<std::size_t>(k)] = *v;
+  }
+  const std::array<int, 4> placed =
+      PlacedElectrodes(e[0], e[1], e[2], e[3], row[col::Profile], model.Electrodes, model.Profiles);
+  if (placed == e) return row[col::K];
+  return GeometricFactor(model.Electrodes, placed[0], placed[1], placed[2], placed[3], false);
+}
+
 void GroupSpacings(SurveyModel& model) {
   MeasurementTable& rows = model.Measurements;
   // Surveys repeat a few hundred keys over all their rows: each distinct key goes
@@ -141,7 +159,7 @@ void GroupSpacings(SurveyModel& model) {
   arofcomplexM distinctKeys;
   PointListIndex firstSeen(kSpacingKeyTolerance);
   for (std::size_t i = 0; i < rows.size(); ++i) {
-    const ComplexValue key{std::log(std::fabs(rows[i][col::K])), rows[i][col::MnClass]};
+    const ComplexValue key{std::log(std::fabs(SpacingFactor(rows[i], model))), rows[i][col::MnClass]};
     const auto [number, fresh] =
         distinct.Insert({std::bit_cast<std::uint64_t>(key.re), std::bit_cast<std::uint64_t>(key.im)});
     rowKey[i] = number;

@@ -484,11 +484,20 @@ void Build(ReaderCall& call, const ColumnData& data, const ColumnTextOptions& op
   elecarray electrodes;
   std::vector<std::array<std::int32_t, 4>> recordElectrodes(n);
   auto orZero = [](double v) { return v == MissingValue ? 0.0 : v; };
+  auto remotePlace = [&](const Position& p) {
+    return std::any_of(options.remotePlaces.begin(), options.remotePlaces.end(),
+                       [&](const std::array<double, 3>& q) { return q[0] == p.x && q[1] == p.y && q[2] == p.z; });
+  };
+  auto positionOf = [&](const double* r, int x) {
+    return Position{data.Field(r, x), orZero(data.Field(r, x + 1)), orZero(data.Field(r, x + 2))};
+  };
+  // A source at a place the file gives a remote electrode is a pole's far one.
+  auto source = [&](const double* r, int x) {
+    return data.Field(r, x) != MissingValue && !remotePlace(positionOf(r, x));
+  };
   for (std::size_t i = 0; i < n; ++i) {
     const double* r = data[i];
-    if (data.Field(r, field::Ax) == MissingValue || data.Field(r, field::Bx) == MissingValue) {
-      poleSources = true;
-    }
+    if (!source(r, field::Ax) || !source(r, field::Bx)) poleSources = true;
     for (int k = 0; k < 4; ++k) {
       const int x = kPositionFields[k];
       const double px = data.Field(r, x);
@@ -496,7 +505,7 @@ void Build(ReaderCall& call, const ColumnData& data, const ColumnTextOptions& op
         recordElectrodes[i][k] = -1;
         continue;
       }
-      const Position p{px, orZero(data.Field(r, x + 1)), orZero(data.Field(r, x + 2))};
+      const Position p = positionOf(r, x);
       const auto [index, added] = made.Insert(p);
       if (added) {
         elecrec e;
@@ -527,6 +536,14 @@ void Build(ReaderCall& call, const ColumnData& data, const ColumnTextOptions& op
   }
   const bool startRemote = poleSources && (mode == kSwitchRudMn || mode == kSwitchZude64);
   for (elecrec& e : m.Electrodes) e.remote = startRemote ? 1 : 0;
+  // The electrodes the file places off the line, by sorted index.
+  std::vector<char> placedRemote(m.Electrodes.size(), 0);
+  if (!options.remotePlaces.empty()) {
+    for (std::size_t k = 0; k < m.Electrodes.size(); ++k) {
+      const elecrec& e = m.Electrodes[k];
+      placedRemote[k] = remotePlace(Position{e.x, e.y, e.z}) ? 1 : 0;
+    }
+  }
 
   // Profiles 0, 1, ... in ascending order of the file's numbers, worked out before
   // the rows are made so that each row is written once.
@@ -568,16 +585,20 @@ void Build(ReaderCall& call, const ColumnData& data, const ColumnTextOptions& op
     }
     if (row[col::B] == -1) std::swap(row[col::A], row[col::B]);
     if (row[col::N] == -1) std::swap(row[col::M], row[col::N]);
+    auto placed = [&](int c) { return row[c] >= 0 && placedRemote[static_cast<std::size_t>(row[c])] != 0; };
     auto switched = [&](int c) {
       const double e = row[c];
-      if (e >= 0) m.Electrodes[static_cast<std::size_t>(e)].remote = 0;
+      if (e >= 0 && !placed(c)) m.Electrodes[static_cast<std::size_t>(e)].remote = 0;
     };
     switched(col::M);
     switched(col::N);
-    if (row[col::A] >= 0 && row[col::B] >= 0) {
+    if (row[col::A] >= 0 && row[col::B] >= 0 && !placed(col::A) && !placed(col::B)) {
       switched(col::A);
       switched(col::B);
     }
+  }
+  for (std::size_t k = 0; k < placedRemote.size(); ++k) {
+    if (placedRemote[k] != 0) m.Electrodes[k].remote = 1;
   }
 
   mapAhead.reset();
@@ -588,7 +609,18 @@ void Build(ReaderCall& call, const ColumnData& data, const ColumnTextOptions& op
   ConvertToSlopeDistance(m, controls.surveyType);
 
   m.Profiles.assign(profileCount, apr());
-  FillProfileElectrodes(recordElectrodes, numbers, m.Electrodes.size(), m.Profiles);
+  if (std::find(placedRemote.begin(), placedRemote.end(), 1) == placedRemote.end()) {
+    FillProfileElectrodes(recordElectrodes, numbers, m.Electrodes.size(), m.Profiles);
+  } else {
+    // The line's electrodes alone give the profile its origin and ends.
+    std::vector<std::array<std::int32_t, 4>> onLine = recordElectrodes;
+    for (auto& r : onLine) {
+      for (std::int32_t& e : r) {
+        if (e >= 0 && placedRemote[static_cast<std::size_t>(e)] != 0) e = -1;
+      }
+    }
+    FillProfileElectrodes(onLine, numbers, m.Electrodes.size(), m.Profiles);
+  }
   FindProfileOrigins(m);
   SetElectrodeCountBoxes(m.Electrodes, controls);
   // Data bring their own spacing; the RUD protocol's numbers are made from the box's.

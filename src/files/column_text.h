@@ -6,6 +6,7 @@
 // profiles and rows of a draft from it. Every importer writes a column text into
 // the work folder and loads it: from the records it built beside the text
 // (LoadColumnRecords), or with LoadColumnText.
+#include <array>
 #include <filesystem>
 #include <memory>
 #include <span>
@@ -65,6 +66,13 @@ struct ColumnTextOptions {
   // so is a file none of whose resistances is negative (sizes of U/I, as this
   // program wrote them before it wrote them signed).
   bool signedResistance = false;
+  // Places (x, y, z) the file gives remote electrodes off the line: the far current
+  // or receiver electrode of a pole array. An electrode at one of them is remote in
+  // every switch mode and none of its profile's electrodes, so that the line alone
+  // gives the profile its origin and the rows their placement (PlacedElectrodes),
+  // while K takes it where it stands. Rows count as having pole sources as if it
+  // were absent.
+  std::vector<std::array<double, 3>> remotePlaces;
 };
 
 // The records of a column text as the loader takes them, built line by line: from

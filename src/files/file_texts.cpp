@@ -209,6 +209,10 @@ constexpr std::array<TextPair, kTextCount> kTexts = {{
      "электроды: %1, первое из них - в строке %3",
      "%1 electrode {%1:position|positions} of %2 or more in size read as absent (remote) electrodes, "
      "the first in line %3"},
+    {"удалённый электрод %1: его координата Z (%2) не учтена в коэффициенте установки, электрод "
+     "взят на поверхности",
+     "the remote electrode %1: its Z location (%2) takes no part in the geometric factor; it is "
+     "taken on the surface"},
     {"%1 = %2 — такое значение файл не может хранить: %3", "%1 = %2, a value the file cannot hold: %3"},
     {"это бесконечность или не число", "it is infinite or not a number"},
     {"файл хранит его умноженным на %1, а это больше наибольшего числа",

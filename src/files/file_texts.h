@@ -114,6 +114,8 @@ enum class FileText {
   RecordsKeptInFile,      // the records stay in %1
   // Positions of %2 or more in size read as absent electrodes: %1 of them, the first in line %3.
   RemotePositionsRead,
+  // The remote electrode %1: its Z (%2) is not taken; it stands on the surface.
+  RemoteDepthPassedOver,
   // A number a file cannot hold as its writer writes it (writer_checks.h).
   UnwritableValue,        // %1 = %2, a value the file cannot hold: %3 (the reason)
   NotFiniteValue,         // it is infinite or not a number

@@ -69,6 +69,9 @@ class Cursor {
     return l;
   }
 
+  // The next whole line without taking it ("" past the end).
+  std::string_view PeekLine() const { return has_ ? current_ : std::string_view(); }
+
   // The next token, the rest of its line discarded; empty at the end of the file.
   std::optional<std::string_view> Token(std::size_t& at) {
     for (; has_; Advance()) {
@@ -210,6 +213,24 @@ void NumbersOf(std::string_view line, bool allCommas, arofdoubleM& out, std::str
 
 int Nearest(double v) { return RoundToInt32Or(v, 0); }
 
+// The remote electrodes a pole-pole or pole-dipole file places off the line: C2, and
+// P2 for the pole-pole, each at x, y, z; and whether its apparent resistivities were
+// computed with their factor ("Exact Geometric factor used") or with the one of
+// remote electrodes at infinity ("Approximate ...").
+struct StatedRemotes {
+  enum { C2, P2 };
+  std::array<std::optional<std::array<double, 3>>, 2> place;
+  std::array<std::size_t, 2> line{};
+  bool approximate = false;
+  bool any() const { return place[C2] || place[P2]; }
+};
+
+// Whether a header line names the remote electrodes' block.
+bool NamesRemotes(int type, const std::string& lower) {
+  if (lower.find("remote") != std::string::npos) return true;
+  return type == 2 && (lower.find("p2") != std::string::npos || lower.find("c2") != std::string::npos);
+}
+
 double Hundredths(double v) {
   return v == MissingValue ? v : RoundHalfEven(v * 100) / 100;
 }
@@ -308,6 +329,7 @@ ReadResult ConvertRes2dInvText(std::string_view bytes, const std::filesystem::pa
   // The smallest and largest electrode positions of the data.
   double lowest = MissingValue;
   double highest = MissingValue;
+  StatedRemotes remotes;
   try {
     // The header is checked as far as it tells a survey from another text (the
     // protocol of another program, say, whose lines are rows of numbers): a spacing
@@ -334,24 +356,51 @@ ReadResult ConvertRes2dInvText(std::string_view bytes, const std::filesystem::pa
     }
     int count = 0;
     arofdoubleM v;
+    // The remote electrodes' places, each on a line after the one that names it (or
+    // in the order C2, P2), the factor's line, then the count alone on its line.
+    auto readRemotes = [&](const std::string& first) {
+      std::optional<int> named;
+      auto label = [&](const std::string& l) {
+        const bool c2 = l.find("c2") != std::string::npos;
+        const bool p2 = l.find("p2") != std::string::npos;
+        if (c2 != p2) named = c2 ? StatedRemotes::C2 : StatedRemotes::P2;
+        if (l.find("approx") != std::string::npos) remotes.approximate = true;
+        if (l.find("exact") != std::string::npos) remotes.approximate = false;
+      };
+      label(first);
+      while (!in.AtEnd()) {
+        const std::size_t at = in.LineNumber();
+        const std::string_view line = in.Line();
+        NumbersOf(line, true, v, room);
+        if (v.size() == 1) {
+          count = Nearest(v[0]);
+          return;
+        }
+        if (v.empty()) {
+          label(LowerCase1251(line));
+          continue;
+        }
+        // A pole-dipole has no P2.
+        const int roles = type == 2 ? 2 : 1;
+        int role = named.value_or(remotes.place[StatedRemotes::C2] ? StatedRemotes::P2 : StatedRemotes::C2);
+        named.reset();
+        if (role >= roles || remotes.place[role]) continue;
+        remotes.place[role] = {v[0], v[1], v.size() > 2 ? v[2] : 0.0};
+        remotes.line[role] = at;
+      }
+    };
     if (type == 2) {
       const std::size_t at = in.LineNumber();
       const std::string l = LowerCase1251(in.Line());
-      if (l.find("remote") != std::string::npos || l.find("p2") != std::string::npos ||
-          l.find("c2") != std::string::npos) {
-        // The remote electrodes' coordinates, then the count alone on its line.
-        while (!in.AtEnd()) {
-          SplitFloats(in.Line(), 0, v);
-          if (v.size() == 1) {
-            count = Nearest(v[0]);
-            break;
-          }
-        }
+      if (NamesRemotes(type, l)) {
+        readRemotes(l);
       } else {
         SplitFloats(l, 0, v);
         if (v.empty()) throw InputError{at, FileText::HeaderValueExpected, QuotedFileText(l), FileText::CountItem};
         count = Nearest(v[0]);
       }
+    } else if (type == 6 && NamesRemotes(type, LowerCase1251(in.PeekLine()))) {
+      readRemotes(LowerCase1251(in.Line()));
     } else {
       std::size_t at = 0;
       const double c = in.LoneNumber(FileText::CountItem, at);
@@ -404,8 +453,24 @@ ReadResult ConvertRes2dInvText(std::string_view bytes, const std::filesystem::pa
       }
     };
 
+    // The survey holds the stated remote electrodes where they stand; their Z is
+    // no depth the survey knows of, so they stand on the surface.
+    for (int role : {StatedRemotes::C2, StatedRemotes::P2}) {
+      auto& place = remotes.place[role];
+      if (!place || (*place)[2] == 0) continue;
+      out.loadNotes.push_back(FileProblemWith(FileText::FileNote, file, remotes.line[role],
+                                              FileText::RemoteDepthPassedOver,
+                                              {role == StatedRemotes::C2 ? "C2" : "P2",
+                                               FloatToStrDigits((*place)[2], 0, 1)}));
+      (*place)[2] = 0;
+    }
+    // Apparent resistivities of remote electrodes at infinity are resistances times
+    // that factor: the survey takes the resistances, and K of the electrodes placed.
+    const bool resistances = measurement != 0 || (remotes.any() && remotes.approximate);
     {
-      std::string names = measurement == 0 ? "c1 c2 p1 p2 ro_a " : "c1 c2 p1 p2 res ";
+      std::string names = "c1 c2 p1 p2 ";
+      if (remotes.any()) names += "c2y c2z p2y p2z ";
+      names += resistances ? "res " : "ro_a ";
       if (kind != IpKind::None) names += "eta_a ";
       for (std::size_t k = 1; k <= windowCount; ++k) {
         names += "ipi";
@@ -447,15 +512,44 @@ ReadResult ConvertRes2dInvText(std::string_view bytes, const std::filesystem::pa
         lowest = lowest == MissingValue ? x : std::min(lowest, x);
         highest = highest == MissingValue ? x : std::max(highest, x);
       }
+      if (remotes.any()) {
+        if (remotes.approximate && p.rhoA != MissingValue) {
+          // K of the pole array with its remote electrodes at infinity.
+          const double am = std::fabs(p.pos[PM] - p.pos[PA]);
+          const double an = std::fabs(p.pos[PN] - p.pos[PA]);
+          const long double k = type == 2 ? 2 * std::numbers::pi_v<long double> * am
+                                          : 2 * std::numbers::pi_v<long double> / std::fabs(1.0L / am - 1.0L / an);
+          p.res = static_cast<double>(p.rhoA / k);
+        }
+        if (remotes.place[StatedRemotes::C2]) p.pos[PB] = (*remotes.place[StatedRemotes::C2])[0];
+        if (remotes.place[StatedRemotes::P2]) p.pos[PN] = (*remotes.place[StatedRemotes::P2])[0];
+      }
       p.ip = convert(p.ip, p.rhoA);
       if (ipFlag == kIpWindowsFlag) {
         for (double& w : p.windows) w = convert(w, p.rhoA);
       }
-      for (double x : p.pos) {
-        text.ValueOrAbsent(x);
+      // A remote electrode's place in the exact form: the reader finds the electrode
+      // at the place it is told of.
+      const bool placedB = remotes.place[StatedRemotes::C2].has_value();
+      const bool placedN = remotes.place[StatedRemotes::P2].has_value();
+      for (int k = 0; k < 4; ++k) {
+        if ((k == PB && placedB) || (k == PN && placedN)) {
+          text.Position(p.pos[static_cast<std::size_t>(k)]);
+        } else {
+          text.ValueOrAbsent(p.pos[static_cast<std::size_t>(k)]);
+        }
         text.Blank();
       }
-      text.ValueOrAbsent(measurement == 0 ? p.rhoA : p.res);
+      if (remotes.any()) {
+        for (int role : {StatedRemotes::C2, StatedRemotes::P2}) {
+          const auto& place = remotes.place[static_cast<std::size_t>(role)];
+          for (std::size_t c : {1u, 2u}) {
+            text.Position(place ? (*place)[c] : MissingValue);
+            text.Blank();
+          }
+        }
+      }
+      text.ValueOrAbsent(resistances ? p.res : p.rhoA);
       text.Blank();
       if (ipFlag != 0) text.ValueOrAbsent(p.ip);
       for (std::size_t k = 0; k < windowCount; ++k) {
@@ -548,6 +642,9 @@ ReadResult ConvertRes2dInvText(std::string_view bytes, const std::filesystem::pa
   }
 
   if (relief.size() >= 2) text.Relief(relief);
+  for (const auto& place : remotes.place) {
+    if (place) out.remotePlaces.push_back(*place);
+  }
   return ReadResult::Loaded();
 }
 

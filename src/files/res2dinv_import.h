@@ -2,8 +2,10 @@
 // Res2dInv ".dat" data sets: a header (title, spacing, array type, count, x-location
 // and IP description), one line per data point, then optional relief and other
 // sections. Array types 1 to 7 give positions from a position, a spacing and a
-// separation factor; type 11 (general array) gives electrode coordinates. The file
-// is turned into a column text ("tmp.tmp" in the work folder) and loaded.
+// separation factor; type 11 (general array) gives electrode coordinates. A pole-pole
+// or pole-dipole file may place its remote electrodes C2 (and P2) after the array
+// type: they are taken where it places them. The file is turned into a column text
+// ("tmp.tmp" in the work folder) and loaded.
 #include <string>
 #include <string_view>
 

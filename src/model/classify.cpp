@@ -17,11 +17,13 @@ int ClassifyArray(std::size_t i, const MeasurementTable& rows,
                   std::span<const elecrec> electrodes, std::span<const apr> profiles) {
   detail::CheckRowIndex(i, rows.size());
   const MeasurementRow& row = rows[i];
-  const int a = RowIndex(row[col::A]), b = RowIndex(row[col::B]);
-  const int m = RowIndex(row[col::M]), n = RowIndex(row[col::N]);
-  for (int e : {a, b, m, n}) {
-    if (!IsIndexOrAbsent(e, electrodes.size())) return array_code::Other;
+  for (int c : {col::A, col::B, col::M, col::N}) {
+    if (!IsIndexOrAbsent(RowIndex(row[c]), electrodes.size())) return array_code::Other;
   }
+  // A far electrode of a pole array counts as absent, as for the row's placement.
+  const auto [a, b, m, n] = PlacedElectrodes(RowIndex(row[col::A]), RowIndex(row[col::B]),
+                                             RowIndex(row[col::M]), RowIndex(row[col::N]),
+                                             row[col::Profile], electrodes, profiles);
 
   auto dist = [&](int x, int y) { return ElectrodeDistance(x, y, electrodes); };
   const double profile = row[col::Profile];
@@ -60,12 +62,21 @@ int ClassifyArray(std::size_t i, const SurveyModel& model) {
 }
 
 void ClassifyMNLengths(MeasurementTable& rows, std::span<const elecrec> electrodes,
-                       arofdoubleM& mnClasses) {
+                       arofdoubleM& mnClasses, std::span<const apr> profiles) {
   constexpr std::size_t kMaxClasses = 9;
   std::vector<double> lengths(rows.size());
   for (std::size_t r = 0; r < rows.size(); ++r) {
-    const int m = RowIndex(rows[r][col::M]), n = RowIndex(rows[r][col::N]);
+    const MeasurementRow& row = rows[r];
+    int m = RowIndex(row[col::M]), n = RowIndex(row[col::N]);
     const bool known = IsIndexOrAbsent(m, electrodes.size()) && IsIndexOrAbsent(n, electrodes.size());
+    if (known && !profiles.empty()) {
+      const int a = RowIndex(row[col::A]), b = RowIndex(row[col::B]);
+      if (IsIndexOrAbsent(a, electrodes.size()) && IsIndexOrAbsent(b, electrodes.size())) {
+        const std::array<int, 4> placed = PlacedElectrodes(a, b, m, n, row[col::Profile], electrodes, profiles);
+        m = placed[2];
+        n = placed[3];
+      }
+    }
     lengths[r] = known ? ElectrodeDistance(m, n, electrodes) : kAbsentDistance;
   }
 
@@ -111,7 +122,7 @@ void ClassifyMNLengths(MeasurementTable& rows, std::span<const elecrec> electrod
 }
 
 void ClassifyMNLengths(SurveyModel& model) {
-  ClassifyMNLengths(model.Measurements, model.Electrodes, model.MnClasses);
+  ClassifyMNLengths(model.Measurements, model.Electrodes, model.MnClasses, model.Profiles);
 }
 
 }  // namespace tarv

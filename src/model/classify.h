@@ -34,9 +34,10 @@ int ClassifyArray(std::size_t i, const SurveyModel& model);
 // an electrode of `electrodes`): relative tolerance 0.1, doubled until at most nine
 // classes remain. Afterwards mnClasses[column 32 of a row] is the rank of that
 // row's class, 1 for the shortest. Linear in rows: a pass stops as soon as it has
-// more than nine classes.
+// more than nine classes. With `profiles`, M and N are those of the row's placement
+// (PlacedElectrodes): a pole-pole row's far receiver electrode counts as absent.
 void ClassifyMNLengths(MeasurementTable& rows, std::span<const elecrec> electrodes,
-                       arofdoubleM& mnClasses);
+                       arofdoubleM& mnClasses, std::span<const apr> profiles = {});
 void ClassifyMNLengths(SurveyModel& model);
 
 }  // namespace tarv

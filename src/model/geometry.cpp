@@ -185,6 +185,33 @@ bool IsUsableFactor(double k) {
   return k != MissingValue && k != kInvalidIndexFactor && std::isfinite(k) && k != 0;
 }
 
+std::array<int, 4> PlacedElectrodes(int a, int b, int m, int n, double profile,
+                                    std::span<const elecrec> electrodes,
+                                    std::span<const apr> profiles) {
+  std::array<int, 4> e{a, b, m, n};
+  auto remote = [&](int k) {
+    return k >= 0 && static_cast<std::size_t>(k) < electrodes.size() &&
+           electrodes[static_cast<std::size_t>(k)].remote != 0;
+  };
+  // Surveys without remote electrodes in their rows pass at once.
+  if (!std::any_of(e.begin(), e.end(), remote)) return e;
+  const int p = detail::RowIndex(profile);
+  if (p < 0 || static_cast<std::size_t>(p) >= profiles.size()) return e;
+  const arofintM& listed = profiles[static_cast<std::size_t>(p)].electrodes;
+  bool far = false;
+  for (int& k : e) {
+    if (remote(k) && std::find(listed.begin(), listed.end(), k) == listed.end()) {
+      k = -1;
+      far = true;
+    }
+  }
+  if (far) {
+    if (e[1] == -1) std::swap(e[0], e[1]);
+    if (e[3] == -1) std::swap(e[2], e[3]);
+  }
+  return e;
+}
+
 namespace {
 
 struct Placement {
@@ -263,8 +290,11 @@ void ComputeRowGeometry(std::size_t i, MeasurementTable& rows,
 
   // Everything that can fail comes before the first write.
   Placement place{};
-  const bool placed =
-      electrodesKnown && PlaceRow(a, b, m, n, row[col::Profile], electrodes, profiles, place);
+  bool placed = false;
+  if (electrodesKnown) {
+    const auto [pa, pb, pm, pn] = PlacedElectrodes(a, b, m, n, row[col::Profile], electrodes, profiles);
+    placed = PlaceRow(pa, pb, pm, pn, row[col::Profile], electrodes, profiles, place);
+  }
 
   if (placed) {
     row[col::Depth] = place.depth;

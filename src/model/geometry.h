@@ -13,6 +13,7 @@
 // An electrode or profile index that is neither -1 nor inside its array is a range
 // error (std::out_of_range) in the distance and position routines.
 #include <cstddef>
+#include <array>
 #include <span>
 #include <vector>
 
@@ -70,9 +71,20 @@ double GeometricFactor(std::span<const elecrec> electrodes, int a, int b, int m,
 // MissingValue, not the bad-index 1e19, finite and non-zero.
 bool IsUsableFactor(double k);
 
+// The electrodes A, B, M, N (-1 absent) of a row on `profile` as its placement and
+// array code take them: a remote electrode that is none of the profile's electrodes
+// stands off the line where a data file placed it (the far current or receiver
+// electrode of a pole array), and counts as absent there, as one at infinity does;
+// the absent ones then go to A and M. K takes every electrode where it stands.
+// Electrode or profile indices outside their arrays leave the row as it is.
+std::array<int, 4> PlacedElectrodes(int a, int b, int m, int n, double profile,
+                                    std::span<const elecrec> electrodes,
+                                    std::span<const apr> profiles);
+
 // Derives row i's geometry and values from its electrodes (columns 1..4), current
 // index (5), U (9), rho_a (10), profile (11) and U/I (23), in this order:
-//  - positions and pseudo-depth (columns 14, 16, 17, 29) by the electrodes present:
+//  - positions and pseudo-depth (columns 14, 16, 17, 29) by the electrodes placed
+//    (PlacedElectrodes):
 //    four electrodes (compact when 3*MN >= AB, else long AB), pole-dipole
 //    (-1, B, M, N), pole-pole (-1, B, -1, N); any other row, and a row with an
 //    electrode index outside `electrodes`, keeps these columns;

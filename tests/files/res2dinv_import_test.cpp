@@ -26,6 +26,13 @@ std::string Dat(int type, int xLocation, const std::string& data, int count = 1,
   return s;
 }
 
+// A pole-pole or pole-dipole file with the remote electrodes' block between the array
+// type and the count.
+std::string PoleDat(int type, int xLocation, const std::string& block, const std::string& data) {
+  return "A pole survey\n1.0\n" + std::to_string(type) + "\n" + block + "1\n" +
+         std::to_string(xLocation) + "\n0\n" + data + "\n0\n0\n0\n0\n";
+}
+
 struct Converted {
   ReadResult result;
   std::string header;
@@ -144,6 +151,23 @@ TEST_F(Res2dInvConversion, DataLinesCounted) {
   // Without the words the first number of that line is the count.
   r = Convert("pp\n1\n2\n2 points\n0\n0\n0 1 5\n1 1 6\n2 1 7\n");
   EXPECT_EQ(r.lines.size(), 2u);
+}
+
+// The remote electrodes' places go to the column text as C2 and P2 with their y and
+// z, in the exact form, so that the reader finds the electrodes it is told of.
+TEST_F(Res2dInvConversion, StatedRemoteElectrodesAreWrittenAsC2AndP2) {
+  const Converted r = Convert(PoleDat(2, 1,
+                                      "Remote electrodes included\nC2 remote electrode X, Y and Z location\n"
+                                      "-25.125,10.000,0.0\nP2 remote electrode X, Y and Z location\n"
+                                      "60.000,0.000,0.0\nExact Geometric factor used\n",
+                                      "0.50 1.00 10.13"));
+  ASSERT_TRUE(r.result.loaded()) << r.result.message;
+  EXPECT_EQ(r.header, "c1 c2 p1 p2 c2y c2z p2y p2z ro_a ");
+  ASSERT_EQ(r.lines.size(), 1u);
+  EXPECT_EQ(r.lines[0], (std::vector<double>{0, -25.125, 1, 60, 10, 0, 0, 0, 10.13}));
+  EXPECT_EQ(r.text.remotePlaces,
+            (std::vector<std::array<double, 3>>{{-25.125, 10, 0}, {60, 0, 0}}));
+  EXPECT_TRUE(r.text.loadNotes.empty());
 }
 
 TEST_F(Res2dInvConversion, WhatFollowsTheData) {
@@ -372,6 +396,178 @@ TEST_F(Res2dInvImport, FilesThatAreNoSurveyAreRefusedAndTheSurveyStays) {
       2);
   ASSERT_TRUE(commented.done) << commented.message;
   EXPECT_EQ(model.Measurements.size(), 2u);
+}
+
+// The remote electrodes a file places stand where it places them: K of each row is
+// the factor of all its electrodes, and U/I the file's apparent resistivity over it.
+// The row keeps the placement and array code of its pole array, and the line alone
+// gives the profile its origin. K by hand, on the surface:
+// 2 pi / (1/AM - 1/AN - 1/BM + 1/BN), an absent electrode's terms left out.
+TEST_F(Res2dInvImport, StatedRemoteElectrodesStandWhereTheFilePlacesThem) {
+  const std::string peer =
+      "Remote electrodes included\nC2 remote electrode X, Y and Z location\n-25.000,10.000,0.0\n"
+      "P2 remote electrode X, Y and Z location\n60.000,0.000,0.0\nExact Geometric factor used\n";
+  const double pi = std::numbers::pi;
+  const double c2p1 = std::sqrt(26.0 * 26 + 100);  // C2 (-25, 10) to P1 at 1
+  const double c2p2 = std::sqrt(85.0 * 85 + 100);
+  struct Case {
+    const char* name;
+    int type;
+    int xLocation;
+    std::string block;  // empty: no remote electrodes stated
+    const char* line;
+    double rho;
+    double k;     // by hand
+    double ui;    // U/I the survey shows
+    int placed;   // remote electrodes the file places
+  } cases[] = {
+      // C1 at 0, P1 at 1, C2 at (-25, 10), P2 at 60: row 1 of the peer's file.
+      {"pole-pole, midpoint, commas", 2, 1, peer, "0.50 1.00 10.13", 10.13,
+       2 * pi / (1 - 1.0 / 60 - 1 / c2p1 + 1 / c2p2), 1.5463, 2},
+      {"pole-pole, first electrode, blanks", 2, 0,
+       "Remote electrodes included\nC2 remote electrode X, Y and Z location\n-25 10 0\n"
+       "P2 remote electrode X, Y and Z location\n60 0 0\nExact Geometric factor used\n",
+       "3 2 50", 50,
+       2 * pi / (0.5 - 1.0 / 57 - 1 / std::sqrt(30.0 * 30 + 100) + 1 / std::sqrt(85.0 * 85 + 100)),
+       0, 2},
+      {"pole-pole, only C2 stated, x and y only", 2, 0,
+       "Remote electrodes included\nC2 remote electrode X, Y and Z location\n-40,0\n", "3 2 50", 50,
+       2 * pi / (0.5 - 1.0 / 45), 0, 1},
+      {"pole-pole, the remote electrodes named on one line", 2, 0,
+       "Remote electrodes C2 and P2\n-25 10\n60 0\n", "3 2 50", 50,
+       2 * pi / (0.5 - 1.0 / 57 - 1 / std::sqrt(30.0 * 30 + 100) + 1 / std::sqrt(85.0 * 85 + 100)),
+       0, 2},
+      {"pole-pole, none stated", 2, 1, "", "0.50 1.00 10.13", 10.13, 2 * pi, 0, 0},
+      // A at 0, M at 2, N at 3, C2 at -30.
+      {"pole-dipole, first electrode", 6, 0,
+       "Remote electrodes included\nC2 remote electrode X, Y and Z location\n-30.0,0.0,0.0\n"
+       "Exact Geometric factor used\n",
+       "0 1 2 80", 80, 2 * pi / (0.5 - 1.0 / 3 - 1.0 / 32 + 1.0 / 33), 0, 1},
+      // A at 6, M at 12, N at 14.
+      {"pole-dipole, midpoint", 6, 1,
+       "Remote electrodes included\nC2 remote electrode X, Y and Z location\n-30 0 0\n", "10 2 3 80",
+       80, 2 * pi / (1.0 / 6 - 1.0 / 8 - 1.0 / 42 + 1.0 / 44), 0, 1},
+      // N at 10, M at 12, A at 18, C2 at (100, 5).
+      {"pole-dipole reversed, C2 off the line", 6, 0,
+       "Remote electrodes included\nC2 remote electrode X, Y and Z location\n100,5,0\n",
+       "10 2 -3 80", 80,
+       2 * pi / (1.0 / 6 - 1.0 / 8 - 1 / std::sqrt(88.0 * 88 + 25) + 1 / std::sqrt(90.0 * 90 + 25)),
+       0, 1},
+      {"pole-dipole, none stated", 6, 0, "", "0 1 2 80", 80, 2 * pi / (0.5 - 1.0 / 3), 0, 0},
+  };
+  for (const int mode : {kSwitchRudMn, kSwitchUniversal}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + ", mode " + std::to_string(mode));
+      SetMode(mode);
+      FileContext ctx = Context();
+      const int filter = mode == kSwitchRudMn ? 5 : 2;  // the generic filter
+      // The same line without the block: the pole array of remote electrodes at infinity.
+      ASSERT_TRUE(OpenCommand(ctx, WriteFile("free.dat", PoleDat(c.type, c.xLocation, "", c.line)), filter).done);
+      ASSERT_EQ(model.Measurements.size(), 1u);
+      const MeasurementRow free = model.Measurements[0];
+      const elecarray freeElectrodes = model.Electrodes;
+      const apr freeProfile = model.Profiles.at(0);
+
+      const FileCommandResult r =
+          OpenCommand(ctx, WriteFile("stated.dat", PoleDat(c.type, c.xLocation, c.block, c.line)), filter);
+      ASSERT_TRUE(r.done) << r.message;
+      ASSERT_EQ(model.Measurements.size(), 1u);
+      const MeasurementRow& row = model.Measurements[0];
+      EXPECT_NEAR(std::fabs(row[col::K]), c.k, 1e-12 * c.k);
+      EXPECT_NEAR(row[col::UI], c.rho / c.k, 1e-12 * c.rho / c.k);
+      if (c.ui != 0) EXPECT_NEAR(row[col::UI], c.ui, 5e-5);
+      EXPECT_NEAR(row[col::Rho], c.rho, 1e-12 * c.rho);
+      for (int k : {col::PositionX, col::ReceiverX, col::SourceX, col::Depth, col::ArrayCode}) {
+        EXPECT_EQ(row[k], free[k]) << "column " << k;
+      }
+      // The placed electrodes are remote and none of the profile's; the line's keep
+      // their flags and the profile its origin.
+      ASSERT_EQ(model.Electrodes.size(), freeElectrodes.size() + static_cast<std::size_t>(c.placed));
+      int placed = 0;
+      for (std::size_t e = 0; e < model.Electrodes.size(); ++e) {
+        const elecrec& el = model.Electrodes[e];
+        const bool listed = std::find(model.Profiles[0].electrodes.begin(), model.Profiles[0].electrodes.end(),
+                                      static_cast<std::int32_t>(e)) != model.Profiles[0].electrodes.end();
+        const auto same = std::find_if(freeElectrodes.begin(), freeElectrodes.end(),
+                                       [&](const elecrec& f) { return f.x == el.x && f.y == el.y; });
+        if (same == freeElectrodes.end()) {
+          ++placed;
+          EXPECT_EQ(el.remote, 1) << "electrode at " << el.x;
+          EXPECT_FALSE(listed) << "electrode at " << el.x;
+        } else {
+          EXPECT_EQ(el.remote, same->remote) << "electrode at " << el.x;
+          EXPECT_TRUE(listed) << "electrode at " << el.x;
+        }
+      }
+      EXPECT_EQ(placed, c.placed);
+      EXPECT_EQ(model.Profiles[0].originX, freeProfile.originX);
+      EXPECT_EQ(model.Profiles[0].endX, freeProfile.endX);
+    }
+  }
+}
+
+// Apparent resistivities computed with the remote electrodes at infinity ("Approximate
+// Geometric factor used") are resistances times that factor; the survey takes the
+// resistances, and K of the electrodes where they stand. A Z the survey cannot hold is
+// said at the open, in the window's language.
+TEST_F(Res2dInvImport, WhatTheStatedRemoteElectrodesGaveIsSaid) {
+  FileContext ctx = Context();
+  const double pi = std::numbers::pi;
+  const std::string block =
+      "Remote electrodes included\nC2 remote electrode X, Y and Z location\n-30,0,2.5\n"
+      "Approximate Geometric factor used\n";
+  ASSERT_TRUE(OpenCommand(ctx, WriteFile("approx.dat", PoleDat(6, 0, block, "0 1 2 80")), 2).done);
+  const MeasurementRow& row = model.Measurements.at(0);
+  const double infinity = 2 * pi / (0.5 - 1.0 / 3);
+  EXPECT_NEAR(row[col::UI], 80 / infinity, 1e-12);
+  EXPECT_NEAR(std::fabs(row[col::K]), 2 * pi / (0.5 - 1.0 / 3 - 1.0 / 32 + 1.0 / 33), 1e-12);
+  EXPECT_NEAR(row[col::Rho], 80 / infinity * std::fabs(row[col::K]), 1e-9);
+  ASSERT_EQ(prompt.Messages().size(), 1u);
+  EXPECT_EQ(prompt.Messages()[0],
+            "File approx.dat: line 6: the remote electrode C2: its Z location (2.5) takes no part in the "
+            "geometric factor; it is taken on the surface");
+  SetMessageLanguage(kLanguageRussian);
+  ASSERT_TRUE(OpenCommand(ctx, WriteFile("approx.dat", PoleDat(6, 0, block, "0 1 2 80")), 2).done);
+  ASSERT_EQ(prompt.Messages().size(), 2u);
+  EXPECT_NE(prompt.Messages()[1].find("удалённый электрод C2: его координата Z (2.5) не учтена в коэффициенте установки, "
+                                          "электрод взят на поверхности"),
+            std::string::npos)
+      << prompt.Messages()[1];
+  // On the surface nothing is said.
+  ASSERT_TRUE(OpenCommand(ctx, WriteFile("flat.dat", PoleDat(6, 0, "Remote electrodes included\n-30 0 0\n", "0 1 2 80")), 2).done);
+  EXPECT_EQ(prompt.Messages().size(), 2u);
+}
+
+// The graphs group the rows of a file that places its remote electrodes by spacing
+// as they group those of remote electrodes at infinity: the far electrodes'
+// distances change from row to row, the spacing does not.
+TEST_F(Res2dInvImport, StatedRemoteElectrodesKeepTheGraphGroupsOfTheirSpacings) {
+  FileContext ctx = Context();
+  const std::string block =
+      "Remote electrodes included\nC2 remote electrode X, Y and Z location\n-25,10,0\n"
+      "P2 remote electrode X, Y and Z location\n60,0,0\n";
+  std::string data;
+  int count = 0;
+  for (int a = 1; a <= 3; ++a) {
+    for (int i = 0; i < 6; ++i, ++count) {
+      data += std::to_string(i) + " " + std::to_string(a) + " " + std::to_string(100 + count) + "\n";
+    }
+  }
+  auto file = [&](const std::string& remotes) {
+    return "pp\n1.0\n2\n" + remotes + std::to_string(count) + "\n0\n0\n" + data;
+  };
+  ASSERT_TRUE(OpenCommand(ctx, WriteFile("free.dat", file("")), 2).done);
+  const SurveyModel free = model;
+  ASSERT_TRUE(OpenCommand(ctx, WriteFile("stated.dat", file(block)), 2).done);
+  EXPECT_EQ(model.Spacings.size(), 3u);
+  EXPECT_EQ(model.Spacings, free.Spacings);
+  EXPECT_EQ(model.MnClasses, free.MnClasses);
+  ASSERT_EQ(model.Measurements.size(), free.Measurements.size());
+  for (std::size_t i = 0; i < free.Measurements.size(); ++i) {
+    for (int c : {col::SpacingGroup, col::AbGroup, col::MnGroup, col::MnClass}) {
+      EXPECT_EQ(model.Measurements[i][c], free.Measurements[i][c]) << "row " << i << ", column " << c;
+    }
+  }
 }
 
 TEST_F(Res2dInvImport, WindowsAreSetWithTheData) {

@@ -221,6 +221,31 @@ convert(TRUE ${OUT}/far.csv ${OUT}/far.qkp)
 if(NOT last_error MATCHES "far.csv: 2 electrode positions of 9999 or more in size read as absent .remote. electrodes, the first in line 3")
   message(FATAL_ERROR "far.csv: ${last_error}")
 endif()
+# A Res2dInv pole-pole file that places its remote electrodes: K of each row is that
+# of its four electrodes where the file places them and U/I the apparent resistivity
+# over it (10.13 / 6.5510), not over 2 pi a (1.6122). Its Res2dInv file keeps the four
+# electrodes (C2 off the line, after a yes). A pole-dipole file with the block opens,
+# and the Z it cannot hold is said.
+set(remotes "Remote electrodes included\nC2 remote electrode X, Y and Z location\n-25.000,10.000,0.0\n")
+file(WRITE ${OUT}/pp.dat "Blocks Model\n1.00\n2\n${remotes}P2 remote electrode X, Y and Z location\n"
+     "60.000,0.000,0.0\nExact Geometric factor used\n2\n1\n0\n0.50 1.00 10.13\n1.50 1.00 10.18\n0\n0\n0\n0\n")
+convert(TRUE ${OUT}/pp.dat ${OUT}/pp.qkp)
+ui_column(${OUT}/pp.qkp ui)
+if(NOT ui STREQUAL "1.5463;1.5554" OR NOT last_error STREQUAL "")
+  message(FATAL_ERROR "pp.dat: U/I ${ui}, said: ${last_error}")
+endif()
+convert(TRUE ${OUT}/pp.dat ${OUT}/pp-out.dat --answer yes)
+file(STRINGS ${OUT}/pp-out.dat written)
+list(FILTER written INCLUDE REGEX "^4 ")
+if(NOT written MATCHES "^4 [^;]* -?1\\.546[0-9]*;4 [^;]* -?1\\.555[0-9]*$")
+  message(FATAL_ERROR "pp.dat as a Res2dInv file: ${written}")
+endif()
+string(REPLACE ",0.0\n" ",2.5\n" buried "${remotes}")
+file(WRITE ${OUT}/pd.dat "pd\n1\n6\n${buried}1\n0\n0\n0 1 2 80\n")
+convert(TRUE ${OUT}/pd.dat ${OUT}/pd.qkp)
+if(NOT last_error MATCHES "pd.dat: line 6: the remote electrode C2: its Z location .2.5. takes no part in the geometric factor; it is taken on the surface")
+  message(FATAL_ERROR "pd.dat: ${last_error}")
+endif()
 convert(FALSE ${DATA}/survey.qkp ${OUT}/i.qkp --base ${DATA}/survey.qkp --filter add --answer ten)
 convert(FALSE ${DATA}/survey.q2d ${OUT}/j.xyz)
 convert(FALSE ${DATA}/survey.q2d ${OUT}/k.qkp --mode 3 --filter 3)

@@ -8,6 +8,7 @@
 #include <numbers>
 #include <string>
 
+#include "model/classify.h"
 #include "support/survey_fixtures.h"
 
 namespace tarv {
@@ -258,6 +259,8 @@ TEST(GeometricFactor, UsableFactor) {
 
 // ---------------------------------------------------------------- row geometry
 
+int RowIndexOf(double v) { return static_cast<int>(v); }
+
 class RowGeometry : public ::testing::Test {
  protected:
   // A straight surface line, 5 m spacing; profile 0 starts at electrode 10, profile 1
@@ -317,6 +320,58 @@ TEST_F(RowGeometry, PlacementByElectrodesPresent) {
     EXPECT_EQ(r[col::PositionX], c.x) << c.name;
     EXPECT_EQ(r[col::ReceiverX], c.receiverX) << c.name;
     EXPECT_EQ(r[col::SourceX], c.sourceX) << c.name;
+  }
+}
+
+// A remote electrode that is none of the row's profile's electrodes stands off the
+// line where a data file placed it: the row is placed and classified as the pole array
+// of its other electrodes, while K takes it where it stands. A remote electrode of the
+// profile (a cable's remote source), and an electrode off the profile that is not
+// remote, take part in the placement as before.
+TEST_F(RowGeometry, FarRemoteElectrodesArePlacedAsAbsentAndCountInK) {
+  electrodes.push_back(elecrec{});  // 30: C2 off the line
+  electrodes.back().x = -125;
+  electrodes.back().y = 50;
+  electrodes.back().remote = 1;
+  electrodes.push_back(elecrec{});  // 31: P2 far along it
+  electrodes.back().x = 300;
+  electrodes.back().remote = 1;
+  for (std::int32_t e = 0; e < 30; ++e) profiles[2].electrodes.push_back(e);
+  auto k = [&](int a, int b, int m, int n) { return GeometricFactor(electrodes, a, b, m, n, false); };
+  struct Case {
+    const char* name;
+    MeasurementRow row;
+    MeasurementRow placedAs;  // the row whose placement and code it gets
+    bool cableRemote = false;  // electrode 29 a remote electrode of the profile
+    bool farSwitched = false;  // electrodes 30 and 31 not remote
+  } cases[] = {
+      {"pole-pole", Quad(0, 30, 2, 31, 2), Quad(-1, 0, -1, 2, 2)},
+      {"pole-pole, reversed roles", Quad(31, 2, 30, 0, 2), Quad(-1, 2, -1, 0, 2)},
+      {"pole-pole, C2 only", Quad(30, 0, -1, 2, 2), Quad(-1, 0, -1, 2, 2)},
+      {"pole-dipole", Quad(0, 30, 2, 3, 2), Quad(-1, 0, 2, 3, 2)},
+      {"pole-dipole, C2 as A", Quad(30, 4, 2, 3, 2), Quad(-1, 4, 2, 3, 2)},
+      {"a remote electrode of the profile", Quad(0, 29, 2, 3, 2), Quad(0, 29, 2, 3, 2), true},
+      // A row off the canonical form has no placement, remote electrode or not.
+      {"a remote electrode of the profile, B absent", Quad(29, -1, 2, 3, 2), Quad(29, -1, 2, 3, 2), true},
+      {"far electrodes that are not remote", Quad(0, 30, 2, 31, 2), Quad(0, 30, 2, 31, 2), false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    electrodes[29].remote = c.cableRemote ? 1 : 0;
+    electrodes[30].remote = electrodes[31].remote = c.farSwitched ? 0 : 1;
+    const MeasurementRow r = Run(c.row);
+    // The placement of the reference row computed with no remote electrode at all.
+    elecarray plain = electrodes;
+    for (elecrec& e : plain) e.remote = 0;
+    MeasurementTable ref = {c.placedAs};
+    ComputeRowGeometry(0, ref, plain, profiles, currents);
+    for (int col : {col::Depth, col::PositionX, col::ReceiverX, col::SourceX}) {
+      EXPECT_EQ(r[col], ref[0][col]) << "column " << col;
+    }
+    EXPECT_EQ(r[col::K], k(RowIndexOf(c.row[col::A]), RowIndexOf(c.row[col::B]),
+                           RowIndexOf(c.row[col::M]), RowIndexOf(c.row[col::N])));
+    MeasurementTable rows = {r};
+    EXPECT_EQ(ClassifyArray(0, rows, electrodes, profiles), ClassifyArray(0, ref, plain, profiles));
   }
 }
 

@@ -35,7 +35,12 @@ a value, and no file is asked for or written.
 
 Data downloaded from the RUD switch into an empty table keep the switch's electrode
 numbers: the protocol shows them, and the Brelvane protocol saved from it writes
-them as the switch wrote them, for a line from electrode 1 and one from electrode 5."""
+them as the switch wrote them, for a line from electrode 1 and one from electrode 5.
+
+A Res2dInv pole-pole file that places its remote electrodes opens with every row's K
+that of its four electrodes where the file places them, and U/I the file's apparent
+resistivity over it, as the project and the Res2dInv file saved from it hold them."""
+import math
 import os
 import re
 import shutil
@@ -928,6 +933,97 @@ class DownloadedDataKeepTheSwitchsNumbers(unittest.TestCase):
                                      "the protocol after the save")
                 finally:
                     switch.stop()
+
+
+def pole_pole_dat():
+    """A pole-pole file that places its remote electrodes, as a peer writes one: C2 at
+    (-25, 10, 0) and P2 at (60, 0, 0), apparent resistivities by the exact factor, the
+    x-location the array midpoint; (text, [(C1, P1, rho)])."""
+    data = [(0.5, 1.0, 10.13), (1.5, 1.0, 10.18), (3.5, 7.0, 10.40)]
+    lines = ["Blocks Model", "1.00", "2", "Remote electrodes included",
+             "C2 remote electrode X, Y and Z location", "-25.000,10.000,0.0",
+             "P2 remote electrode X, Y and Z location", "60.000,0.000,0.0",
+             "Exact Geometric factor used", str(len(data)), "1", "0"]
+    lines += ["%.2f %.2f %.2f" % d for d in data] + ["0", "0", "0", "0"]
+    return ("\r\n".join(lines) + "\r\n").encode("ascii"), [(x - a / 2, x + a / 2, rho) for x, a, rho in data]
+
+
+def stated_factor(c1, p1):
+    """K of C1 and P1 on the line with the remote electrodes of pole_pole_dat(), by hand:
+    2 pi / (1/C1P1 - 1/C1P2 - 1/C2P1 + 1/C2P2)."""
+    c2, p2 = (-25.0, 10.0), (60.0, 0.0)
+    d = lambda a, b: math.hypot(a[0] - b[0], a[1] - b[1])
+    c1, p1 = (c1, 0.0), (p1, 0.0)
+    return 2 * math.pi / (1 / d(c1, p1) - 1 / d(c1, p2) - 1 / d(c2, p1) + 1 / d(c2, p2))
+
+
+class StatedRemoteElectrodes(unittest.TestCase):
+    """A Res2dInv pole-pole file that places its remote electrodes, opened through
+    File -> Open: every row's K is that of the four electrodes where the file places
+    them and its U/I the file's apparent resistivity over it (row 1: 10.13 / 6.5510 =
+    1.5463, not 10.13 / 2 pi = 1.6122), as the project saved and the Res2dInv file
+    written from it hold them; the row keeps its pole-pole placement and apparent
+    resistivity. The file's C2 lies off the line, so the Res2dInv file is written after
+    the question that says so."""
+
+    def run_in(self, language):
+        text, points = pole_pole_dat()
+        with realprog.Display((1024, 700), accessible=True) as d, realprog.Program(d, language=language) as p:
+            dat = os.path.join(p.work, "pp.dat")
+            with open(dat, "wb") as f:
+                f.write(text)
+            w = p.main_window()
+            w.wait_active()
+            p.wait_idle()
+            p.click_control(w, realprog.FILE_MENU_NAMES)
+            p.click_control(w, realprog.OPEN_NAMES, idle=False)
+            p.file_dialog(realprog.OPEN_CAPTION, dat, RUD_DATA_FILTER_STEPS, RUD_DATA_TYPE)
+            p.opened(dat)
+            no_message(self, p)
+            self.assertEqual(measurements_shown(p), len(points), "the file opened")
+
+            project = os.path.join(p.work, "pp.qkp")
+            p.save_through_dialog(project)
+            rows = rows_of(project)
+            self.assertEqual(len(rows), len(points))
+            for c1, p1, rho in points:
+                with self.subTest(c1=c1, p1=p1):
+                    row = next(r for r in rows if abs(float(r[10]) - rho) < 1e-9)
+                    k = stated_factor(c1, p1)
+                    self.assertAlmostEqual(abs(float(row[6])), k, delta=1e-4)
+                    self.assertAlmostEqual(float(row[23]), rho / k, delta=1e-4,
+                                           msg="U/I of rho %g, K %g: %s" % (rho, k, row[23]))
+                    # The pole-pole placement: the midpoint of C1 and P1, half their distance deep.
+                    self.assertAlmostEqual(float(row[14]), (c1 + p1) / 2, delta=1e-9)
+                    self.assertAlmostEqual(float(row[17]), (p1 - c1) / 2, delta=1e-9)
+            first = next(r for r in rows if abs(float(r[10]) - 10.13) < 1e-9)
+            self.assertEqual(first[23], "1.5463")
+
+            target = os.path.join(p.work, "pp-out.dat")
+            p.through_file_dialog(SAVE_BUTTON, realprog.SAVE_CAPTION, target, RES2DINV_STEPS, RES2DINV_TYPE)
+            p.wait_gone(realprog.SAVE_CAPTION)
+            p.wait_idle()
+            question, box = p.message()
+            self.assertIn("Res2dInv", question)
+            self.assertFalse(os.path.exists(target), "written before the answer")
+            p.click_control(box, (QUESTION_ANSWERS[language][1],), "push button")
+            p.saved(target)
+            with open(target, "rb") as f:
+                written = f.read().decode("ascii").splitlines()
+            data = written[9:9 + int(written[6])]
+            self.assertEqual(len(data), len(points))
+            # Three decimals, or four digits below 1.
+            resistances = sorted(abs(float(line.split()[-1])) for line in data)
+            expected = sorted(rho / stated_factor(c1, p1) for c1, p1, rho in points)
+            for got, want in zip(resistances, expected):
+                self.assertAlmostEqual(got, want, delta=6e-4, msg="resistances %r, by hand %r" % (resistances, expected))
+            self.assertTrue(all(line.split()[0] == "4" for line in data), "four electrodes a row: %r" % data)
+
+    def test_in_russian(self):
+        self.run_in("ru")
+
+    def test_in_english(self):
+        self.run_in("en")
 
 
 if __name__ == "__main__":
