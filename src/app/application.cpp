@@ -12,6 +12,7 @@
 #include "i18n/qt/chart_translate.h"
 #include "platform/qt/user_settings.h"
 #include "platform/qt/ui_text.h"
+#include "widgets/held_press.h"
 
 namespace tarv {
 
@@ -29,6 +30,7 @@ TarvApplication::TarvApplication(int& argc, char** argv) : QApplication(argc, ar
   chart::InstallChartEditors();
   chart::SetChartTranslateHook(&TranslateChartControl);
   KeepWindowsOnScreen(*this);
+  EndPressesLeftWithoutRelease(*this);
 }
 
 TarvApplication::~TarvApplication() {

@@ -29,6 +29,7 @@
 #include "model/protocol_table.h"
 #include "platform/qt/qt_file_chooser.h"
 #include "platform/qt/radio_group.h"
+#include "platform/scope_guard.h"
 #include "platform/ui_language.h"
 #include "widgets/text_fit.h"
 #include "widgets/status_panel.h"
@@ -235,6 +236,16 @@ bool VivIroPage::Command(F&& f, bool stoppable) {
   measuring_ = stoppable;
   auto* stop = form3_->findChild<QToolButton*>("abcToolbarButton2");
   if (stop && stoppable) stop->setEnabled(true);
+  // However the command ends, a failure of any kind included, the page takes
+  // commands again: a guard left set would refuse every later one.
+  const Finally end([this, stop] {
+    if (stop) stop->setEnabled(false);
+    measuring_ = false;
+    busy_ = false;
+    // The run drew on its window to its end: the mode it belonged to is gone.
+    if (closeRunWindow_) form3_->hide();
+    closeRunWindow_ = false;
+  });
   Gather();
   try {
     f();
@@ -242,12 +253,6 @@ bool VivIroPage::Command(F&& f, bool stoppable) {
     form_.prompt().Message(e.what());
   }
   Apply();
-  if (stop) stop->setEnabled(false);
-  measuring_ = false;
-  busy_ = false;
-  // The run drew on its window to its end: the mode it belonged to is gone.
-  if (closeRunWindow_) form3_->hide();
-  closeRunWindow_ = false;
   return true;
 }
 

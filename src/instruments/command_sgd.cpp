@@ -186,9 +186,14 @@ bool CommandSGD::StartOperation(Checks checks) {
   if (!TakeBusy()) return false;
   Messages msgs;
   bool started;
-  {
+  try {
     std::lock_guard lock(mu_);
     started = checks(msgs);
+  } catch (...) {
+    // A line that failed by throwing started nothing: busy left set would refuse
+    // every later operation.
+    Refuse(std::nullopt);
+    throw;
   }
   Raise(msgs);
   return started;

@@ -456,7 +456,14 @@ void TabcToolbarButton::changeEvent(QEvent* e) {
 
 bool TabcToolbarButton::event(QEvent* e) {
   if (e->type() == QEvent::ParentChange) WatchWindow();
+  // Hidden, the button gets no release: its press ends here (cancel mode).
+  if (e->type() == QEvent::Hide) CancelPress();
   return QWidget::event(e);
+}
+
+void TabcToolbarButton::CancelPress() {
+  captured_ = false;
+  GuardEntry(this, [this] { machine_.CancelMode(); });
 }
 
 void TabcToolbarButton::WatchWindow() {
@@ -468,6 +475,12 @@ void TabcToolbarButton::WatchWindow() {
 }
 
 bool TabcToolbarButton::eventFilter(QObject* watched, QEvent* e) {
+  // The window's release goes elsewhere: a modal window opened over it, another
+  // window activated, the window hidden. A press held then ends (cancel mode), so
+  // that the button is not left pressed.
+  if (watched == watched_window_ && (e->type() == QEvent::WindowBlocked || e->type() == QEvent::WindowDeactivate ||
+                                     e->type() == QEvent::Hide))
+    CancelPress();
   if (watched == watched_window_ && e->type() == QEvent::KeyPress) {
     bool handled = false;
     GuardEntry(this, [&] { handled = DialogKey(static_cast<QKeyEvent*>(e)); });

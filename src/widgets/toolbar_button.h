@@ -193,6 +193,8 @@ class TabcToolbarButton : public QWidget, private TabcTBButtonHost {
 
   void UpdateOpaque();
   void DropdownChanged();
+  // Cancel mode: a press whose release will not come ends, without a click.
+  void CancelPress();
   void WatchWindow();
   bool DialogKey(QKeyEvent* event);
   template <typename T>

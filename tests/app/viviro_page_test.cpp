@@ -68,6 +68,26 @@ namespace fs = std::filesystem;
 // U/I of each quadrupole: distinct per row so that a replay into the wrong row shows.
 double Transfer(int a, int b, int m, int n) { return 2.0 + 0.5 * a + 0.25 * b + 0.125 * m + 0.0625 * n; }
 
+// The instrument's line, which fails with something that is no std::exception while
+// `fault` is set.
+class Faulty : public SgdTransport {
+ public:
+  Faulty(std::shared_ptr<SgdTransport> line, const bool& fault) : line_(std::move(line)), fault_(fault) {}
+  void CancelIo() override { line_->CancelIo(); }
+  bool DeviceControl(std::uint32_t code, std::span<const std::uint8_t> input) override {
+    if (fault_) throw 7;
+    return line_->DeviceControl(code, input);
+  }
+  std::size_t Read(std::span<std::uint8_t> buffer, std::chrono::milliseconds timeout) override {
+    if (fault_) throw 7;
+    return line_->Read(buffer, timeout);
+  }
+
+ private:
+  std::shared_ptr<SgdTransport> line_;
+  const bool& fault_;
+};
+
 class VivIroPageTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -81,8 +101,9 @@ class VivIroPageTest : public ::testing::Test {
     auto prompt = std::make_unique<ScriptedPrompt>();
     prompt_ = prompt.get();
     form_ = std::make_unique<TForm1>(true, std::move(prompt));
-    page().UseInstrument([this](std::string_view) -> std::shared_ptr<SgdTransport> { return sim_; }, ticks_,
-                         true);
+    page().UseInstrument(
+        [this](std::string_view) -> std::shared_ptr<SgdTransport> { return std::make_shared<Faulty>(sim_, fault_); },
+        ticks_, true);
     page().SetRawFolder(dir_.path());
     auto* modes = W<QComboBox>("ComboBox21");
     modes->setCurrentIndex(kSwitchUniversal);
@@ -148,6 +169,7 @@ class VivIroPageTest : public ::testing::Test {
   ManualTickSource ticks_;
   std::shared_ptr<SimulatedInstrument> sim_;
   ScriptedPrompt* prompt_ = nullptr;
+  bool fault_ = false;
   std::unique_ptr<TForm1> form_;
 };
 
@@ -256,6 +278,20 @@ TEST_F(VivIroPageTest, ButtonsFollowTheInstrument) {
   W<QTabWidget>("PageControl1")->setCurrentWidget(tab);
   form_->resize(900, 640);
   testing::SaveScreenshot(form_->grab().toImage(), "viviro_tab");
+}
+
+TEST_F(VivIroPageTest, ACommandThatFailsOfAnyKindLeavesThePageTakingCommands) {
+  // A failure that is no std::exception passes the command's own catch (the
+  // application's last guard shows it): the page's guard must not stay set, or
+  // every later command would be refused.
+  Connect();
+  fault_ = true;
+  EXPECT_ANY_THROW(page().abcToolbarButton4Click());
+  fault_ = false;
+  EXPECT_FALSE(page().Busy());
+  sim_->ClearLog();
+  Click("abcToolbarButton4");
+  EXPECT_FALSE(sim_->Commands().empty()) << "the next command reaches the instrument";
 }
 
 TEST_F(VivIroPageTest, StartUpTimerConnectsInModeThree) {

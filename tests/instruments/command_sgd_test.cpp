@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <stdexcept>
 
 #include "sgd_fixture.h"
 
@@ -235,6 +236,21 @@ TEST(SgdBusy, OperationStartedDuringAnotherOnesCheckIsRefused) {
   while (layer.SgdResultCode() == kSgdRunning) ticks.Tick();
   EXPECT_EQ(layer.SgdResultCode(), kSgdDone);
   for (int c : sim->Commands()) EXPECT_NE(c, kSgdCmdGenerator);
+}
+
+// A line that fails by throwing while an operation checks the instrument: that
+// operation never started, and the next one starts (the busy flag is not left set).
+TEST(SgdBusy, AnOperationWhoseLineThrowsLeavesTheLayerFreeForTheNext) {
+  ManualTickSource ticks;
+  SgdMessageQueue messages([](int) {});
+  auto sim = std::make_shared<SimulatedInstrument>();
+  auto transport = std::make_shared<ReenteringTransport>(sim, [] { throw std::runtime_error("line gone"); });
+  CommandSGD layer([&](std::string_view) { return transport; }, ticks, messages);
+  ASSERT_TRUE(layer.OpenSgdDevice());
+  EXPECT_THROW(layer.SgdConnect(), std::runtime_error);
+  ASSERT_TRUE(layer.SgdConnect());
+  while (layer.SgdResultCode() == kSgdRunning) ticks.Tick();
+  EXPECT_EQ(layer.SgdResultCode(), kSgdDone);
 }
 
 // ---- load test ----

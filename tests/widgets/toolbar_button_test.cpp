@@ -7,6 +7,8 @@
 #include <QPainter>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 
@@ -315,6 +317,69 @@ TEST_F(ToolbarButton, HandlerErrorsEndAtTheEventAndTheButtonRecovers) {
   EXPECT_EQ(errors_, (std::vector<std::string>{"File not found - x.prt"}));
   EXPECT_EQ(b->State(), tbsUp);
   EXPECT_FALSE(b->Machine().Clicking());
+}
+
+// Each way a press is left without its release; the button gets none of them.
+struct ReleaseTaker {
+  const char* name;
+  std::function<void(QWidget& form, TabcToolbarButton& b)> take;
+};
+
+const ReleaseTaker kReleaseTakers[] = {
+    {"a modal window opened before the release, which the form under it lost",
+     [](QWidget& form, TabcToolbarButton& b) {
+       QDialog box(&form);
+       box.setModal(true);
+       box.show();
+       QTest::mouseRelease(form.windowHandle(), Qt::LeftButton, {}, b.mapTo(&form, QPoint(5, 5)));
+       box.hide();
+     }},
+    {"the form deactivated, another window activated",
+     [](QWidget&, TabcToolbarButton&) {
+       QWidget other;
+       other.resize(50, 50);
+       other.show();
+       other.activateWindow();
+       EXPECT_TRUE(QTest::qWaitForWindowActive(&other));
+     }},
+    {"the form hidden and shown again",
+     [](QWidget& form, TabcToolbarButton&) {
+       form.hide();
+       form.show();
+     }},
+    {"the button hidden and shown again",
+     [](QWidget&, TabcToolbarButton& b) {
+       b.hide();
+       b.show();
+     }},
+};
+
+TEST_F(ToolbarButton, APressWhoseReleaseIsTakenEndsWithoutAClickAndTheNextClickRuns) {
+  for (const bool repeating : {false, true}) {
+    for (const ReleaseTaker& taker : kReleaseTakers) {
+      SCOPED_TRACE(std::string(taker.name) + (repeating ? ", repeating" : ""));
+      form_ = std::make_unique<QWidget>();
+      form_->resize(200, 100);
+      TabcToolbarButton* b = NewButton("SpeedButton2", {10, 10});
+      b->SetRepeating(repeating);
+      form_->show();
+      form_->activateWindow();
+      ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
+      Move(b, {5, 5});
+      QTest::mousePress(b, Qt::LeftButton, {}, {5, 5});
+      ASSERT_EQ(b->State(), tbsPressed) << "the press landed";
+      log_.clear();
+      taker.take(*form_, *b);
+      EXPECT_FALSE(b->Machine().Dragging());
+      EXPECT_NE(b->State(), tbsPressed) << "drawn up again";
+      EXPECT_FALSE(b->Machine().RepeatTimerExists()) << "no click repeats";
+      clock_.Advance(1000);
+      EXPECT_EQ(std::count(log_.begin(), log_.end(), "SpeedButton2 OnClick"), 0);
+      log_.clear();
+      Click(b, {5, 5});
+      EXPECT_EQ(std::count(log_.begin(), log_.end(), "SpeedButton2 OnClick"), 1) << "the next click runs";
+    }
+  }
 }
 
 TEST_F(ToolbarButton, ActionLinkFollowsCheckedImageIndexAndExecutes) {
