@@ -192,14 +192,20 @@ TEST_F(FileIoTest, AFileLargerThanTheMemoryIsRefusedBeforeItIsRead) {
 // Reads `file` while a thread lengthens it, under a limit of the address space:
 // true when the read is refused as too large.
 bool TooLargeWhileItGrows(const fs::path& file) {
-  std::atomic<bool> done{false};
+  std::atomic<bool> done{false}, grown{false};
   std::thread lengthen([&] {
     const int fd = ::open(file.c_str(), O_WRONLY | O_CLOEXEC);
     for (off_t size = 64 << 20; !done && fd >= 0; size += 64 << 20) {
       if (::ftruncate(fd, size) != 0) break;
+      grown = true;
     }
+    grown = true;
     if (fd >= 0) ::close(fd);
   });
+  // On a loaded machine the thread may not run before a read of the first 4 MB is
+  // over; the read starts once the file has begun to grow, so it always meets a
+  // file that grows on.
+  while (!grown) std::this_thread::yield();
   testing::LimitAddressSpace(96u << 20);
   std::string bytes;
   FileAction action = FileAction::Open;
