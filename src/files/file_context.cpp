@@ -70,74 +70,22 @@ void ApplySwitchModeInDraft(SurveyDraft& draft, int mode, bool vivIroVariant) {
 
 namespace {
 
-// Judges an input text as its file is read: the marks and zeros ahead of it, a
-// UTF-16 text, a line longer than any record, and at the end a text of nothing but
-// blanks. The first fault stops the read where it is met: a binary file or one
-// line of gigabytes costs the bytes up to the fault, not the file.
-class InputTextCheck {
- public:
-  explicit InputTextCheck(const std::filesystem::path& file) : file_(file) {}
-
-  bool operator()(std::string_view soFar, std::size_t from, bool atEnd) {
-    if (!started_) {
-      std::string_view text = soFar;
-      if (!TakeTextStart(text)) return Fault(FileProblem(FileText::CannotRead, file_, 0, FileText::Utf16Text));
-      if (text.empty() && !atEnd) {
-        // Zeros and marks only so far: a run longer than a line is no text's start.
-        if (soFar.size() > kMaxInputLineBytes + 1) return LongerThan(soFar.size() - 1);
-        return true;
-      }
-      started_ = true;
-      textStart_ = lineStart_ = soFar.size() - text.size();
-      from = textStart_;
-    }
-    for (std::size_t at = std::max(from, lineStart_);;) {
-      const std::size_t end = soFar.find('\n', at);
-      if (end == std::string_view::npos) break;
-      if (Length(soFar, end) > kMaxInputLineBytes) return TooLong(Length(soFar, end));
-      lineStart_ = at = end + 1;
-      ++line_;
-    }
-    if (atEnd) {
-      if (Length(soFar, soFar.size()) > kMaxInputLineBytes) return TooLong(Length(soFar, soFar.size()));
-      if (soFar.find_first_not_of(std::string_view(" \t\r\n\f\v\0", 7), textStart_) == std::string_view::npos) {
-        return Fault(FileProblem(FileText::CannotRead, file_, 0, FileText::EmptyFile));
-      }
-    } else if (soFar.size() - lineStart_ > kMaxInputLineBytes + 1) {
-      // A CR may end what was read of it.
-      return LongerThan(soFar.size() - lineStart_ - 1);
-    }
-    return true;
+// What ReadInputFile says of the fault TextFileCheck found.
+std::string FaultText(const TextFileCheck& check, const std::filesystem::path& file) {
+  switch (check.fault()) {
+    case TextFileCheck::Fault::Utf16:
+      return FileProblem(FileText::CannotRead, file, 0, FileText::Utf16Text);
+    case TextFileCheck::Fault::Empty:
+      return FileProblem(FileText::CannotRead, file, 0, FileText::EmptyFile);
+    case TextFileCheck::Fault::LongLine:
+      return FileProblemWith(FileText::CannotRead, file, check.line(),
+                             check.endRead() ? FileText::LineTooLong : FileText::LineLongerThan,
+                             {std::to_string(check.length()), std::to_string(kMaxInputLineBytes)});
+    case TextFileCheck::Fault::None:
+      break;
   }
-
-  std::size_t TextStart() const { return textStart_; }
-  const std::string& Problem() const { return problem_; }
-
- private:
-  // The bytes of the line from lineStart_ to `end`, without a CR before its end.
-  std::size_t Length(std::string_view text, std::size_t end) const {
-    return end - lineStart_ - (end > lineStart_ && text[end - 1] == '\r' ? 1 : 0);
-  }
-  bool TooLong(std::size_t length) {
-    return Fault(FileProblemWith(FileText::CannotRead, file_, line_, FileText::LineTooLong,
-                                 {std::to_string(length), std::to_string(kMaxInputLineBytes)}));
-  }
-  bool LongerThan(std::size_t bytes) {
-    return Fault(FileProblemWith(FileText::CannotRead, file_, line_, FileText::LineLongerThan,
-                                 {std::to_string(bytes), std::to_string(kMaxInputLineBytes)}));
-  }
-  bool Fault(std::string text) {
-    problem_ = std::move(text);
-    return false;
-  }
-
-  const std::filesystem::path& file_;
-  bool started_ = false;
-  std::size_t textStart_ = 0;
-  std::size_t lineStart_ = 0;
-  std::size_t line_ = 1;
-  std::string problem_;
-};
+  return {};
+}
 
 Status CannotReadStatus(const std::filesystem::path& file, int error) {
   // One prefix: the reason alone follows the file's name.
@@ -152,10 +100,10 @@ namespace {
 Status ReadInput(const std::filesystem::path& file, std::string& bytes, std::string* readAlready) {
   FileAction action = FileAction::Read;
   int error = 0;
-  InputTextCheck check(file);
+  TextFileCheck check(kMaxInputLineBytes);
   std::string read;
   if (!ReadWholeFile(file, read, action, error, std::ref(check), readAlready)) {
-    if (!check.Problem().empty()) return Status::Error(check.Problem());
+    if (check.fault() != TextFileCheck::Fault::None) return Status::Error(FaultText(check, file));
     return CannotReadStatus(file, error);
   }
   read.erase(0, check.TextStart());
@@ -170,8 +118,8 @@ Status ReadInputHead(const std::filesystem::path& file, std::string& raw, std::s
   int error = 0;
   if (!ReadFileHead(file, kReadHeadBytes + 1, raw, action, error)) return CannotReadStatus(file, error);
   whole = raw.size() <= kReadHeadBytes;
-  InputTextCheck check(file);
-  if (!check(raw, 0, whole)) return Status::Error(check.Problem());
+  TextFileCheck check(kMaxInputLineBytes);
+  if (!check(raw, 0, whole)) return Status::Error(FaultText(check, file));
   from = check.TextStart();
   // Whole lines only: the last one read may go on.
   to = whole ? raw.size() : raw.rfind('\n') + 1;

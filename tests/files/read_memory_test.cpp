@@ -170,7 +170,7 @@ TEST_F(ReadMemory, EveryReaderSaysAFileLargerThanTheMemoryIsTooLarge) {
   };
   // First lines that every reader's look passes on to the whole read: a header of
   // names, then blank lines past the head a look takes.
-  std::string head = "Spa.1 Spa.2 Spa.3 Spa.4 Vp In M\r\n";
+  std::string head = "Spa.1 Spa.2 Spa.3 Spa.4 Vp In M c1 c2 p1 p2\r\n";
   while (head.size() <= kReadHeadBytes) head += "\r\n";
   const SurveyModel before = model;
   for (const int language : {kLanguageEnglish, kLanguageRussian}) {

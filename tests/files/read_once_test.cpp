@@ -96,8 +96,9 @@ TEST_F(ReadOnce, EveryReaderOfAnOpenTakesTheTextReadOnce) {
       {"RUD data", kSwitchRudMn, 4, "data.txt", MegabyteFixture("rud_data.txt"), true},
       // With no protocol to complete, it ends without a word.
       {"ZIRE-24 data", kSwitchZude64, 3, "zire.txt", MegabyteFixture("zire24.txt"), false},
-      {"no reader's text named .ip2", kSwitchUniversal, 0, "x.ip2", NoReadersText(), false},
-      // Refused by its first lines, which are read once and no more.
+      // Refused by its first lines, which are read once and no more: the column text
+      // by its header.
+      {"no reader's text named .ip2", kSwitchUniversal, 0, "x.ip2", NoReadersText(), false, kReadHeadBytes + 1},
       {"no reader's text named .txt: Syscal refuses its first line", kSwitchUniversal, 0, "x.txt", NoReadersText(),
        false, kReadHeadBytes + 1},
       {"one line longer than any record", kSwitchUniversal, 0, "x.ip2", std::string(kReadOnceFileBytes, 'x') + "\r\n",
