@@ -418,16 +418,17 @@ def without_values(text):
 
 def huge_file(path):
     """A sparse file larger than the machine's memory (64 GiB at least): no room on
-    the disk, and no reader can hold it. Its first lines are blank, more of them than
-    a reader looks at before it reads a file whole (zeros there would be refused as
-    no line of any file)."""
+    the disk, and no reader can hold it. Its first lines, a header of names that
+    every reader's look passes on and blank lines, are more than a reader looks at
+    before it reads a file whole (zeros there would be refused as no line of any
+    file)."""
     memory = os.sysconf("SC_PAGE_SIZE") * os.sysconf("SC_PHYS_PAGES")
     with open("/proc/meminfo") as f:
         for line in f:
             if line.startswith("SwapTotal:"):
                 memory += int(line.split()[1]) * 1024
     with open(path, "wb") as f:
-        f.write(b"\r\n" * (1 << 18))
+        f.write(b"Spa.1 Spa.2 Spa.3 Spa.4 Vp In M c1 c2 p1 p2\r\n" + b"\r\n" * (1 << 18))
         f.truncate(max(64 << 30, memory + (1 << 30)))
 
 
@@ -560,10 +561,10 @@ class WrongFilesAreRefusedAtOnce(unittest.TestCase):
                     p.wait_gone(realprog.OPEN_CAPTION)
                     # The box comes while the file is still far from read.
                     text, box = p.message(timeout=10)
-                    self.assertEqual(text, said)
                     p.click_control(box, ("OK",), "push button")
                     p.wait_gone(r"^TarvProtocol$")
                     p.wait_idle(timeout=10)
+                    self.assertEqual(text, said)
                     no_message(self, p)
                     p.window(r" - survey\.qkp$")
                     self.assertEqual([x.title for x in p.windows() if os.path.basename(path) in x.title], [])
