@@ -252,6 +252,8 @@ TEST_F(HostileOpen, FirstLinesOfAnotherKindAreRefusedWithoutTheRest) {
       {"IP time windows, then Res2dInv", kSwitchUniversal, 2, ".dat", "title\r\n1 2 3\r\n"},
       {"ABEM, then Syscal", kSwitchUniversal, 2, ".txt", "%PDF-1.4\r\n"},
       {"2-D IP, then column text", kSwitchUniversal, 2, ".ip2", "MZ\x90\r\n"},
+      {"comma-separated", kSwitchUniversal, 2, ".csv", "Name,Date,Amount\r\n"},
+      {"comma-separated in the ZUDe64 mode", kSwitchZude64, 4, ".csv", "x;y;z\r\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
