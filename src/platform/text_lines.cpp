@@ -67,7 +67,14 @@ bool TakeTextStart(std::string_view& bytes, bool* utf8Marked) {
 bool TextFileCheck::operator()(std::string_view soFar, std::size_t from, bool atEnd) {
   if (!started_) {
     std::string_view text = soFar;
-    if (!TakeTextStart(text)) return Stop(Fault::Utf16);
+    const bool judged = TakeTextStart(text);
+    if (!atEnd && soFar.size() < startBytes_) {
+      // Too few bytes to tell the start by (a mark cut in two, the zeros of UTF-16):
+      // only zeros and marks longer than a line are refused already.
+      if (judged && text.empty() && soFar.size() > max_ + 1) return Stop(Fault::LongLine, soFar.size() - 1, false);
+      return true;
+    }
+    if (!judged) return Stop(Fault::Utf16);
     if (text.empty() && !atEnd) {
       // Zeros and marks only so far: a run longer than a line is no text's start.
       if (soFar.size() > max_ + 1) return Stop(Fault::LongLine, soFar.size() - 1, false);
@@ -89,9 +96,10 @@ bool TextFileCheck::operator()(std::string_view soFar, std::size_t from, bool at
     if (soFar.find_first_not_of(std::string_view(" \t\r\n\f\v\0", 7), textStart_) == std::string_view::npos) {
       return Stop(Fault::Empty);
     }
-  } else if (soFar.size() - lineStart_ > max_ + 1) {
-    // A CR may end what was read of it.
-    return Stop(Fault::LongLine, soFar.size() - lineStart_ - 1, false);
+  } else if (const std::size_t read = Length(soFar, soFar.size()); read > max_) {
+    // A CR that ends what was read of it may be the line end's: the line holds
+    // `read` bytes at least.
+    return Stop(Fault::LongLine, read - 1, false);
   }
   return true;
 }

@@ -28,7 +28,10 @@ class TextFileCheck {
  public:
   enum class Fault { None, Utf16, LongLine, Empty };
 
-  explicit TextFileCheck(std::size_t maxLineBytes) : max_(maxLineBytes) {}
+  // `startBytes`: how many bytes the start of a text is told by (its marks, a
+  // UTF-16 text) where more are to come.
+  explicit TextFileCheck(std::size_t maxLineBytes, std::size_t startBytes = 8192)
+      : max_(maxLineBytes), startBytes_(startBytes) {}
   bool operator()(std::string_view soFar, std::size_t from, bool atEnd);
 
   Fault fault() const { return fault_; }
@@ -45,6 +48,7 @@ class TextFileCheck {
   bool Stop(Fault fault, std::size_t length = 0, bool endRead = true);
 
   std::size_t max_;
+  std::size_t startBytes_;
   bool started_ = false;
   std::size_t textStart_ = 0;
   std::size_t lineStart_ = 0;
