@@ -177,13 +177,6 @@ void ReleaseCallText(ReaderCall& call) {
   call.head.reset();
 }
 
-Status TakeTextBytes(std::string_view& bytes, const std::filesystem::path& file) {
-  if (!TakeTextStart(bytes)) {
-    return Status::Error(FileProblem(FileText::CannotRead, file, 0, FileText::Utf16Text));
-  }
-  return Status::Ok();
-}
-
 Status WriteWorkFile(const FileSettings& settings, std::string_view name, std::string_view bytes,
                      std::filesystem::path& path) {
   std::error_code ec;

@@ -180,13 +180,6 @@ inline constexpr std::size_t kMaxInputLineBytes = 64 * 1024;
 // but blanks and line ends) are refused. A fault stops the read where it is met.
 Status ReadInputFile(const std::filesystem::path& file, std::string& bytes);
 
-
-// The text of a file's bytes: `bytes` loses a leading UTF-8 byte-order mark; a
-// UTF-16 text (LooksLikeUtf16: a byte-order mark or a zero at every other place)
-// is refused with a message naming
-// `file`.
-Status TakeTextBytes(std::string_view& bytes, const std::filesystem::path& file);
-
 // Writes `bytes` as `name` in the work folder (created when missing), replacing an
 // earlier file of that name, as a scratch file (not synced to the disk); `path`
 // receives the file's path.
