@@ -73,13 +73,56 @@ bool ParseWholeNumber(std::string_view text, std::int32_t& value) {
 
 std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
-// A colour or level file is named by its name alone, as every other read names its
-// file; its texts are in the language of the window.
-std::string ReadRefusal(const std::filesystem::path& file, std::string& bytes) {
+// No line of a colour or level file is longer: a longer one (a binary file, one
+// line of gigabytes) stops the read where it is met.
+constexpr std::size_t kMaxLevelLineBytes = 64 * 1024;
+
+// How a colour or level file's read ended: `bytes` its text (the marks and zeros
+// ahead of it dropped) when it is read; otherwise the fault, or the failure of the
+// read.
+struct TextRead {
+  TextFileCheck check{kMaxLevelLineBytes};
   FileAction action = FileAction::Read;
   int error = 0;
-  if (ReadWholeFile(file, bytes, action, error)) return {};
-  return FileErrorText(action, file.filename(), error);
+  bool read = false;
+  std::size_t headHash = 0;  // of the first piece read: a refused file's bytes
+};
+
+TextRead ReadLevelText(const std::filesystem::path& file, std::string& bytes) {
+  TextRead r;
+  r.read = ReadWholeFile(file, bytes, r.action, r.error, [&r](std::string_view soFar, std::size_t from, bool atEnd) {
+    if (from == 0) r.headHash = std::hash<std::string_view>{}(soFar);
+    return r.check(soFar, from, atEnd);
+  });
+  if (r.read) bytes.erase(0, r.check.TextStart());
+  return r;
+}
+
+// Why a colour or level file was not read: its name alone names it, as every other
+// read names its file; `where` is its kind and name, for a fault of its text. In the
+// language of the window.
+std::string ReadRefusal(const TextRead& r, const std::filesystem::path& file, const std::string& where) {
+  const TextFileCheck& c = r.check;
+  switch (c.fault()) {
+    case TextFileCheck::Fault::Utf16:
+      return where + ": " + Utf16TextRefusal();
+    case TextFileCheck::Fault::Empty:
+      return where + std::string(InUiLanguage(": файл пуст", ": the file is empty"));
+    case TextFileCheck::Fault::LongLine:
+      return where + std::string(InUiLanguage(", строка ", ", line ")) + std::to_string(c.line()) + ": " +
+             WithCounts(c.endRead() ? InUiLanguage("в строке %1 {%1:байт|байта|байт}, а строки этого файла не бывают "
+                                                   "длиннее %2 {%2:байта|байт|байт}",
+                                                   "the line holds %1 {%1:byte|bytes}, and no line of this file is "
+                                                   "longer than %2 {%2:byte|bytes}")
+                                    : InUiLanguage("в строке больше %1 {%1:байта|байт|байт}, а строки этого файла не "
+                                                   "бывают длиннее %2 {%2:байта|байт|байт}",
+                                                   "the line holds more than %1 {%1:byte|bytes}, and no line of this "
+                                                   "file is longer than %2 {%2:byte|bytes}"),
+                        {std::to_string(c.length()), std::to_string(kMaxLevelLineBytes)}, UiLanguage());
+    case TextFileCheck::Fault::None:
+      break;
+  }
+  return FileErrorText(r.action, file.filename(), r.error);
 }
 
 std::string ColourFileText(const std::filesystem::path& file) {
@@ -126,31 +169,22 @@ bool PseudoSectionData::ReadColorNames(const std::filesystem::path& file) {
   if (!std::filesystem::exists(file, ec)) return false;
   colourFileProblem_ = nullptr;
   std::string bytes;
-  FileAction action = FileAction::Read;
-  int error = 0;
-  const bool read = ReadWholeFile(file, bytes, action, error);
+  const TextRead read = ReadLevelText(file, bytes);
   const std::filesystem::path whole = std::filesystem::absolute(file, ec);
-  colourFileKey_ = (ec ? file : whole).string() + '\n' + std::to_string(std::hash<std::string>{}(bytes));
+  colourFileKey_ = (ec ? file : whole).string() + '\n' + std::to_string(read.read ? std::hash<std::string>{}(bytes) : read.headHash);
   // The messages are worded when told, in the language in force then.
   const auto done = [&](bool result) {
     if (colourFileProblem_ && !tellColourFileLater_) TellColourFileProblem();
     return result;
   };
-  if (!read) {
+  if (!read.read) {
     // Unreadable is as good as absent: level files need the names.
-    colourFileProblem_ = [file, action, error] {
-      return FileErrorText(action, file.filename(), error) + std::string(NoColourNames());
+    colourFileProblem_ = [file, read] {
+      return ReadRefusal(read, file, ColourFileText(file)) + std::string(NoColourNames());
     };
     return done(false);
   }
-  std::string_view start = bytes;
-  if (!TakeTextStart(start)) {
-    colourFileProblem_ = [file] {
-      return ColourFileText(file) + ": " + Utf16TextRefusal() + std::string(NoColourNames());
-    };
-    return done(false);
-  }
-  const std::string text = Cp1251ToUtf8(start);
+  const std::string text = Cp1251ToUtf8(bytes);
   LineReader reader(text);
   std::string_view line;
   bool started = false;
@@ -206,16 +240,11 @@ bool PseudoSectionData::ReadLevelFile() {
   const std::string where = std::string(InUiLanguage("Файл уровней ", "Level file ")) + FLevelFile.filename().string();
   const std::string keep(InUiLanguage("; действуют прежние уровни.", "; the previous levels stay in force."));
   std::string bytes;
-  if (const std::string refusal = ReadRefusal(FLevelFile, bytes); !refusal.empty()) {
-    Show(refusal + keep);
+  if (const TextRead read = ReadLevelText(FLevelFile, bytes); !read.read) {
+    Show(ReadRefusal(read, FLevelFile, where) + keep);
     return false;
   }
-  std::string_view start = bytes;
-  if (!TakeTextStart(start)) {
-    Show(where + ": " + Utf16TextRefusal() + keep);
-    return false;
-  }
-  const std::string text = Cp1251ToUtf8(start);
+  const std::string text = Cp1251ToUtf8(bytes);
   arofdoubleM levels;
   arofintM fills, lines;
   std::vector<std::uint8_t> flags;

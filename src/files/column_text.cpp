@@ -759,6 +759,18 @@ ReadResult LoadColumnText(ReaderCall& call, const std::filesystem::path& file,
 }
 
 ReadResult ReadColumnTextFile(ReaderCall& call) {
+  // The header line alone decides whether the text can be read further: a file it
+  // refuses (another program's, a binary file) is not read whole.
+  std::string_view head;
+  bool whole = false;
+  if (Status s = ReadCallHead(call, head, whole); !s) return ReadResult::Failed(s.message());
+  if (!whole) {
+    std::string_view header;
+    LineReader(head).Next(header);
+    ColumnRecords look;
+    look.Start(header);
+    if (look.data().problem) return ReadResult::Failed(Problem(*look.data().problem, call.file).message());
+  }
   // The last reader of a chain: the text the readers before it declined.
   std::string_view bytes;
   if (Status s = ReadCallFile(call, bytes); !s) return ReadResult::Failed(s.message());

@@ -143,14 +143,26 @@ bool ConvertCsv(std::string_view bytes, ImportedText& out, const std::filesystem
 }
 
 ReadResult ImportCsv(ReaderCall& call) {
-  std::string_view bytes;
-  if (Status s = ReadCallFile(call, bytes); !s) return ReadResult::Failed(s.message());
-  WorkFileSink workFile(call.settings.workFolder / "tmp.tmp");
-  ImportedText text;
-  text.workFile = &workFile;
-  if (!ConvertCsv(bytes, text, call.file)) {
-    std::string_view header;
+  // The header alone decides whether the file is read: one it refuses is not read
+  // whole.
+  std::string_view head;
+  bool whole = false;
+  if (Status s = ReadCallHead(call, head, whole); !s) return ReadResult::Failed(s.message());
+  std::string_view header;
+  LineReader(head).Next(header);
+  if (ReadCsvHeader(header).positions) {
+    std::string_view bytes;
+    if (Status s = ReadCallFile(call, bytes); !s) return ReadResult::Failed(s.message());
+    WorkFileSink workFile(call.settings.workFolder / "tmp.tmp");
+    ImportedText text;
+    text.workFile = &workFile;
+    if (ConvertCsv(bytes, text, call.file)) {
+      ReleaseCallText(call);
+      return LoadImportedText(call, text);
+    }
     LineReader(bytes).Next(header);
+  }
+  {
     // An instrument's export saved as comma-separated text goes on to its reader.
     if (ReadCsvHeader(header).syscal) return ReadResult::NotThisFormat();
     // Two position columns or more but not A or M: a word that names nothing was
@@ -172,8 +184,6 @@ ReadResult ImportCsv(ReaderCall& call) {
     return ReadResult::Failed(FileProblem(FileText::CannotRead, call.file, 1,
                                           FileText::NoPositionColumns, ListHeaderNames(header)));
   }
-  ReleaseCallText(call);
-  return LoadImportedText(call, text);
 }
 
 }  // namespace tarv

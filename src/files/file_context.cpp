@@ -68,38 +68,78 @@ void ApplySwitchModeInDraft(SurveyDraft& draft, int mode, bool vivIroVariant) {
   draft.switchModeSetup = std::move(setup);
 }
 
-Status ReadInputFile(const std::filesystem::path& file, std::string& bytes) {
+namespace {
+
+// What ReadInputFile says of the fault TextFileCheck found.
+std::string FaultText(const TextFileCheck& check, const std::filesystem::path& file) {
+  switch (check.fault()) {
+    case TextFileCheck::Fault::Utf16:
+      return FileProblem(FileText::CannotRead, file, 0, FileText::Utf16Text);
+    case TextFileCheck::Fault::Empty:
+      return FileProblem(FileText::CannotRead, file, 0, FileText::EmptyFile);
+    case TextFileCheck::Fault::LongLine:
+      return FileProblemWith(FileText::CannotRead, file, check.line(),
+                             check.endRead() ? FileText::LineTooLong : FileText::LineLongerThan,
+                             {std::to_string(check.length()), std::to_string(kMaxInputLineBytes)});
+    case TextFileCheck::Fault::None:
+      break;
+  }
+  return {};
+}
+
+Status CannotReadStatus(const std::filesystem::path& file, int error) {
+  // One prefix: the reason alone follows the file's name.
+  return Status::Error(FileTextFor(FileText::CannotRead) + file.filename().string() + ": " + SystemErrorText(error));
+}
+
+}  // namespace
+
+namespace {
+
+// ReadInputFile, going on after the head `readAlready` when it holds one.
+Status ReadInput(const std::filesystem::path& file, std::string& bytes, std::string* readAlready) {
   FileAction action = FileAction::Read;
   int error = 0;
-  if (!ReadWholeFile(file, bytes, action, error)) {
-    // One prefix: the reason alone follows the file's name.
-    return Status::Error(FileTextFor(FileText::CannotRead) + file.filename().string() + ": " +
-                         SystemErrorText(error));
+  TextFileCheck check(kMaxInputLineBytes);
+  std::string read;
+  if (!ReadWholeFile(file, read, action, error, std::ref(check), readAlready)) {
+    if (check.fault() != TextFileCheck::Fault::None) return Status::Error(FaultText(check, file));
+    return CannotReadStatus(file, error);
   }
-  std::string_view text = bytes;
-  if (Status t = TakeTextBytes(text, file); !t) return t;
-  std::size_t line = 1;
-  for (std::size_t at = 0; at < text.size(); ++line) {
-    std::size_t end = text.find('\n', at);
-    if (end == std::string_view::npos) end = text.size();
-    if (end - at > kMaxInputLineBytes) {
-      const std::size_t length = end - at - (end > at && text[end - 1] == '\r' ? 1 : 0);
-      if (length > kMaxInputLineBytes) {
-        return Status::Error(FileProblemWith(FileText::CannotRead, file, line, FileText::LineTooLong,
-                                             {std::to_string(length), std::to_string(kMaxInputLineBytes)}));
-      }
-    }
-    at = end + 1;
-  }
-  bytes.erase(0, bytes.size() - text.size());
+  read.erase(0, check.TextStart());
+  bytes = std::move(read);
   return Status::Ok();
+}
+
+// The head of `file` as read (`raw`) and where the whole lines of its text lie in it.
+Status ReadInputHead(const std::filesystem::path& file, std::string& raw, std::size_t& from, std::size_t& to,
+                     bool& whole) {
+  FileAction action = FileAction::Read;
+  int error = 0;
+  if (!ReadFileHead(file, kReadHeadBytes + 1, raw, action, error)) return CannotReadStatus(file, error);
+  whole = raw.size() <= kReadHeadBytes;
+  TextFileCheck check(kMaxInputLineBytes);
+  if (!check(raw, 0, whole)) return Status::Error(FaultText(check, file));
+  from = check.TextStart();
+  // Whole lines only: the last one read may go on.
+  to = whole ? raw.size() : raw.rfind('\n') + 1;
+  return Status::Ok();
+}
+
+}  // namespace
+
+Status ReadInputFile(const std::filesystem::path& file, std::string& bytes) {
+  return ReadInput(file, bytes, nullptr);
 }
 
 Status ReadCallFile(ReaderCall& call, std::string_view& text) {
   if (call.readProblem) return Status::Error(*call.readProblem);
   if (!call.text) {
     std::string bytes;
-    if (Status s = ReadInputFile(call.file, bytes); !s) {
+    // The head a reader looked at is read no second time.
+    Status s = ReadInput(call.file, bytes, call.head ? &*call.head : nullptr);
+    call.head.reset();
+    if (!s) {
       call.readProblem = s.message();
       return s;
     }
@@ -109,13 +149,32 @@ Status ReadCallFile(ReaderCall& call, std::string_view& text) {
   return Status::Ok();
 }
 
-void ReleaseCallText(ReaderCall& call) { call.text.reset(); }
-
-Status TakeTextBytes(std::string_view& bytes, const std::filesystem::path& file) {
-  if (!TakeTextStart(bytes)) {
-    return Status::Error(FileProblem(FileText::CannotRead, file, 0, FileText::Utf16Text));
+Status ReadCallHead(ReaderCall& call, std::string_view& head, bool& whole) {
+  if (call.readProblem) return Status::Error(*call.readProblem);
+  if (!call.text && !call.head) {
+    std::string raw;
+    bool all = false;
+    if (Status s = ReadInputHead(call.file, raw, call.headFrom, call.headTo, all); !s) {
+      call.readProblem = s.message();
+      return s;
+    }
+    if (all) {
+      // A short file is read once.
+      raw.erase(0, call.headFrom);
+      call.text = std::move(raw);
+    } else {
+      call.head = std::move(raw);
+    }
   }
+  whole = call.text.has_value();
+  head = whole ? std::string_view(*call.text)
+               : std::string_view(*call.head).substr(call.headFrom, call.headTo - call.headFrom);
   return Status::Ok();
+}
+
+void ReleaseCallText(ReaderCall& call) {
+  call.text.reset();
+  call.head.reset();
 }
 
 Status WriteWorkFile(const FileSettings& settings, std::string_view name, std::string_view bytes,

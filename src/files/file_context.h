@@ -129,6 +129,11 @@ struct ReaderCall {
   std::optional<std::string> text = std::nullopt;
   // Why the file could not be read, once a reader tried.
   std::optional<std::string> readProblem = std::nullopt;
+  // The first bytes of `file` as read for ReadCallHead while its text is not read,
+  // and where the whole lines of its text lie in them.
+  std::optional<std::string> head = std::nullopt;
+  std::size_t headFrom = 0;
+  std::size_t headTo = 0;
   LoadProgress* progress = nullptr;  // told how far the read has got; may be null
 };
 
@@ -136,6 +141,12 @@ struct ReaderCall {
 // call: a file is read once however many readers look at it, and a file that cannot
 // be read is tried once.
 Status ReadCallFile(ReaderCall& call, std::string_view& text);
+// The first lines of call.file's text (those of its first kReadHeadBytes), or its
+// whole text once it was read: for a reader that tells from them whether the file is
+// of its kind before it is read whole. `whole` says whether `head` is all of the
+// text. The faults ReadInputFile finds in them are refused alike; the head is read
+// once, the whole text read on after it.
+Status ReadCallHead(ReaderCall& call, std::string_view& head, bool& whole);
 // Lets the text go once a reader has taken from it all it needs and takes the file:
 // the steps after the read reuse its memory instead of pages mapped afresh.
 void ReleaseCallText(ReaderCall& call);
@@ -164,15 +175,10 @@ struct FileCommandResult {
 inline constexpr std::size_t kMaxInputLineBytes = 64 * 1024;
 
 // Reads a whole input file as text; the error names the file for the user. Only a
-// regular file is read; a leading UTF-8 byte-order mark is dropped; a UTF-16 text
-// and a text with a line longer than kMaxInputLineBytes are refused.
+// regular file is read; the marks and zeros ahead of the text are dropped; a UTF-16
+// text, a text with a line longer than kMaxInputLineBytes and an empty text (nothing
+// but blanks and line ends) are refused. A fault stops the read where it is met.
 Status ReadInputFile(const std::filesystem::path& file, std::string& bytes);
-
-// The text of a file's bytes: `bytes` loses a leading UTF-8 byte-order mark; a
-// UTF-16 text (LooksLikeUtf16: a byte-order mark or a zero at every other place)
-// is refused with a message naming
-// `file`.
-Status TakeTextBytes(std::string_view& bytes, const std::filesystem::path& file);
 
 // Writes `bytes` as `name` in the work folder (created when missing), replacing an
 // earlier file of that name, as a scratch file (not synced to the disk); `path`

@@ -81,6 +81,9 @@ constexpr std::array<TextPair, kTextCount> kTexts = {{
      "%1 short {%1:line|lines} (fewer than %2 {%2:field|fields}) skipped, the first is line %3"},
     {"в строке %1 {%1:байт|байта|байт}: строка записи не бывает длиннее %2 {%2:байта|байт|байт}",
      "the line holds %1 {%1:byte|bytes}: no record line is longer than %2 {%2:byte|bytes}"},
+    {"в строке больше %1 {%1:байта|байт|байт}: строка записи не бывает длиннее %2 {%2:байта|байт|байт}",
+     "the line holds more than %1 {%1:byte|bytes}: no record line is longer than %2 {%2:byte|bytes}"},
+    {"файл пуст", "the file is empty"},
     {"Коммутатор ZUDe64 нумерует электроды косы 1, 2, 3 ... по порядку, а электрод %1 "
      "имеет номер %2: записанный файл прочитается с другими электродами или не прочитается",
      "The ZUDe64 switch numbers the cable's electrodes 1, 2, 3 ... in their order, but "

@@ -56,6 +56,8 @@ enum class FileText {
   HeaderNumberItem,      // a whole number (sub-type, measurement, x-location, IP flag)
   ShortLinesSkipped,     // %1 lines with fewer than %2 fields skipped, the first is line %3
   LineTooLong,           // %1 bytes in a line, %2 at most
+  LineLongerThan,        // more than %1 bytes in a line whose end was not read, %2 at most
+  EmptyFile,             // nothing but blanks and line ends
   SwiNumbering,          // written: cable electrode %1 has the number %2, read back as another
   ModeChangedForFormat,  // the switch mode list now shows %1, the mode this format is read in
   WindowTimesAssumed,    // %1: the IP window times assumed where the file gives none

@@ -200,6 +200,17 @@ void ColumnTextWriter::Reserve(std::size_t read, std::size_t total) {
 }
 
 ReadResult ImportConverted(ReaderCall& call, TextConverter convert) {
+  // The first lines first: a file they refuse, or pass on as of another kind, is not
+  // read whole (a binary file, another program's file).
+  std::string_view head;
+  bool whole = false;
+  if (Status s = ReadCallHead(call, head, whole); !s) return ReadResult::Failed(s.message());
+  if (!whole) {
+    ImportedText look;
+    look.headLines = static_cast<std::size_t>(std::count(head.begin(), head.end(), '\n'));
+    ReadResult r = convert(head, call.file, look);
+    if (!r.loaded() && look.decidedByHead) return r;
+  }
   std::string_view bytes;
   if (Status s = ReadCallFile(call, bytes); !s) return ReadResult::Failed(s.message());
   WorkFileSink workFile(call.settings.workFolder / kWorkFileName);

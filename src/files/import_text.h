@@ -55,7 +55,20 @@ struct ImportedText {
   // What the user is told only when the load goes ahead: what was loaded or assumed.
   // A load that fails has loaded nothing, so these would contradict it.
   std::vector<std::string> loadNotes;
+  // Nonzero when the text is only the first this many lines of a longer file, for a
+  // look at whether the file is of the converter's kind before it is read whole.
+  std::size_t headLines = 0;
+  // Set with an answer other than Loaded that these lines decide (DecidedAt): the
+  // file is refused, or passed on as of another kind, without being read whole.
+  bool decidedByHead = false;
 };
+
+// `r`, the answer a converter gives at line `line` of its text: it stands for the
+// whole file when that line is one of the head's.
+inline ReadResult DecidedAt(ImportedText& out, std::size_t line, ReadResult r) {
+  out.decidedByHead = line != 0 && line <= out.headLines;
+  return r;
+}
 
 // Writes the column text as "tmp.tmp" in the work folder (or what is left of it to
 // its work file) and loads it into the draft with its IP windows, from its records

@@ -475,7 +475,7 @@ ReadResult ConvertSyscalText(std::string_view bytes, const std::filesystem::path
   header.Next(headerLine);
   const SyscalMap map = SyscalHeader(headerLine);
   if (!map.Any({SA, SB, SM, SN})) {
-    return ReadResult::Failed(FileProblem(FileText::CannotRead, file, 1, FileText::NoPositionNames));
+    return DecidedAt(out, 1, ReadResult::Failed(FileProblem(FileText::CannotRead, file, 1, FileText::NoPositionNames)));
   }
   // A header word that names no column where the A or M column lacks: a damaged
   // "Spa.1" would otherwise make every row another array.
@@ -485,8 +485,8 @@ ReadResult ConvertSyscalText(std::string_view bytes, const std::filesystem::path
     SplitHeaderNames(lower, true, words);
     const std::vector<std::string_view> unknown = map.Unnamed(words, map.widths);
     if (!unknown.empty()) {
-      return ReadResult::Failed(
-          FileProblem(FileText::CannotRead, file, 1, FileText::UnknownHeaderWords, UnknownWordsList(unknown)));
+      return DecidedAt(out, 1, ReadResult::Failed(FileProblem(FileText::CannotRead, file, 1,
+                                                              FileText::UnknownHeaderWords, UnknownWordsList(unknown))));
     }
   }
   int highest = map.Highest();
@@ -674,7 +674,9 @@ ReadResult ConvertAbemText(std::string_view bytes, const std::filesystem::path& 
       break;
     }
   }
-  if (!found || reader.AtEnd()) return ReadResult::NotThisFormat();
+  // No header in the first lines: no file of this kind has so long a preamble.
+  if (!found) return DecidedAt(out, 1, ReadResult::NotThisFormat());
+  if (reader.AtEnd()) return ReadResult::NotThisFormat();
 
   if (times.size() >= 2) {
     if (times.size() > kAbemWindowTimes) times.resize(kAbemWindowTimes);
@@ -706,8 +708,9 @@ ReadResult ConvertAbemText(std::string_view bytes, const std::filesystem::path& 
   // names nothing was meant for it.
   if (map.at[AA] < 0 || map.at[AM] < 0) {
     if (const auto unknown = map.Unnamed(words); !unknown.empty()) {
-      return ReadResult::Failed(FileProblem(FileText::CannotRead, file, headerLine, FileText::UnknownHeaderWords,
-                                            UnknownWordsList(unknown)));
+      return DecidedAt(out, headerLine,
+                       ReadResult::Failed(FileProblem(FileText::CannotRead, file, headerLine,
+                                                      FileText::UnknownHeaderWords, UnknownWordsList(unknown))));
     }
   }
   const int highest = map.Highest();
@@ -760,7 +763,7 @@ ReadResult ConvertTimeWindowText(std::string_view bytes, const std::filesystem::
   LineReader reader(bytes);
   std::string_view line;
   if (!reader.Next(line) || LowerCase1251(line).find("tqip") == std::string::npos) {
-    return ReadResult::NotThisFormat();
+    return DecidedAt(out, 1, ReadResult::NotThisFormat());
   }
   // Window times in milliseconds: the start of the first window, then the widths.
   if (reader.Next(line)) {
@@ -813,8 +816,9 @@ ReadResult ConvertTimeWindowText(std::string_view bytes, const std::filesystem::
   // names nothing was meant for it.
   if (map.Any({TA, TB, TM, TN}) && (map.at[TA] < 0 || map.at[TM] < 0)) {
     if (const auto unknown = map.Unnamed(words); !unknown.empty()) {
-      return ReadResult::Failed(FileProblem(FileText::CannotRead, file, reader.LineNumber(),
-                                            FileText::UnknownHeaderWords, UnknownWordsList(unknown)));
+      return DecidedAt(out, reader.LineNumber(),
+                       ReadResult::Failed(FileProblem(FileText::CannotRead, file, reader.LineNumber(),
+                                                      FileText::UnknownHeaderWords, UnknownWordsList(unknown))));
     }
   }
   const int highest = map.Highest();

@@ -47,7 +47,7 @@ ReadResult ConvertIP2dText(std::string_view bytes, const std::filesystem::path& 
   if (!reader.Next(line)) return ReadResult::NotThisFormat();
   LowerCase1251(line, lower);
   SplitWordViews(lower, 0, words);
-  if (words.empty() || words.front() != "times") return ReadResult::NotThisFormat();
+  if (words.empty() || words.front() != "times") return DecidedAt(out, 1, ReadResult::NotThisFormat());
   arofdoubleM centres;
   SplitFloats(lower, 0, centres);
   if (!reader.Next(line)) {
@@ -62,7 +62,7 @@ ReadResult ConvertIP2dText(std::string_view bytes, const std::filesystem::path& 
   constexpr std::string_view kPositions[] = {"c1", "c2", "p1", "p2"};
   for (std::size_t k = 0; k < std::size(kPositions); ++k) {
     if (words.size() <= k || words[k] != kPositions[k]) {
-      return ReadResult::Failed(FileProblem(FileText::CannotRead, file, 2, FileText::NoPositionNames));
+      return DecidedAt(out, 2, ReadResult::Failed(FileProblem(FileText::CannotRead, file, 2, FileText::NoPositionNames)));
     }
   }
   std::optional<std::size_t> resistanceAt;

@@ -277,13 +277,14 @@ FileCommandResult Open(FileContext& ctx, const std::filesystem::path& file, int 
   try {
     // The dialog keeps the filter last used: a project opens as a project under any
     // filter of the mode, known by its name or its first lines. A project name with
-    // other content is refused by the project reader, which says why. The text read
-    // for the look is the one every reader takes: the file is read once.
+    // other content is refused by the project reader, which says why. The look takes
+    // the first lines only: a file of another kind is not read whole for it.
     const bool filterReads = filter == GenericFilterIndex(m) || (rud && filter >= 2 && filter <= 4) ||
                              (m == kSwitchZude64 && (filter == 2 || filter == 3));
     if (filter != 1 && filterReads) {
-      std::string_view text;
-      if (LowerExtension(file) == ".qkp" || (ReadCallFile(call, text).ok() && LooksLikeProjectText(text))) {
+      std::string_view head;
+      bool whole = false;
+      if (LowerExtension(file) == ".qkp" || (ReadCallHead(call, head, whole).ok() && LooksLikeProjectText(head))) {
         filter = 1;
       }
     }

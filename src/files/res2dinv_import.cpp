@@ -634,6 +634,9 @@ ReadResult ConvertRes2dInvText(std::string_view bytes, const std::filesystem::pa
     }
   } catch (const InputError& e) {
     out.ipWindows.reset();
+    // Past the end of a head, numbers read 0 as past the file's end: only a line
+    // before it decides.
+    out.decidedByHead = e.line <= out.headLines && !in.AtEnd();
     if (e.item) {
       return ReadResult::Failed(FileProblemWith(FileText::CannotRead, file, e.line, e.problem,
                                                 {FileTextFor(*e.item), e.detail}));

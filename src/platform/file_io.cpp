@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <new>
+#include <optional>
 #include <stdexcept>
 
 namespace tarv {
@@ -198,18 +199,25 @@ bool OpenRegularFile(const fs::path& path, Fd& f, struct stat& st, FileAction& a
 
 }  // namespace
 
-bool ReadFileHead(const fs::path& path, std::size_t maxBytes, std::string& bytes) {
+bool ReadFileHead(const fs::path& path, std::size_t maxBytes, std::string& bytes, FileAction& action, int& error) {
   Fd f;
   struct stat st {};
-  FileAction action = FileAction::Read;
-  int error = 0;
   if (!OpenRegularFile(path, f, st, action, error)) return false;
   std::string data(maxBytes, '\0');
   std::size_t size = 0;
-  if (ReadOn(f.fd, data, size) != 0) return false;
+  if (const int e = ReadOn(f.fd, data, size); e != 0) {
+    error = e;
+    return false;
+  }
   data.resize(size);
   bytes = std::move(data);
   return true;
+}
+
+bool ReadFileHead(const fs::path& path, std::size_t maxBytes, std::string& bytes) {
+  FileAction action = FileAction::Read;
+  int error = 0;
+  return ReadFileHead(path, maxBytes, bytes, action, error);
 }
 
 std::uint64_t MemoryForReading() {
@@ -233,7 +241,14 @@ bool TooLargeForMemory(std::uint64_t bytes, std::uint64_t timesOver) {
   return bytes > (most - 1) / std::max<std::uint64_t>(timesOver, 1);
 }
 
-bool ReadWholeFile(const fs::path& path, std::string& bytes, FileAction& action, int& error) {
+namespace {
+
+// The pieces a watched read takes after its head: small enough that a fault is met
+// soon after it is read, large enough that the calls cost nothing.
+constexpr std::size_t kWatchedPiece = 32u << 20;
+
+bool ReadWatched(const fs::path& path, std::string& bytes, FileAction& action, int& error,
+                 const ReadWatch* watch, std::string* readAlready) {
   Fd f;
   struct stat st {};
   if (!OpenRegularFile(path, f, st, action, error)) return false;
@@ -245,33 +260,82 @@ bool ReadWholeFile(const fs::path& path, std::string& bytes, FileAction& action,
     return false;
   };
   const auto fileSize = [&](const struct stat& s) { return s.st_size > 0 ? static_cast<std::uint64_t>(s.st_size) : 0; };
-  if (TooLargeForMemory(fileSize(st))) return tooLarge();
+  // Room for what the file holds now, one byte more, so that the end is seen
+  // without growing, and an eighth more for a file that goes on growing.
+  const auto roomAfter = [&](std::size_t size) {
+    struct stat now {};
+    std::uint64_t room = std::max<std::uint64_t>(size + std::max<std::size_t>(size / 8, 65536), size + 1);
+    if (::fstat(f.fd, &now) == 0) room = std::max(room, fileSize(now) + 1);
+    return static_cast<std::size_t>(std::min(room, most));
+  };
   try {
     std::string data;
-    // Read straight into room for the size the file has now; a file that grows
-    // meanwhile is read on to its end.
-    const auto expected = static_cast<std::size_t>(fileSize(st));
-    if (expected > 0) {
-      data.reserve(expected + 1);
-      // Its pages are mapped from both ends at once, as huge pages: mapping them one
-      // by one costs more than reading the file.
-      const big_block::Prefault mapAhead(data.data(), expected + 1);
-      data.resize(expected + 1);
-    }
     std::size_t size = 0;
-    for (;;) {
+    if (watch == nullptr) {
+      if (TooLargeForMemory(fileSize(st))) return tooLarge();
+      // Read straight into room for the size the file has now; a file that grows
+      // meanwhile is read on to its end.
+      const auto expected = static_cast<std::size_t>(fileSize(st));
+      if (expected > 0) {
+        data.reserve(expected + 1);
+        // Its pages are mapped from both ends at once, as huge pages: mapping them one
+        // by one costs more than reading the file.
+        const big_block::Prefault mapAhead(data.data(), expected + 1);
+        data.resize(expected + 1);
+      }
+      for (;;) {
+        if (const int e = ReadOn(f.fd, data, size); e != 0) {
+          error = e;
+          return false;
+        }
+        if (size < data.size()) break;  // the end
+        if (size >= most) return tooLarge();
+        data.resize(roomAfter(size));
+      }
+      data.resize(size);
+      bytes = std::move(data);
+      return true;
+    }
+
+    // The head alone first, in room of its own: a file that is not what its reader
+    // takes is refused at its first lines, before room for all of it is asked for.
+    const auto expected = static_cast<std::size_t>(std::min<std::uint64_t>(fileSize(st), most));
+    if (readAlready != nullptr && readAlready->size() > kReadHeadBytes) {
+      // Read on after a head read before.
+      if (::lseek(f.fd, static_cast<off_t>(readAlready->size()), SEEK_SET) < 0) {
+        error = errno;
+        return false;
+      }
+      data = std::move(*readAlready);
+      size = data.size();
+    } else {
+      data.resize(std::min<std::size_t>(expected, kReadHeadBytes) + 1);
+    }
+    std::size_t room = data.size();
+    std::optional<big_block::Prefault> mapAhead;
+    for (bool head = true;; head = false) {
+      const std::size_t from = size;
+      if (!head) data.resize(std::min(room, size + kWatchedPiece));
       if (const int e = ReadOn(f.fd, data, size); e != 0) {
         error = e;
         return false;
       }
-      if (size < data.size()) break;  // the end
-      // Grown: room for what it holds now, one byte more, so that the end is seen
-      // without growing, and an eighth more for a file that goes on growing.
-      struct stat now {};
-      std::uint64_t room = std::max<std::uint64_t>(size + std::max<std::size_t>(size / 8, 65536), size + 1);
-      if (::fstat(f.fd, &now) == 0) room = std::max(room, fileSize(now) + 1);
-      if (size >= most) return tooLarge();
-      data.resize(static_cast<std::size_t>(std::min(room, most)));
+      const bool end = size < data.size();
+      if (!(*watch)(std::string_view(data.data(), size), from, end)) {
+        error = 0;  // the watch's own reason
+        return false;
+      }
+      if (end) break;
+      if (head) {
+        if (TooLargeForMemory(fileSize(st))) return tooLarge();
+        room = std::max(expected + 1, size + 1);
+        data.reserve(room);
+        mapAhead.emplace(data.data() + size, room - size);
+      } else if (size >= room) {
+        if (size >= most) return tooLarge();
+        mapAhead.reset();  // the room moves
+        room = roomAfter(size);
+      }
     }
     data.resize(size);
     bytes = std::move(data);
@@ -281,6 +345,17 @@ bool ReadWholeFile(const fs::path& path, std::string& bytes, FileAction& action,
   } catch (const std::length_error&) {
     return tooLarge();
   }
+}
+
+}  // namespace
+
+bool ReadWholeFile(const fs::path& path, std::string& bytes, FileAction& action, int& error) {
+  return ReadWatched(path, bytes, action, error, nullptr, nullptr);
+}
+
+bool ReadWholeFile(const fs::path& path, std::string& bytes, FileAction& action, int& error,
+                   const ReadWatch& watch, std::string* readAlready) {
+  return ReadWatched(path, bytes, action, error, &watch, readAlready);
 }
 
 Status ReadWholeFile(const fs::path& path, std::string& bytes) {

@@ -16,6 +16,7 @@
 // replaced in a shared folder keeps its owner and group where the system allows.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -37,6 +38,25 @@ namespace tarv {
 [[nodiscard]] bool ReadWholeFile(const std::filesystem::path& path, std::string& bytes,
                                  FileAction& action, int& error);
 
+// What a watched read shows of a file as it comes in: `soFar` all that was read,
+// new from `from` on; `atEnd` when the file ended with them. Answering false
+// stops the read there.
+using ReadWatch = std::function<bool(std::string_view soFar, std::size_t from, bool atEnd)>;
+
+// The first piece a watched read takes and shows, before it asks for room for the
+// whole file: room for a few of the longest lines a reader takes.
+inline constexpr std::size_t kReadHeadBytes = 256 * 1024;
+
+// ReadWholeFile for readers that judge a text as it comes: the head is read and
+// shown first, then the rest a piece at a time, so that a file a reader refuses
+// costs no more than the part of it that was read. A stop by the watch answers
+// false with `error` 0 and `bytes` as they were. `readAlready`, the file's first
+// bytes as ReadFileHead gave them (more than kReadHeadBytes), are taken over, and
+// the read goes on after them.
+[[nodiscard]] bool ReadWholeFile(const std::filesystem::path& path, std::string& bytes,
+                                 FileAction& action, int& error, const ReadWatch& watch,
+                                 std::string* readAlready = nullptr);
+
 // The most memory the program can get: the machine's memory and swap, or less
 // where the process is limited (its address space or data).
 [[nodiscard]] std::uint64_t MemoryForReading();
@@ -48,6 +68,9 @@ namespace tarv {
 // The first `maxBytes` bytes of a regular file (all of a shorter one), for a look
 // at what a file holds before it is read; false when it cannot be read.
 [[nodiscard]] bool ReadFileHead(const std::filesystem::path& path, std::size_t maxBytes, std::string& bytes);
+// The same with the failure's error number and action, as ReadWholeFile gives them.
+[[nodiscard]] bool ReadFileHead(const std::filesystem::path& path, std::size_t maxBytes, std::string& bytes,
+                                FileAction& action, int& error);
 
 // Ok when `path` (links followed) does not exist or may be replaced by a writer;
 // otherwise the failure a writer would report ("Cannot write file ...", in the

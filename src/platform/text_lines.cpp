@@ -64,6 +64,57 @@ bool TakeTextStart(std::string_view& bytes, bool* utf8Marked) {
   return true;
 }
 
+bool TextFileCheck::operator()(std::string_view soFar, std::size_t from, bool atEnd) {
+  if (!started_) {
+    std::string_view text = soFar;
+    const bool judged = TakeTextStart(text);
+    if (!atEnd && soFar.size() < startBytes_) {
+      // Too few bytes to tell the start by (a mark cut in two, the zeros of UTF-16):
+      // only zeros and marks longer than a line are refused already.
+      if (judged && text.empty() && soFar.size() > max_ + 1) return Stop(Fault::LongLine, soFar.size() - 1, false);
+      return true;
+    }
+    if (!judged) return Stop(Fault::Utf16);
+    if (text.empty() && !atEnd) {
+      // Zeros and marks only so far: a run longer than a line is no text's start.
+      if (soFar.size() > max_ + 1) return Stop(Fault::LongLine, soFar.size() - 1, false);
+      return true;
+    }
+    started_ = true;
+    textStart_ = lineStart_ = soFar.size() - text.size();
+    from = textStart_;
+  }
+  for (std::size_t at = std::max(from, lineStart_);;) {
+    const std::size_t end = soFar.find('\n', at);
+    if (end == std::string_view::npos) break;
+    if (Length(soFar, end) > max_) return Stop(Fault::LongLine, Length(soFar, end));
+    lineStart_ = at = end + 1;
+    ++line_;
+  }
+  if (atEnd) {
+    if (Length(soFar, soFar.size()) > max_) return Stop(Fault::LongLine, Length(soFar, soFar.size()));
+    if (soFar.find_first_not_of(std::string_view(" \t\r\n\f\v\0", 7), textStart_) == std::string_view::npos) {
+      return Stop(Fault::Empty);
+    }
+  } else if (const std::size_t read = Length(soFar, soFar.size()); read > max_) {
+    // A CR that ends what was read of it may be the line end's: the line holds
+    // `read` bytes at least.
+    return Stop(Fault::LongLine, read - 1, false);
+  }
+  return true;
+}
+
+std::size_t TextFileCheck::Length(std::string_view text, std::size_t end) const {
+  return end - lineStart_ - (end > lineStart_ && text[end - 1] == '\r' ? 1 : 0);
+}
+
+bool TextFileCheck::Stop(Fault fault, std::size_t length, bool endRead) {
+  fault_ = fault;
+  length_ = length;
+  endRead_ = endRead;
+  return false;
+}
+
 bool LineReader::Next(std::string_view& line) {
   if (pos_ >= text_.size()) return false;
   std::size_t end = text_.find('\n', pos_);

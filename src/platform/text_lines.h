@@ -19,6 +19,45 @@ namespace tarv {
 // refuse it with a message.
 [[nodiscard]] bool TakeTextStart(std::string_view& bytes, bool* utf8Marked = nullptr);
 
+// Judges a text file as it is read (a ReadWatch of ReadWholeFile): the marks and
+// zeros ahead of the text, a UTF-16 text, a line longer than `maxLineBytes` (CR LF
+// or LF not counted), and at the end a text of nothing but blanks, line ends and
+// zeros. The first fault stops the read where it is met: a binary file or one line
+// of gigabytes costs the bytes up to it, not the file.
+class TextFileCheck {
+ public:
+  enum class Fault { None, Utf16, LongLine, Empty };
+
+  // `startBytes`: how many bytes the start of a text is told by (its marks, a
+  // UTF-16 text) where more are to come.
+  explicit TextFileCheck(std::size_t maxLineBytes, std::size_t startBytes = 8192)
+      : max_(maxLineBytes), startBytes_(startBytes) {}
+  bool operator()(std::string_view soFar, std::size_t from, bool atEnd);
+
+  Fault fault() const { return fault_; }
+  // LongLine: the line's 1-based number and its bytes; when its end was not read
+  // (endRead false), the bytes it holds more than.
+  std::size_t line() const { return line_; }
+  std::size_t length() const { return length_; }
+  bool endRead() const { return endRead_; }
+  // Where the text starts in the bytes read (after its marks and zeros).
+  std::size_t TextStart() const { return textStart_; }
+
+ private:
+  std::size_t Length(std::string_view text, std::size_t end) const;
+  bool Stop(Fault fault, std::size_t length = 0, bool endRead = true);
+
+  std::size_t max_;
+  std::size_t startBytes_;
+  bool started_ = false;
+  std::size_t textStart_ = 0;
+  std::size_t lineStart_ = 0;
+  std::size_t line_ = 1;
+  Fault fault_ = Fault::None;
+  std::size_t length_ = 0;
+  bool endRead_ = true;
+};
+
 // Collects lines, each ended by CR LF. Bytes are taken as given (encode first).
 class LineWriter {
  public:

@@ -540,6 +540,20 @@ TEST(LevelFile, EveryMessageIsInTheWindowsLanguageAndNamesTheFileByItsName) {
        "ожидалось целое число, признак изолинии, найдено \"on\"",
        "expected a whole number as the isoline switch, found \"on\""},
       {"no level line", true, "h1\nh2\n", "не найдено ни одной", "found none"},
+      // A file of no lines, or of a line longer than any, is refused where that is met.
+      {"blank colour file", false, " \r\n\n", "Файл цветов attrib.ini: файл пуст",
+       "Colour file attrib.ini: the file is empty"},
+      {"colour file of a long line", false, "[Colors]\n" + std::string(70000, 'x') + "\nRed=255 0 0\n",
+       "Файл цветов attrib.ini, строка 2: в строке 70000 байт, а строки этого файла не бывают длиннее 65536 байт",
+       "Colour file attrib.ini, line 2: the line holds 70000 bytes, and no line of this file is longer than 65536 "
+       "bytes"},
+      {"blank level file", true, "\r\n\r\n", "Файл уровней levels.lvl: файл пуст",
+       "Level file levels.lvl: the file is empty"},
+      {"level file of zero bytes", true, std::string(1u << 20, '\0'),
+       "Файл уровней levels.lvl, строка 1: в строке больше 262144 байт, а строки этого файла не бывают длиннее "
+       "65536 байт",
+       "Level file levels.lvl, line 1: the line holds more than 262144 bytes, and no line of this file is longer "
+       "than 65536 bytes"},
   };
   const auto strip = [](std::string m, const std::vector<std::string>& parts) {
     for (const std::string& p : parts) {

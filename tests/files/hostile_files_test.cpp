@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
+#include <regex>
 #include <random>
 #include <set>
 #include <string>
@@ -17,6 +19,7 @@
 #include "files/relief_file.h"
 #include "files_fixture.h"
 #include "platform/cp1251.h"
+#include "platform/file_io.h"
 #include "support/same_draft.h"
 
 namespace tarv {
@@ -145,6 +148,125 @@ TEST_F(HostileOpen, ALineLongerThanAnyRecordIsRefused) {
   const std::filesystem::path file = WriteFile("longest.q2d", "c1 c2 p1 p2 res\r\n" + longest + "\r\n5 10 15 20 2\r\n");
   FileContext ctx = Context();
   EXPECT_TRUE(OpenCommand(ctx, file, 2).done);
+}
+
+std::uint64_t ProcessBytesRead() {
+  std::ifstream io("/proc/self/io");
+  std::string key;
+  std::uint64_t value = 0;
+  while (io >> key >> value) {
+    if (key == "rchar:") return value;
+  }
+  ADD_FAILURE() << "no rchar in /proc/self/io";
+  return 0;
+}
+
+// `head` followed by zero bytes up to `size` (sparse: no room on the disk).
+std::filesystem::path SparseFile(const std::filesystem::path& path, std::string_view head, std::uint64_t size) {
+  std::ofstream(path, std::ios::binary) << head;
+  std::filesystem::resize_file(path, size);
+  return path;
+}
+
+// The head every read takes first, read once or twice (the look, then the
+// reader's), and what else the process reads meanwhile (/proc/self/io itself).
+constexpr std::uint64_t kReadEarly = 2 * (kReadHeadBytes + 1) + (64u << 10);
+
+// A wrong file is refused where it goes wrong, by every reader: what was read up to
+// there is all that is read (counted as the bytes the process reads through the
+// system, /proc/self/io), however large the file. An empty file is said to be empty.
+TEST_F(HostileOpen, AWrongFileIsRefusedWhereItGoesWrongWithoutBeingReadWhole) {
+  constexpr std::uint64_t kGigabytes = std::uint64_t{4} << 30;
+  const std::string header = "c1 c2 p1 p2 res\r\n";
+  std::mt19937 random(7);
+  std::string junk;
+  while (junk.size() < 60000) {
+    const char c = static_cast<char>(random() & 0xFF);
+    junk += c == '\n' ? 'x' : c;
+    if (junk.size() % 300 == 0) junk += '\n';  // lines, so that a reader gets past the first
+  }
+  junk[0] = 'x';  // not a UTF-16 byte-order mark
+  const std::string moreThan = "the line holds more than ";
+  const std::string noRecord = " bytes: no record line is longer than 65536 bytes";
+  struct Case {
+    const char* name;
+    std::string head;
+    std::uint64_t size;  // zeros after the head up to it; 0: the head alone
+    std::string said;    // after "Cannot read file <name>: "; empty: any refusal
+  } cases[] = {
+      {"empty", "", 0, "the file is empty"},
+      {"blank lines", "\r\n \t\r\n\n\r\n", 0, "the file is empty"},
+      {"zero bytes", "", kGigabytes, "line 1: " + moreThan + "262144" + noRecord},
+      {"a UTF-8 mark, then zero bytes", "\xEF\xBB\xBF", kGigabytes, "line 1: " + moreThan + "262144" + noRecord},
+      {"a header, then a line of zeros", header, kGigabytes,
+       "line 2: " + moreThan + std::to_string(kReadHeadBytes - header.size()) + noRecord},
+      {"a header, then a line of megabytes", header + std::string(8u << 20, '1') + "\r\n", 0,
+       "line 2: " + moreThan + std::to_string(kReadHeadBytes - header.size()) + noRecord},
+      {"binary, then zeros", junk, kGigabytes, ""},
+  };
+  for (const Entry& e : kEntries) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(e.name) + ", " + c.name);
+      const std::filesystem::path file = dir / (std::string("wrong") + e.extension);
+      SparseFile(file, c.head, std::max<std::uint64_t>(c.size, c.head.size()));
+      const std::uint64_t before = ProcessBytesRead();
+      const std::string message = OpenRefused(e, file);
+      const std::uint64_t read = ProcessBytesRead() - before;
+      const std::string prefix = "Cannot read file " + file.filename().string() + ": ";
+      if (c.said.empty()) {
+        EXPECT_EQ(message.rfind(prefix, 0), 0u) << message;
+        ExpectPrintable(message);
+      } else {
+        EXPECT_EQ(message, prefix + c.said);
+      }
+      EXPECT_LE(read, kReadEarly) << "bytes read of a file of " << std::filesystem::file_size(file);
+      std::filesystem::remove(file);
+    }
+  }
+  // The Russian texts.
+  SetMessageLanguage(kLanguageRussian);
+  const std::filesystem::path empty = WriteFile("empty.q2d", "");
+  EXPECT_EQ(OpenRefused(kEntries[1], empty), "Не удалось прочитать файл empty.q2d: файл пуст");
+  const std::filesystem::path zeros = SparseFile(dir / "zeros.dat", "", kGigabytes);
+  EXPECT_EQ(OpenRefused(kEntries[6], zeros),
+            "Не удалось прочитать файл zeros.dat: строка 1: в строке больше 262144 байт: строка записи не бывает "
+            "длиннее 65536 байт");
+}
+
+// The first lines of another kind of file, then lines that could be of any: each
+// reader that tells its kind by its first lines refuses the file at them, or passes
+// it on to the next reader, without reading it whole; the message is the one the
+// whole file gets.
+TEST_F(HostileOpen, FirstLinesOfAnotherKindAreRefusedWithoutTheRest) {
+  std::string rest;
+  while (rest.size() < (4u << 20)) rest += "0 1 2 3 4\r\n";
+  struct Case {
+    const char* name;
+    int mode;
+    int filter;
+    const char* extension;
+    std::string first;
+  } cases[] = {
+      {"column text", kSwitchUniversal, 2, ".q2d", "%PDF-1.4 x y z\r\n"},
+      {"column text of another name", kSwitchUniversal, 2, ".xyz", "<?xml version=\"1.0\"?>\r\n"},
+      {"IP time windows, then Res2dInv", kSwitchUniversal, 2, ".dat", "title\r\n1 2 3\r\n"},
+      {"ABEM, then Syscal", kSwitchUniversal, 2, ".txt", "%PDF-1.4\r\n"},
+      {"2-D IP, then column text", kSwitchUniversal, 2, ".ip2", "MZ\x90\r\n"},
+      {"comma-separated", kSwitchUniversal, 2, ".csv", "Name,Date,Amount\r\n"},
+      {"comma-separated in the ZUDe64 mode", kSwitchZude64, 4, ".csv", "x;y;z\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Entry e{c.name, c.mode, c.filter, c.extension};
+    // The message of the short file, which is read whole.
+    const std::string whole = OpenRefused(e, WriteFile(std::string("short") + c.extension, c.first + "0 1 2 3 4\r\n"));
+    const std::filesystem::path file = WriteFile(std::string("long") + c.extension, c.first + rest);
+    const std::uint64_t before = ProcessBytesRead();
+    const std::string message = OpenRefused(e, file);
+    const std::uint64_t read = ProcessBytesRead() - before;
+    EXPECT_EQ(message, std::regex_replace(whole, std::regex("short"), "long"));
+    EXPECT_LE(read, kReadEarly) << "bytes read of a file of " << std::filesystem::file_size(file);
+  }
 }
 
 // Bytes of no text at all: whatever a reader says of them is printable and quotes

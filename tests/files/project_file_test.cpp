@@ -470,7 +470,7 @@ TEST_F(ProjectFile, MalformedFilesChangeNothing) {
     std::string text;
     const char* words;
   } cases[] = {
-      {"empty", "", "line 1: the header line is missing"},
+      {"empty", "", "the file is empty"},
       {"only windows", cut(1), "line 2: the header line is missing"},
       {"header numbers", with(2, "3 7  n"), "line 2: the header line needs three numbers"},
       {"count", with(3, "six"), "line 3: a count"},

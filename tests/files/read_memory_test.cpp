@@ -135,8 +135,9 @@ TEST_F(ReadMemoryDeathTest, ALongLineCostsNoMoreThanItsBytes) {
 
 // A file larger than the memory the program can get: every way of opening it, the
 // look for a project included, says so in the program's language and leaves the
-// open survey and the caption as they were. The file is sparse, and refused before
-// any of it is asked for, so that this holds under the sanitizers too.
+// open survey and the caption as they were. The file is sparse, and refused after
+// its first lines, before room for the rest is asked for, so that this holds under
+// the sanitizers too.
 TEST_F(ReadMemory, EveryReaderSaysAFileLargerThanTheMemoryIsTooLarge) {
   ASSERT_TRUE(LoadText("c1 c2 p1 p2 res\n0 1 2 3 4\n").loaded());
   controls.caption = "TarvProtocol - kept.q2d";
@@ -167,6 +168,10 @@ TEST_F(ReadMemory, EveryReaderSaysAFileLargerThanTheMemoryIsTooLarge) {
       {"add to project", kSwitchUniversal, 0, ".qkp"},
       {"relief", kSwitchUniversal, 0, ".txt"},
   };
+  // First lines that every reader's look passes on to the whole read: a header of
+  // names, then blank lines past the head a look takes.
+  std::string head = "Spa.1 Spa.2 Spa.3 Spa.4 Vp In M c1 c2 p1 p2\r\n";
+  while (head.size() <= kReadHeadBytes) head += "\r\n";
   const SurveyModel before = model;
   for (const int language : {kLanguageEnglish, kLanguageRussian}) {
     SetMessageLanguage(language);
@@ -177,7 +182,7 @@ TEST_F(ReadMemory, EveryReaderSaysAFileLargerThanTheMemoryIsTooLarge) {
     for (const Case& c : cases) {
       SCOPED_TRACE(std::string(c.name) + (language == kLanguageEnglish ? ", English" : ", Russian"));
       const std::filesystem::path file = dir / (std::string("huge") + c.extension);
-      if (!testing::MakeHugeFile(file)) GTEST_SKIP() << "the file system holds no file of that size";
+      if (!testing::MakeHugeFile(file, head)) GTEST_SKIP() << "the file system holds no file of that size";
       SetMode(c.mode);
       const FileControls controlsBefore = controls;
       prompt = ScriptedPrompt();

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "files/open_save.h"
+#include "platform/file_io.h"
 #include "files_fixture.h"
 #include "support/test_data.h"
 
@@ -58,6 +59,13 @@ std::string MegabyteColumnText() {
   return text;
 }
 
+// Lines of a word no reader takes, a megabyte of them.
+std::string NoReadersText() {
+  std::string text;
+  while (text.size() < kReadOnceFileBytes) text += std::string(100, 'x') + "\r\n";
+  return text;
+}
+
 TEST_F(ReadOnce, EveryReaderOfAnOpenTakesTheTextReadOnce) {
   struct Case {
     const char* what;
@@ -66,6 +74,7 @@ TEST_F(ReadOnce, EveryReaderOfAnOpenTakesTheTextReadOnce) {
     const char* name;
     std::string bytes;
     bool loads;
+    std::size_t reads = 0;  // 0: all of it
   } cases[] = {
       {"column text named .ip2: the 2-D IP reader declines it", kSwitchUniversal, 0, "a.ip2", MegabyteColumnText(), true},
       {"Res2dInv named .dat: the time-window reader declines it", kSwitchUniversal, 0, "a.dat",
@@ -87,8 +96,13 @@ TEST_F(ReadOnce, EveryReaderOfAnOpenTakesTheTextReadOnce) {
       {"RUD data", kSwitchRudMn, 4, "data.txt", MegabyteFixture("rud_data.txt"), true},
       // With no protocol to complete, it ends without a word.
       {"ZIRE-24 data", kSwitchZude64, 3, "zire.txt", MegabyteFixture("zire24.txt"), false},
-      {"no reader's text named .ip2", kSwitchUniversal, 0, "x.ip2", std::string(kReadOnceFileBytes, 'x') + "\r\n", false},
-      {"no reader's text named .txt", kSwitchUniversal, 0, "x.txt", std::string(kReadOnceFileBytes, 'x') + "\r\n", false},
+      // Refused by its first lines, which are read once and no more: the column text
+      // by its header.
+      {"no reader's text named .ip2", kSwitchUniversal, 0, "x.ip2", NoReadersText(), false, kReadHeadBytes + 1},
+      {"no reader's text named .txt: Syscal refuses its first line", kSwitchUniversal, 0, "x.txt", NoReadersText(),
+       false, kReadHeadBytes + 1},
+      {"one line longer than any record", kSwitchUniversal, 0, "x.ip2", std::string(kReadOnceFileBytes, 'x') + "\r\n",
+       false, kReadHeadBytes + 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -101,8 +115,9 @@ TEST_F(ReadOnce, EveryReaderOfAnOpenTakesTheTextReadOnce) {
     const FileCommandResult r = OpenCommand(ctx, file, c.filter == 0 ? GenericFilterIndex(c.mode) : c.filter);
     const std::uint64_t read = ProcessBytesRead() - before;
     EXPECT_EQ(r.done, c.loads) << r.message;
-    EXPECT_GE(read, c.bytes.size());
-    EXPECT_LE(read, c.bytes.size() + kReadOnceSlack) << "bytes read of a file of " << c.bytes.size();
+    const std::size_t reads = c.reads == 0 ? c.bytes.size() : c.reads;
+    EXPECT_GE(read, reads);
+    EXPECT_LE(read, reads + kReadOnceSlack) << "bytes read of a file of " << c.bytes.size();
   }
 }
 

@@ -608,14 +608,21 @@ endforeach()
 # A file larger than the memory there is (sparse: it takes no room on the disk), of
 # every extension the open takes and by every filter that reads one: the reader's
 # message, exit status 1 (not an abort), nothing written.
-file(WRITE ${OUT}/huge.qkp "")
+# Every way into a reader: the extension, then the converter's options, by "|".
+set(readers ".qkp" ".q2d" ".q3d" ".cht" ".csv" ".txt" ".dat" ".ip2" ".lvl"
+            ".txt|--mode|0|--filter|2" ".txt|--mode|0|--filter|3" ".txt|--mode|1|--filter|4"
+            ".swi|--mode|2|--filter|2" ".txt|--mode|2|--filter|3"
+            ".qkp|--base|${DATA}/survey.qkp|--filter|add|--answer|0"
+            ".qkp|--base|${DATA}/survey.qkp|--filter|second-set")
+# Its first lines a header of names that every reader's look passes on, then blank
+# lines past the head a look takes: zeros there would be refused as no line of any
+# file.
+string(REPEAT "\r\n" 140000 blank)
+file(WRITE ${OUT}/huge.qkp "Spa.1 Spa.2 Spa.3 Spa.4 Vp In M c1 c2 p1 p2\r\n${blank}")
 execute_process(COMMAND truncate -s 1T ${OUT}/huge.qkp RESULT_VARIABLE made)
 if(made EQUAL 0)
-  foreach(case ".qkp" ".q2d" ".q3d" ".cht" ".csv" ".txt" ".dat" ".ip2" ".lvl"
-               ".txt;--mode;0;--filter;2" ".txt;--mode;0;--filter;3" ".txt;--mode;1;--filter;4"
-               ".swi;--mode;2;--filter;2" ".txt;--mode;2;--filter;3"
-               ".qkp;--base;${DATA}/survey.qkp;--filter;add;--answer;0"
-               ".qkp;--base;${DATA}/survey.qkp;--filter;second-set")
+  foreach(way IN LISTS readers)
+    string(REPLACE "|" ";" case "${way}")
     list(POP_FRONT case extension)
     file(RENAME ${OUT}/huge.qkp ${OUT}/huge${extension})
     execute_process(COMMAND ${TOOL} ${OUT}/huge${extension} ${OUT}/from-huge.qkp ${case}
@@ -628,3 +635,34 @@ if(made EQUAL 0)
   endforeach()
 endif()
 file(REMOVE ${OUT}/huge.qkp)
+
+# A wrong file is refused at its first lines, read no further: 3 GB of zero bytes
+# (sparse) by a converter whose address space holds a small part of them, and an
+# empty file or one of blank lines as empty.
+execute_process(COMMAND truncate -s 3G ${OUT}/zeros.qkp RESULT_VARIABLE made)
+file(WRITE ${OUT}/empty.qkp "")
+file(WRITE ${OUT}/blank.qkp " \r\n\t\n\r\n")
+foreach(name zeros empty blank)
+  if(name STREQUAL "zeros")
+    if(NOT made EQUAL 0)
+      continue()
+    endif()
+    set(said "line 1: the line holds more than 262144 bytes: no record line is longer than 65536 bytes")
+  else()
+    set(said "the file is empty")
+  endif()
+  foreach(way IN LISTS readers)
+    string(REPLACE "|" ";" case "${way}")
+    list(POP_FRONT case extension)
+    file(RENAME ${OUT}/${name}.qkp ${OUT}/${name}${extension})
+    execute_process(COMMAND sh -c "ulimit -v 262144 && exec \"$0\" \"$@\""
+                            ${TOOL} ${OUT}/${name}${extension} ${OUT}/from-${name}.qkp ${case}
+                    RESULT_VARIABLE rc ERROR_VARIABLE err)
+    file(RENAME ${OUT}/${name}${extension} ${OUT}/${name}.qkp)
+    string(REPLACE "." "\\." pattern "${name}${extension}: ${said}")
+    if(NOT rc STREQUAL "1" OR EXISTS ${OUT}/from-${name}.qkp OR NOT err MATCHES "${pattern}")
+      message(FATAL_ERROR "${name}${extension} ${case}: exit ${rc}: ${err}")
+    endif()
+  endforeach()
+endforeach()
+file(REMOVE ${OUT}/zeros.qkp ${OUT}/empty.qkp ${OUT}/blank.qkp)

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
 #include <vector>
 
 namespace tarv {
@@ -93,6 +95,73 @@ TEST(LineWriter, EndsEveryLineWithCrLf) {
   w.EndLine();
   w.Line("");
   EXPECT_EQ(w.Text(), "a\r\nb c\r\n\r\n");
+}
+
+// What TextFileCheck finds in `text` read in pieces of `piece` bytes.
+struct Found {
+  TextFileCheck::Fault fault;
+  std::size_t line, length;
+  bool endRead;
+  std::size_t start;
+  bool operator==(const Found&) const = default;
+};
+
+Found CheckInPieces(std::string_view text, std::size_t max, std::size_t piece) {
+  // The start told by its first 4 bytes: a mark, or the zeros ahead of a text.
+  TextFileCheck check(max, 4);
+  for (std::size_t from = 0;;) {
+    const std::size_t to = std::min(text.size(), from + piece);
+    if (!check(text.substr(0, to), from, to == text.size()) || to == text.size()) break;
+    from = to;
+  }
+  // The line and its length are told of a long line alone.
+  if (check.fault() != TextFileCheck::Fault::LongLine) return {check.fault(), 0, 0, true, check.TextStart()};
+  return {check.fault(), check.line(), check.length(), check.endRead(), check.TextStart()};
+}
+
+// Read whole or a piece at a time, with the seams anywhere (in a CR LF, in a mark,
+// in a long line), a text is judged alike: the fault, its line and the line's
+// length, except that a line whose end is not read yet is refused once it is longer
+// than a line may be, by a length it holds more than.
+TEST(TextFileCheck, PiecesAreJudgedAsTheWholeText) {
+  using F = TextFileCheck::Fault;
+  constexpr std::size_t kMax = 8;
+  struct Case {
+    std::string text;
+    Found whole;
+  } cases[] = {
+      {"ab\r\n12345678\r\nc\n", {F::None, 0, 0, true, 0}},
+      {"ab\n12345678", {F::None, 0, 0, true, 0}},
+      {"\xEF\xBB\xBF" "ab\r\ncd", {F::None, 0, 0, true, 3}},
+      {std::string("\0\0", 2) + "ab\ncd", {F::None, 0, 0, true, 2}},
+      {"ab\n123456789\r\nc\n", {F::LongLine, 2, 9, true, 0}},
+      {"ab\n123456789", {F::LongLine, 2, 9, true, 0}},
+      {"", {F::Empty, 0, 0, true, 0}},
+      {" \r\n\t\n\r\n", {F::Empty, 0, 0, true, 0}},
+      {"\xEF\xBB\xBF\r\n", {F::Empty, 0, 0, true, 3}},
+      {std::string("\xFF\xFE" "a\0b\0\r\0\n\0", 10), {F::Utf16, 0, 0, true, 0}},
+  };
+  for (const Case& c : cases) {
+    for (std::size_t piece = 1; piece <= c.text.size() + 1; ++piece) {
+      const Found found = CheckInPieces(c.text, kMax, piece);
+      const std::string trace = ::testing::PrintToString(c.text) + " in pieces of " + std::to_string(piece);
+      if (!found.endRead) {
+        EXPECT_EQ(found.fault, c.whole.fault) << trace;
+        EXPECT_EQ(found.line, c.whole.line) << trace;
+        EXPECT_GE(found.length, kMax) << trace;
+        EXPECT_LT(found.length, c.whole.length) << trace;
+      } else {
+        EXPECT_TRUE(found == c.whole) << trace << ": line " << found.line << ", length " << found.length;
+      }
+    }
+  }
+  // A line not ended yet: refused by what was read of it, before its end.
+  const std::string longLine = "ab\n" + std::string(100, '1');
+  EXPECT_EQ(CheckInPieces(longLine, kMax, 12), (Found{F::LongLine, 2, 8, false, 0}));
+  const std::string crLong = "ab\n" + std::string(8, '1') + "\r" + std::string(100, '1');
+  EXPECT_EQ(CheckInPieces(crLong, kMax, 12), (Found{F::LongLine, 2, 20, false, 0})) << "not refused at its CR";
+  // Zeros ahead of any text, more than a line.
+  EXPECT_EQ(CheckInPieces(std::string(100, '\0'), kMax, 12), (Found{F::LongLine, 1, 11, false, 0}));
 }
 
 }  // namespace

@@ -17,6 +17,9 @@ measured row as a Res2dInv file, a survey without a row ticked for measuring as 
 Brelvane protocol; a file already there under that name stays as it was. A file
 larger than the memory the program can get, opened under the data filter, is
 refused with a box that says it is too large; the survey open and the caption stay.
+A wrong file opened so is refused at once: a sparse 3 GB file of zero bytes at its
+first line, longer than any line of a survey, an empty file or one of blank lines as
+empty; the window answers and the survey stays.
 
 Numbers a file reads or cannot write are said: a comma-separated line whose far
 electrodes stand at 9999 m or more opens with a box that says how many positions it
@@ -435,13 +438,17 @@ def without_values(text):
 
 def huge_file(path):
     """A sparse file larger than the machine's memory (64 GiB at least): no room on
-    the disk, and no reader can hold it."""
+    the disk, and no reader can hold it. Its first lines, a header of names that
+    every reader's look passes on and blank lines, are more than a reader looks at
+    before it reads a file whole (zeros there would be refused as no line of any
+    file)."""
     memory = os.sysconf("SC_PAGE_SIZE") * os.sysconf("SC_PHYS_PAGES")
     with open("/proc/meminfo") as f:
         for line in f:
             if line.startswith("SwapTotal:"):
                 memory += int(line.split()[1]) * 1024
     with open(path, "wb") as f:
+        f.write(b"Spa.1 Spa.2 Spa.3 Spa.4 Vp In M c1 c2 p1 p2\r\n" + b"\r\n" * (1 << 18))
         f.truncate(max(64 << 30, memory + (1 << 30)))
 
 
@@ -530,6 +537,64 @@ class EmptyHandOff(unittest.TestCase):
             "The file survey.txt was not written: no row is selected for measuring, and the Brelvane protocol "
             "file holds those rows only.",
             ("huge.txt", "Cannot read file huge.txt: the file is too large: there is not enough memory to load it")))
+
+
+class WrongFilesAreRefusedAtOnce(unittest.TestCase):
+    """File -> Open under the data filter: a sparse 3 GB file of zero bytes is refused
+    at its first line, which is longer than any line of a survey, without being read
+    whole; an empty file and one of blank lines are said to be empty. Each time the
+    box says why at once, and once it is closed the window answers and the survey
+    open stays, its caption and rows as they were."""
+    TEXTS = {
+        "ru": ("Не удалось прочитать файл zeros.dat: строка 1: в строке больше 262144 байт: строка записи не "
+               "бывает длиннее 65536 байт",
+               "Не удалось прочитать файл %s: файл пуст"),
+        "en": ("Cannot read file zeros.dat: line 1: the line holds more than 262144 bytes: no record line is "
+               "longer than 65536 bytes",
+               "Cannot read file %s: the file is empty"),
+    }
+
+    def run_in(self, language):
+        zeros_said, empty_said = self.TEXTS[language]
+        with realprog.Display((1024, 700), accessible=True) as d, \
+                realprog.program_on(d, "survey.qkp", realprog.survey(), language=language) as (p, w):
+            rows = measurements_shown(p)
+            self.assertGreater(rows, 0)
+            zeros = os.path.join(p.work, "zeros.dat")
+            with open(zeros, "wb") as f:
+                f.truncate(3 << 30)
+            empty = os.path.join(p.work, "empty.q2d")
+            open(empty, "wb").close()
+            blank = os.path.join(p.work, "blank.dat")
+            with open(blank, "wb") as f:
+                f.write(b"\r\n  \r\n\t\n\r\n")
+            cases = [(zeros, zeros_said), (empty, empty_said % "empty.q2d"), (blank, empty_said % "blank.dat")]
+            for k, (path, said) in enumerate(cases):
+                with self.subTest(os.path.basename(path)):
+                    p.click_control(w, realprog.FILE_MENU_NAMES)
+                    p.click_control(w, realprog.OPEN_NAMES, idle=False)
+                    # The dialog keeps the filter chosen first.
+                    if k == 0:
+                        p.file_dialog(realprog.OPEN_CAPTION, path, RUD_DATA_FILTER_STEPS, RUD_DATA_TYPE)
+                    else:
+                        p.file_dialog(realprog.OPEN_CAPTION, path)
+                    p.wait_gone(realprog.OPEN_CAPTION)
+                    # The box comes while the file is still far from read.
+                    text, box = p.message(timeout=10)
+                    p.click_control(box, ("OK",), "push button")
+                    p.wait_gone(r"^TarvProtocol$")
+                    p.wait_idle(timeout=10)
+                    self.assertEqual(text, said)
+                    no_message(self, p)
+                    p.window(r" - survey\.qkp$")
+                    self.assertEqual([x.title for x in p.windows() if os.path.basename(path) in x.title], [])
+                    self.assertEqual(measurements_shown(p), rows)
+
+    def test_in_russian(self):
+        self.run_in("ru")
+
+    def test_in_english(self):
+        self.run_in("en")
 
 
 def far_line_csv():

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
+#include <string_view>
 
 #include "platform/file_io.h"
 
@@ -17,11 +18,13 @@ inline std::uint64_t HugeFileSize() {
   return std::max<std::uint64_t>(std::uint64_t{64} << 30, MemoryForReading() + (std::uint64_t{1} << 30));
 }
 
-// False where the file system cannot hold a file of that size.
-inline bool MakeHugeFile(const std::filesystem::path& path) {
+// False where the file system cannot hold a file of that size. `head` stands first,
+// zero bytes after it.
+inline bool MakeHugeFile(const std::filesystem::path& path, std::string_view head = {}) {
   const int fd = ::open(path.c_str(), O_CREAT | O_WRONLY | O_TRUNC | O_CLOEXEC, 0600);
   if (fd < 0) return false;
-  const bool made = ::ftruncate(fd, static_cast<off_t>(HugeFileSize())) == 0;
+  const bool made = ::write(fd, head.data(), head.size()) == static_cast<ssize_t>(head.size()) &&
+                    ::ftruncate(fd, static_cast<off_t>(HugeFileSize())) == 0;
   ::close(fd);
   return made;
 }
