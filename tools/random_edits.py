@@ -4,9 +4,10 @@
     tools/random_edits.py --seeds 1-200 [--steps 40,20] [--big] [--no-scrolls]
                           [--jobs 2] [--build DIR] [--out DIR] [Class ...]
 
-Each class (default: every class of tests/real/test_random_edits.py) runs once per
-seed, a new program each time, with TARV_SEED set (TARV_STEPS, TARV_BIG and
-TARV_SCROLLS from --steps, --big and --no-scrolls); --jobs runs at a time (2 by default: the machine is shared).
+Each class (default: every class of tests/real/test_random_edits.py; a grid's two
+classes share its turns away from the grid) runs once per seed, a new program each
+time, with TARV_SEED set (TARV_STEPS, TARV_BIG and TARV_SCROLLS from --steps, --big
+and --no-scrolls); --jobs runs at a time (2 by default: the machine is shared).
 A run's output goes to OUT/<class>-<seed>.log (OUT: a new folder in /tmp unless
 --out names one); a run that fails keeps the screen of its failure there too. At
 the end each class's failing seeds are listed with the line that says why, and

@@ -613,17 +613,24 @@ class Program:
         dialog.type(text)
         # Read back without waiting for the program to go idle: the name field's
         # completer lists the folders typed, which keeps it busy while they change.
-        shown = []
+        # A read that fails meanwhile (on a loaded machine the screen reader may not
+        # show the dialog's field for a while) is read again.
+        shown, failed = [], []
 
         def landed():
-            shown[:] = [self._name_field(dialog).value]
+            try:
+                shown[:] = [self._name_field(dialog).value]
+            except (AssertionError, RuntimeError) as e:
+                failed[:] = [e]
+                return False
             return shown[0] == text
 
         try:
             self.wait_for(landed, 5, "", step=0.1)
         except AssertionError:
-            raise AssertionError("%r typed into the file name field of %r did not land: it shows %r" %
-                                 (text, dialog, shown[0] if shown else None)) from None
+            raise AssertionError("%r typed into the file name field of %r did not land: it shows %r%s" % (
+                text, dialog, shown[0] if shown else None,
+                "" if shown else "; the field's last read: %s" % (failed[0] if failed else None))) from None
 
     def dialog_controls(self, dialog):
         """[Control] of the window `dialog` (its part of the screen reader's tree), in

@@ -11,7 +11,7 @@ arrows or trough, the wheel), each followed by one key more, and in a list a cho
 of an item (the list opened by its arrow or alt+Down, an item clicked); then the
 ending: one that stores (Enter, Tab, Shift+Tab, an arrow, a click on another cell),
 or Esc half as often. Among the steps with any ending, some turn away from the grid
-with the edit open instead, each of these once: File -> Save, File -> Exit (its
+with the edit open instead, each of its class's once: File -> Save, File -> Exit (its
 question about the change answered Cancel), a click beside the grid (on the grid
 beside it or on the chart) and another application taking the keyboard; each ends
 the edit as Enter does. Half the steps run at the window's first size, half in a
@@ -39,7 +39,10 @@ an Exit and a new start the next save is judged against the survey as the open g
 it (each open numbers the graph groups and length classes anew, and nothing else). A run ends with steps that all end with Esc: the survey
 saved after each equals the one saved before them, and File -> Exit asks nothing.
 
-Each class runs its fixed SEED. By hand:
+Each class runs its fixed SEED, a short run that a loaded machine still ends well
+within the test's limit; a grid's turns are shared between two classes of seeds of
+their own, the File menu's (Save, Exit) and the keyboard's leaving the grid (a click
+beside it, another application), so that the two make every turn. By hand:
   TARV_SEED=<n> repeats a seed, TARV_SEED=random draws one;
   TARV_STEPS=<mixed>,<escapes> sets the number of steps (a long run: 40,20);
   TARV_BIG=1 opens a survey of 248 rows and 120 electrodes;
@@ -70,8 +73,10 @@ SCREEN = (1600, 1000)
 STORING = ("Return", "Tab", "shift+Tab", "Up", "Down", "Left", "Right", "click")
 # Turns away from the grid with the edit open, which end it as Enter does: the
 # commands that read or leave the survey, a click beside the grid (on the grid beside
-# it or on the chart), another application taking the keyboard.
-TURNS = ("save", "exit", "beside", "another window")
+# it or on the chart), another application taking the keyboard. A grid's seeded runs
+# share them: one class the menu's, another the keyboard's leaving the grid.
+MENU_TURNS, LEAVING_TURNS = ("save", "exit"), ("beside", "another window")
+TURNS = MENU_TURNS + LEAVING_TURNS
 # The question Exit asks about an unsaved change, of the protocol or of the rest of
 # the survey (a cable cell's); its Cancel keeps the program.
 CHANGED = ("Протокол изменён.", "The protocol has changed.", "Данные изменены.", "The survey has changed.")
@@ -462,7 +467,7 @@ class Steps:
             r = subprocess.run(["xdotool", "search", "--class", "xmessage"], env=self.d.env, capture_output=True)
             return r.stdout.split()
 
-        return realprog.wait_until(found, 10, "another application's window")[0].decode()
+        return realprog.wait_until(found, 60, "another application's window")[0].decode()
 
     def save(self):
         self.saves += 1
@@ -851,7 +856,7 @@ class Steps:
         shown = [x.id for x in p.windows()]
         # The list's own window: a popup as wide as the editor, at its left edge (a
         # menu that came instead is no list).
-        popup = realprog.wait_until(
+        popup = p.wait_for(
             lambda: next((x for x in p.windows() if x.id not in (self.main.id, self.window.id) and
                           x.title == "TarvProtocol" and x.height > x.width and abs(x.x - place[0]) <= 2 and
                           x.width >= place[2] - 2), None), 10,
@@ -919,7 +924,7 @@ class Steps:
                 texts[-1] += " - Yes"
             else:
                 box.key("Return")
-            realprog.wait_until(lambda: box.id not in [x.id for x in self.p.windows()], 10, "the box answered")
+            self.p.wait_for(lambda: box.id not in [x.id for x in self.p.windows()], 10, "the box answered")
             self.p.wait_idle()
 
     def ended(self):
@@ -928,7 +933,7 @@ class Steps:
 
     def settled(self, timeout=20):
         """Once the program is idle, or has ended; whether it still runs."""
-        realprog.wait_until(lambda: self.ended() or self.idle(), timeout, "the program idle or ended")
+        self.p.wait_for(lambda: self.ended() or self.idle(), timeout, "the program idle or ended")
         return not self.ended()
 
     def idle(self):
@@ -981,7 +986,7 @@ class Steps:
             active = subprocess.run(["xdotool", "getactivewindow"], env=self.d.env, capture_output=True)
             return active.stdout.decode().strip() == self.other or self.boxes()
 
-        realprog.wait_until(away, 10, "another application active")
+        p.wait_for(away, 10, "another application active")
         p.wait_idle()
         asked = self.answer_boxes()
         w.activate()
@@ -1202,8 +1207,9 @@ class RandomProtocolEdits(Steps, unittest.TestCase):
     electrode has is refused), the current chosen from its list, the other columns
     without an editor. Measured rows, universal switch mode, 62 rows (248 with
     TARV_BIG)."""
-    SEED, STEPS = 3, (8, 4)
+    SEED, STEPS = 3, (4, 2)
     TAB, HEADER = PROTOCOL, CURRENT
+    TURNS = MENU_TURNS
     # Every column but the ticks (a click there is an edit of its own).
     COLUMNS = {"A": "number", "B": "number", "M": "number", "N": "number", ("проф", "prof"): "none",
                ("Uт мВ", "Us mV"): "none", "K": "none", CURRENT: "list", ("Uн мВ", "Un mV"): "none",
@@ -1223,11 +1229,18 @@ class RandomProtocolEdits(Steps, unittest.TestCase):
         return beside_on_the_protocol_page(electrodes, electrodes, "the electrodes' cell")
 
 
+class RandomProtocolEditsLeaving(RandomProtocolEdits):
+    """The protocol grid as above, another seed: the keyboard leaves the grid with an
+    edit open."""
+    SEED, TURNS = 4, LEAVING_TURNS
+
+
 class RandomElectrodeEdits(Steps, unittest.TestCase):
     """The electrodes beside the protocol: a typed comment; the other columns take
     no edit. Forty electrodes (120 with TARV_BIG), more than the grid shows."""
-    SEED, STEPS = 1, (8, 4)
+    SEED, STEPS = 1, (4, 2)
     TAB, HEADER = PROTOCOL, ("Комментарий", "Comment")
+    TURNS = MENU_TURNS
     COLUMNS = {"X": "none", "Y": "none", "Z": "none", ("инд", "ind"): "none", ("Комментарий", "Comment"): "text"}
     ALPHABET = {"text": "abz019", "number": "0123456789"}
     CHANGES = "electrode"
@@ -1240,6 +1253,12 @@ class RandomElectrodeEdits(Steps, unittest.TestCase):
 
     def beside(self):
         return beside_on_the_protocol_page(self.reader.grid(CURRENT), self.grid, "the protocol's cell")
+
+
+class RandomElectrodeEditsLeaving(RandomElectrodeEdits):
+    """The electrodes as above, another seed: the keyboard leaves the grid with an
+    edit open."""
+    SEED, TURNS = 2, LEAVING_TURNS
 
 
 def beside_on_the_protocol_page(other, electrodes, what):
@@ -1259,8 +1278,9 @@ class RandomCableEdits(Steps, unittest.TestCase):
     text without a digit before its exponent, a lone sign; a coordinate or elevation
     beyond 1e8 m; a negative depth), each refusal with its reason on the status
     line. Forty electrodes (120 with TARV_BIG)."""
-    SEED, STEPS = 1, (8, 4)
+    SEED, STEPS = 1, (4, 2)
     TAB, HEADER = CABLE, ("внш", "rem")
+    TURNS = MENU_TURNS
     COLUMNS = {"X": "number", "Z": "number", ("инд", "ind"): "number", ("выс", "elv"): "number"}
     ALPHABET = {"number": "0123456789."}
     # Numbers, and what is refused: a negative depth, malformed texts, beyond 1e8 m.
@@ -1289,6 +1309,12 @@ class RandomCableEdits(Steps, unittest.TestCase):
         self.main.refresh()
         right = self.main.x + self.main.width
         return [("the cable chart", (x + width + right) // 2, y + height // 2)]
+
+
+class RandomCableEditsLeaving(RandomCableEdits):
+    """The cable grid as above, another seed: the keyboard leaves the grid with an
+    edit open."""
+    SEED, TURNS = 2, LEAVING_TURNS
 
 
 # A number the grids take: digits before an exponent (or a point and digits), an
