@@ -132,6 +132,13 @@ Status ReadInputFile(const std::filesystem::path& file, std::string& bytes) {
   return ReadInput(file, bytes, nullptr);
 }
 
+Status TakeTextBytes(std::string_view& bytes, const std::filesystem::path& file) {
+  TextFileCheck check(kMaxInputLineBytes);
+  if (!check(bytes, 0, true)) return Status::Error(FaultText(check, file));
+  bytes.remove_prefix(check.TextStart());
+  return Status::Ok();
+}
+
 Status ReadCallFile(ReaderCall& call, std::string_view& text) {
   if (call.readProblem) return Status::Error(*call.readProblem);
   if (!call.text) {

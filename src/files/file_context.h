@@ -180,6 +180,11 @@ inline constexpr std::size_t kMaxInputLineBytes = 64 * 1024;
 // but blanks and line ends) are refused. A fault stops the read where it is met.
 Status ReadInputFile(const std::filesystem::path& file, std::string& bytes);
 
+// The text of bytes as ReadInputFile takes a file's: `bytes` loses the marks and
+// zeros ahead of the text; the texts it refuses are refused with its messages,
+// naming `file`.
+Status TakeTextBytes(std::string_view& bytes, const std::filesystem::path& file);
+
 // Writes `bytes` as `name` in the work folder (created when missing), replacing an
 // earlier file of that name, as a scratch file (not synced to the disk); `path`
 // receives the file's path.

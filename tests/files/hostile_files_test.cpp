@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "files/file_context.h"
 #include "files/file_texts.h"
 #include "files/project_file.h"
 #include "files/relief_file.h"
@@ -271,6 +272,33 @@ TEST_F(HostileOpen, FirstLinesOfAnotherKindAreRefusedWithoutTheRest) {
 
 // Bytes of no text at all: whatever a reader says of them is printable and quotes
 // at most 60 characters of the file.
+// The fuzz targets take their bytes as a file's text through TakeTextBytes: it
+// keeps and refuses what the read of a file keeps and refuses, with its message.
+TEST_F(HostileOpen, BytesAreTakenAsTheReadOfAFileTakesThem) {
+  const std::string longLine(kMaxInputLineBytes + 1, 'x');
+  const std::string texts[] = {"",
+                               " \r\n\t\r\n",
+                               std::string("\xEF\xBB\xBF") + "c1 c2\r\n1 2\r\n",
+                               std::string(5, '\0') + "c1 c2\n1 2\n",
+                               std::string("\xFF\xFE", 2) + std::string("c\0" "1\0", 4),
+                               "c1 c2\r\n" + longLine + "\r\n",
+                               "c1 c2\r\n1 2",
+                               std::string(3, '\0')};
+  for (const std::string& t : texts) {
+    const std::filesystem::path p = WriteFile("taken.txt", t);
+    std::string read;
+    const Status fromFile = ReadInputFile(p, read);
+    std::string_view taken = t;
+    const Status fromBytes = TakeTextBytes(taken, p);
+    ASSERT_EQ(fromBytes.ok(), fromFile.ok()) << ::testing::PrintToString(t.substr(0, 20)) << ": " << fromFile.message();
+    if (fromFile.ok()) {
+      EXPECT_EQ(taken, read);
+    } else {
+      EXPECT_EQ(fromBytes.message(), fromFile.message());
+    }
+  }
+}
+
 TEST_F(HostileOpen, BinaryFilesAreQuotedAsPrintableTextOnly) {
   std::mt19937 random(94);
   std::string binary;
