@@ -228,9 +228,9 @@ void IniFile::Load() const {
     struct stat st {};
     if (::stat(readFrom_.c_str(), &st) == 0) {
       readErrno_ = S_ISDIR(st.st_mode) ? EISDIR : kNotRegularFile;
-    } else if (errno != ENOENT) {
-      readErrno_ = errno;
-    } else if (::lstat(readFrom_.c_str(), &st) == 0) {
+    } else if (errno == ELOOP) {
+      readErrno_ = ELOOP;
+    } else if (errno == ENOENT && ::lstat(readFrom_.c_str(), &st) == 0) {
       readErrno_ = kDanglingLink;
     }
     if (readErrno_ != 0) readError_ = Status::Error(FileErrorText(FileAction::Read, readFrom_, readErrno_));
