@@ -59,8 +59,7 @@ void CommitDraft(SurveyDraft&& draft, SurveyModel& model, FileControls& controls
   swap(model.DefaultCurrentIndex, d.DefaultCurrentIndex);
   swap(model.IPWindows, d.IPWindows);
   swap(model.MnClasses, d.MnClasses);
-  swap(model.DecayRow, d.DecayRow);
-  model.DecayRow = d.DecayRow;
+  d.DecayRow = model.DecayRow;
   // The decay window must not point past the new table.
   if (model.DecayRow >= static_cast<int>(model.Measurements.size())) model.DecayRow = -1;
   swap(controls, draft.controls);

@@ -90,9 +90,11 @@ std::string SystemErrorText(int error) {
   if (error == kFileTooLarge) return std::string(InUiLanguage(kFileTooLargeRussian, kFileTooLargeEnglish));
   if (error == kLargerThanStore) {
     const std::string kilobytes = std::to_string(kLargestSettingsStore / 1024);
-    return std::string(InUiLanguage("файл слишком велик для хранилища настроек (больше ", "the file is too large for a settings store (over ")) +
+    return std::string(InUiLanguage("файл слишком велик для хранилища настроек (больше ",
+                                    "the file is too large for a settings store (over ")) +
            kilobytes +
-           std::string(InUiLanguage(" КБ): его чтение задерживало бы программу", " KB): reading it would hold the program up"));
+           std::string(InUiLanguage(" КБ): его чтение задерживало бы программу",
+                                    " KB): reading it would hold the program up"));
   }
   if (error == kDanglingLink) {
     return std::string(InUiLanguage("это ссылка на несуществующий файл", "a link to a file that does not exist"));

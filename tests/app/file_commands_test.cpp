@@ -529,7 +529,6 @@ TEST_F(FileCommandsTest, AnOpenCutShortLeavesTheSurveyAsItWas) {
       EXPECT_EQ(protocol->RowCount(), gridRows);
       EXPECT_EQ(protocol->GetCell(1, 1), firstRow);
       EXPECT_EQ(status->text(), statusText);
-      if (edited) prompt_->AnswerChoice(Prompt::Answer::No);
     }
   }
   // Without a fault the open goes through.
@@ -537,6 +536,25 @@ TEST_F(FileCommandsTest, AnOpenCutShortLeavesTheSurveyAsItWas) {
   EXPECT_NE(form_->windowTitle().indexOf("other.qkp"), -1);
   EXPECT_EQ(form_->model().Measurements.size(), otherRows);
   EXPECT_FALSE(form_->SurveyChangedSinceSave());
+  // "Добавить в проект" cut short alike leaves the survey without the rows added.
+  for (const char* step : {"ComboBox8Change", "RedrawDataView"}) {
+    SCOPED_TRACE(std::string("add to project, ") + step);
+    const std::size_t shown = Messages().size();
+    services_.fault = {step, true};
+    chooser_.AnswerFile(before.string(), 1);
+    prompt_->AnswerInput("500");  // the shift: the added cable lies beyond the open one
+    const std::size_t requests = chooser_.requests().size();
+    W<QAction>("N55")->trigger();
+    EXPECT_EQ(chooser_.requests().size(), requests + 1) << "no file asked";
+    EXPECT_TRUE(prompt_->unexpected().empty()) << ::testing::PrintToString(prompt_->unexpected());
+    EXPECT_TRUE(services_.fault.step.empty()) << "the fault was not met";
+    ASSERT_EQ(Messages().size(), shown + 1) << ::testing::PrintToString(Messages());
+    EXPECT_EQ(Messages().back(), "Не удалось открыть файл " + before.string() +
+                                     ": не хватает памяти. Открытые ранее данные остались как были.");
+    EXPECT_EQ(form_->model().Measurements.size(), otherRows);
+    EXPECT_FALSE(form_->SurveyChangedSinceSave());
+    EXPECT_NE(form_->windowTitle().indexOf("other.qkp"), -1);
+  }
 }
 
 // The recent files are a convenience: a list that cannot be kept leaves the open

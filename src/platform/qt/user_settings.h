@@ -90,8 +90,8 @@ std::string UserSettingsStoreProblem();
 // of a refused start.
 std::filesystem::path ToolkitStoreFolder();
 // Ok when every file `store` opens there is absent or a regular file the toolkit
-// can hold and reads at once (UnusableFileError, kLargestSettingsStore); otherwise `action` on the first that is not, failed,
-// with the reason. Checked before each use, before the toolkit opens anything (it
+// can hold and reads at once (UnusableFileError, kLargestSettingsStore); otherwise
+// `action` on the first that is not, failed, with the reason. Checked before each use, before the toolkit opens anything (it
 // reads the store's files as it opens it), for what became a pipe, a folder or a
 // file too large after the start.
 Status CheckSettingsStoreFiles(const SettingsStoreName& store, FileAction action);
