@@ -557,6 +557,29 @@ TEST_F(FileCommandsTest, AnOpenCutShortLeavesTheSurveyAsItWas) {
   }
 }
 
+// A cable laid out on the survey of the start, which has none, is no change to
+// save: a click makes it again. One laid out over another, or after the survey's
+// type was chosen, is, and the close asks about it.
+TEST_F(FileCommandsTest, ACableLaidOutOnTheEmptySurveyOfTheStartIsNoChange) {
+  ASSERT_TRUE(form_->model().Electrodes.empty());
+  form_->cableTab()->SpeedButton18Click();
+  EXPECT_EQ(form_->model().Electrodes.size(), 24u);
+  EXPECT_FALSE(form_->SurveyChangedSinceSave());
+  W<QSpinBox>("SpinEdit1")->setValue(30);
+  form_->cableTab()->SpeedButton18Click();
+  EXPECT_EQ(form_->model().Electrodes.size(), 30u);
+  EXPECT_TRUE(form_->SurveyChangedSinceSave());
+
+  Start();
+  W<QComboBox>("ComboBox1")->setCurrentIndex(1);
+  ASSERT_TRUE(form_->SurveyChangedSinceSave());
+  prompt_->AnswerChoice(Prompt::Answer::No);  // not saved first
+  form_->cableTab()->SpeedButton18Click();
+  EXPECT_EQ(form_->model().Electrodes.size(), 24u);
+  EXPECT_TRUE(form_->SurveyChangedSinceSave());
+  EXPECT_TRUE(prompt_->unexpected().empty()) << ::testing::PrintToString(prompt_->unexpected());
+}
+
 // The recent files are a convenience: a list that cannot be kept leaves the open
 // complete, the survey shown and saved as the file's.
 TEST_F(FileCommandsTest, AnOpenWhoseRecentFilesCannotBeKeptCompletes) {
