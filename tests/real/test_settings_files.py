@@ -80,9 +80,9 @@ class PipeAsToolkitStore(unittest.TestCase):
 class ToolkitStoreFilesNotFiles(unittest.TestCase):
     """Every file the toolkit's stores open (the program's store's lock, the chart
     editors' store, its organisation's file and its lock) a pipe or a folder: the
-    program starts and names it as it names its own store, the graphic editor opens
-    and closes, and File -> Выход ends the program, which writes its settings file;
-    the pipe or folder is left as it was."""
+    program starts and names it as the store it is (the program's, the graphic
+    editor's), the graphic editor opens and closes, and File -> Выход ends the
+    program, which writes its settings file; the pipe or folder is left as it was."""
     EDITOR = r"^(Graphic editor|Редактор графика)$"
     # The cable chart at 1024 x 700 (the survey's cable): electrode 1's marker.
     MARKER = (489, 472)
@@ -356,7 +356,8 @@ class StoreNamesOfEveryKind(unittest.TestCase):
     """Each name of the program's and the chart editors' stores the program checks
     (each store, its organisation's file read beneath it, and the lock beside each)
     made each kind of thing that is no regular file it may read: the program starts
-    and says which file it leaves alone and why, in the language chosen; the graphic
+    and says which file of which store it leaves alone and why, in the language
+    chosen; the graphic
     editor opens and closes (for the editors' names); Save As writes the survey;
     File -> Выход ends the program, which writes its settings file; the name is left
     as it was. A link to a link to nothing at a lock froze the program for good."""
