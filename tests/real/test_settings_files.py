@@ -357,10 +357,9 @@ class StoreNamesOfEveryKind(unittest.TestCase):
     (each store, its organisation's file read beneath it, and the lock beside each)
     made each kind of thing that is no regular file it may read: the program starts
     and says which file of which store it leaves alone and why, in the language
-    chosen; the graphic
-    editor opens and closes (for the editors' names); Save As writes the survey;
-    File -> Выход ends the program, which writes its settings file; the name is left
-    as it was. A link to a link to nothing at a lock froze the program for good."""
+    chosen; the graphic editor opens and closes (for the editors' names); Save As
+    writes the survey; File -> Выход ends the program, which writes its settings
+    file; the name is left as it was. A link to a link to nothing at a lock froze the program for good."""
     CASES = (("link to a link to nothing", PROGRAM_STORE + ".lock"),
              ("pipe", PROGRAM_STORE),
              ("socket", "TarvProtocol.conf"),
