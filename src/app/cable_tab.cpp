@@ -546,9 +546,15 @@ void CableTab::ColourProfileBox(bool hasRows) {
 void CableTab::SpeedButton18Click() {
   // A new cable replaces the survey.
   if (!form_.AskToKeepChanges()) return;
+  // A cable laid out on an empty survey is where a survey starts, made again with a
+  // click: nothing of it to save until the user changes it.
+  const bool fromNothing = form_.model().Electrodes.empty() && form_.model().Measurements.empty() &&
+                           !form_.SurveyChangedSinceSave();
   Busy busy(*this);
   const CableResult r = NewCable(form_.model(), GatherCableControls(), form_.prompt());
-  if (r.done) ApplyChanges(r.changes);
+  if (!r.done) return;
+  ApplyChanges(r.changes);
+  if (fromNothing) form_.MarkSurveySaved();
 }
 
 void CableTab::SpeedButton19Click() {

@@ -9,7 +9,10 @@
 #include <QDesktopServices>
 #include <QTabWidget>
 #include <QUrl>
+#include <cerrno>
 #include <ctime>
+#include <new>
+#include <stdexcept>
 #include <unistd.h>
 
 #include "app/cable_tab.h"
@@ -27,6 +30,8 @@
 #include "platform/memory_return.h"
 #include "platform/ini_file.h"
 #include "platform/scope_guard.h"
+#include "platform/system_errors.h"
+#include "platform/ui_language.h"
 #include "platform/qt/qt_file_chooser.h"
 #include "app/recent_files.h"
 
@@ -171,33 +176,88 @@ bool FileCommands::OpenDataFile(const std::filesystem::path& file, int filter, b
     r = command ? OpenCommand(open, file, filter) : tarv::OpenDataFile(open, file, filter);
   }
   if (!r.done) return false;  // the reader has shown why; window and grids stay as they were
+  try {
+    ShowOpenedSurvey(r);
+  } catch (const std::exception& e) {
+    // The window could not take the survey read over (the memory ran out filling a
+    // grid, a view failed): the survey before comes back whole, with its history,
+    // and the window shows it again, so that nothing reports a change not made.
+    GiveBackSurvey(r);
+    form_.prompt_->Message(OpenNotShownText(file, e));
+    return false;
+  }
   // The open dialog next starts where the opened file lies, however it was opened
   // (command line, recent files, dialog).
   std::error_code ec;
   const std::filesystem::path absolute = std::filesystem::absolute(file, ec);
   if (!ec && absolute.has_parent_path()) openInitialDir_ = absolute.parent_path().string();
+  form_.lastProjectPath_ = LowerExtension(file) == ".qkp" ? file : std::filesystem::path();
+  form_.surveyFile_ = file;
+  // The save dialog offers the opened survey's name, not the one saved before.
+  saveFileName_ = std::filesystem::path(file).filename().replace_extension(".qkp").string();
+  // After the open's last recomputation: the tabs and the view have taken the
+  // survey over, and it is still the file's survey.
+  form_.MarkSurveySaved();
+  r.replaced.reset();
+  // A convenience: a list that cannot be kept leaves the survey opened as it is.
+  try {
+    if (r.recentFile && AddRecentFile(*form_.recent_, r.recentFile->string())) form_.RebuildRecentMenu();
+  } catch (const std::exception&) {
+  }
+  // The previous survey's tables, snapshots and views have been freed: given back
+  // aside, so that the window shows the survey without waiting for the kernel.
+  big_block::ReturnFreeMemoryAside();
+  return true;
+}
+
+// An open whose survey the window could not show: why, and that nothing changed.
+std::string FileCommands::OpenNotShownText(const std::filesystem::path& file, const std::exception& e) {
+  const bool memory =
+      dynamic_cast<const std::bad_alloc*>(&e) != nullptr || dynamic_cast<const std::length_error*>(&e) != nullptr;
+  return FileActionText(FileAction::Open, file) + ": " + (memory ? SystemErrorText(ENOMEM) : std::string(e.what())) +
+         std::string(InUiLanguage(". Открытые ранее данные остались как были.",
+                                  ". The survey open before is left as it was."));
+}
+
+void FileCommands::ShowOpenedSurvey(const FileCommandResult& r) {
   form_.ApplyFileResult(r);
   // The taskbar's text of the window.
   form_.setWindowIconText(U(form_.fileControls_.applicationTitle));
   if (cutBackProtocolGrid) cutBackProtocolGrid();
   if (r.surveyTypeApplied && applySurveyType) applySurveyType();
   if (r.valueHeaderMessage >= 0 && setValueHeader) setValueHeader(Message(r.valueHeaderMessage));
-  form_.lastProjectPath_ = LowerExtension(file) == ".qkp" ? file : std::filesystem::path();
-  form_.surveyFile_ = file;
-  // The save dialog offers the opened survey's name, not the one saved before.
-  saveFileName_ = std::filesystem::path(file).filename().replace_extension(".qkp").string();
-  if (r.recentFile && AddRecentFile(*form_.recent_, r.recentFile->string())) form_.RebuildRecentMenu();
   if (applyActiveProfile) applyActiveProfile();
   form_.services_->FillIPWindowList();
   form_.services_->RedrawDataView(form_.model_.ViewMode, form_.model_.DisplayParameter, false);
   form_.UpdateStatusLine();
-  // After the open's last recomputation: the tabs and the view have taken the
-  // survey over, and it is still the file's survey.
-  form_.MarkSurveySaved();
-  // The previous survey's tables, snapshots and views have been freed: given back
-  // aside, so that the window shows the survey without waiting for the kernel.
-  big_block::ReturnFreeMemoryAside();
-  return true;
+}
+
+void FileCommands::GiveBackSurvey(FileCommandResult& r) {
+  // Called as the failure is caught: without the survey before, the failure goes on.
+  if (!r.replaced) throw;
+  SurveyDraft& before = *r.replaced;
+  const int readMode = form_.fileControls_.switchMode.Mode();
+  CommitDraft(std::move(before), form_.model_, form_.fileControls_);
+  // The open command started the history again; the one before went with the survey.
+  if (r.changes.Has(Change::HistoryCleared)) {
+    std::swap(form_.model_.History, before.model.History);
+    std::swap(form_.model_.HistoryStartedAt, before.model.HistoryStartedAt);
+  }
+  // The survey read goes now: showing the one before needs its memory.
+  r.replaced.reset();
+  FileCommandResult back;
+  // The mode lists of the survey before, where the file's mode replaced them.
+  if (r.switchModeSetup || form_.fileControls_.switchMode.Mode() != readMode) {
+    SwitchModeState mode = form_.fileControls_.switchMode;
+    back.switchModeSetup = mode.Apply(mode.Mode(), form_.vivIroVariant_);
+  }
+  back.surveyTypeApplied = r.surveyTypeApplied;
+  // The value column's header follows the rows given back (the hook reads them).
+  back.valueHeaderMessage = 4;
+  // The mode's lists set their defaults: the survey's own current comes back.
+  const int defaultCurrent = form_.model_.DefaultCurrentIndex;
+  ShowOpenedSurvey(back);
+  form_.model_.DefaultCurrentIndex = defaultCurrent;
 }
 
 void FileCommands::AfterOpenDialog() {

@@ -5,6 +5,7 @@
 // (SpeedButton25) with the measurement-set window. The logic lives in the files
 // library; this class gathers the window's controls, runs it and shows the result.
 #include <QObject>
+#include <exception>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -84,6 +85,15 @@ class FileCommands final : public QObject {
  private:
   FileContext Context();
   void AfterOpenDialog();
+  // The window's steps after an open committed the survey read: the controls, the
+  // tabs, the view and the status line show it.
+  void ShowOpenedSurvey(const FileCommandResult& r);
+  // Commits the survey the open replaced again, its history too where the open
+  // started it again, and shows it; called as the failure is caught.
+  void GiveBackSurvey(FileCommandResult& r);
+  // Why the window could not show the survey read from `file`, and that the one
+  // before is left as it was.
+  static std::string OpenNotShownText(const std::filesystem::path& file, const std::exception& e);
   void ApplyLock();
 
   TForm1& form_;

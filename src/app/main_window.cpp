@@ -1083,11 +1083,10 @@ void TForm1::closeEvent(QCloseEvent* event) {
 }
 
 void TForm1::MarkSurveySaved() {
-  saved_.electrodes = model_.Electrodes;
-  saved_.rows = SharedRows::Of(model_.Measurements, nullptr);
-  saved_.profiles = model_.Profiles;
-  saved_.head = ShownProjectHead();
-  saved_.currentsMoved = false;
+  // Made whole first: a copy the memory cannot hold leaves the last one as it was.
+  SavedState saved{model_.Electrodes, SharedRows::Of(model_.Measurements, nullptr), model_.Profiles,
+                   ShownProjectHead(), false};
+  saved_ = std::move(saved);
 }
 
 ProjectFileHead TForm1::ShownProjectHead() const {

@@ -42,12 +42,18 @@ void FileCommands::N55Click() {
   const std::optional<std::filesystem::path> file = ChooseFile(*chooser_, FileDialogKind::Open, ProjectFilter());
   if (!file) return;
   FileContext ctx = Context();
-  const FileCommandResult r = AddProjectFile(*file, ctx.model, ctx.controls, ctx.prompt, ctx.settings);
+  FileCommandResult r = AddProjectFile(*file, ctx.model, ctx.controls, ctx.prompt, ctx.settings);
   if (!r.done) return;
-  form_.ApplyFileResult(r);
-  if (applyActiveProfile) applyActiveProfile();
-  form_.services_->RedrawDataView(form_.model_.ViewMode, form_.model_.DisplayParameter, false);
-  form_.UpdateStatusLine();
+  try {
+    form_.ApplyFileResult(r);
+    if (applyActiveProfile) applyActiveProfile();
+    form_.services_->RedrawDataView(form_.model_.ViewMode, form_.model_.DisplayParameter, false);
+    form_.UpdateStatusLine();
+  } catch (const std::exception& e) {
+    // As an open the window cannot show: the survey before the addition comes back.
+    GiveBackSurvey(r);
+    form_.prompt_->Message(OpenNotShownText(*file, e));
+  }
 }
 
 void FileCommands::TarvIP2d1Click() {

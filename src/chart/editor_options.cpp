@@ -12,24 +12,25 @@ QString Key(const std::string& name) {
   return QStringLiteral("Editor/") + QString::fromStdString(name);
 }
 
+// A pipe among the store's files would hold the editor until a writer came, a
+// folder in the lock's place its close for ever, a large store its every use: such
+// a store is left alone, and the editor keeps its options for the session in a
+// stand-in of its own.
+const SettingsStoreName kStore{kEditorOptionsOrganization, kEditorOptionsApplication};
+
 std::unique_ptr<QSettings> Store() {
+  if (!CheckSettingsStoreFiles(kStore, FileAction::Read).ok()) {
+    static const StandInFolder standIn;
+    return std::make_unique<QSettings>(standIn.Path() + QStringLiteral("/editors.conf"), QSettings::NativeFormat);
+  }
   return std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
                                      QString::fromLatin1(kEditorOptionsOrganization),
                                      QString::fromLatin1(kEditorOptionsApplication));
 }
 
-// A pipe among the store's files would hold the editor until a writer came, a
-// folder in the lock's place its close for ever: such a store is left alone, and
-// the editor takes its defaults.
-const SettingsStoreName kStore{kEditorOptionsOrganization, kEditorOptionsApplication};
-
-QVariant Stored(const std::string& name) {
-  if (!CheckSettingsStoreFiles(kStore, FileAction::Read).ok()) return {};
-  return Store()->value(Key(name));
-}
+QVariant Stored(const std::string& name) { return Store()->value(Key(name)); }
 
 void Keep(const std::string& name, const QVariant& value) {
-  if (!CheckSettingsStoreFiles(kStore, FileAction::Write).ok()) return;
   const std::unique_ptr<QSettings> s = Store();
   s->setValue(Key(name), value);
   s->sync();

@@ -39,25 +39,30 @@ SurveyDraft StartDraft(const SurveyModel& model, const FileControls& controls, b
 }
 
 void CommitDraft(SurveyDraft&& draft, SurveyModel& model, FileControls& controls) {
+  // Exchanged, not moved: the draft keeps what the model held, for a caller that
+  // gives it back.
   SurveyModel& d = draft.model;
-  model.TopoHeader = std::move(d.TopoHeader);
-  model.TopoExtraLine = std::move(d.TopoExtraLine);
-  model.Electrodes = std::move(d.Electrodes);
-  model.Measurements = std::move(d.Measurements);
-  model.Profiles = std::move(d.Profiles);
-  model.DisplayParameter = d.DisplayParameter;
-  model.GraphGrouping = d.GraphGrouping;
-  model.Spacings = std::move(d.Spacings);
-  model.MnPairs = std::move(d.MnPairs);
-  model.AbPairs = std::move(d.AbPairs);
+  using std::swap;
+  swap(model.TopoHeader, d.TopoHeader);
+  swap(model.TopoExtraLine, d.TopoExtraLine);
+  swap(model.Electrodes, d.Electrodes);
+  swap(model.Measurements, d.Measurements);
+  swap(model.Profiles, d.Profiles);
+  swap(model.DisplayParameter, d.DisplayParameter);
+  swap(model.GraphGrouping, d.GraphGrouping);
+  swap(model.Spacings, d.Spacings);
+  swap(model.MnPairs, d.MnPairs);
+  swap(model.AbPairs, d.AbPairs);
+  swap(model.PseudoSectionDirty, d.PseudoSectionDirty);
   model.PseudoSectionDirty = true;
-  model.RegroupPending = d.RegroupPending;
-  model.DefaultCurrentIndex = d.DefaultCurrentIndex;
-  model.IPWindows = std::move(d.IPWindows);
-  model.MnClasses = std::move(d.MnClasses);
+  swap(model.RegroupPending, d.RegroupPending);
+  swap(model.DefaultCurrentIndex, d.DefaultCurrentIndex);
+  swap(model.IPWindows, d.IPWindows);
+  swap(model.MnClasses, d.MnClasses);
+  d.DecayRow = model.DecayRow;
   // The decay window must not point past the new table.
   if (model.DecayRow >= static_cast<int>(model.Measurements.size())) model.DecayRow = -1;
-  controls = std::move(draft.controls);
+  swap(controls, draft.controls);
 }
 
 void ApplySwitchModeInDraft(SurveyDraft& draft, int mode, bool vivIroVariant) {

@@ -9,6 +9,7 @@
 // nothing) or Failed with the text to show.
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -82,9 +83,10 @@ struct SurveyDraft {
 // `withRows` copies the rows too (readers that add to the open survey).
 SurveyDraft StartDraft(const SurveyModel& model, const FileControls& controls, bool withRows);
 
-// Moves what a reader produces (electrodes, profiles, rows, IP windows, relief
-// strings, display and grouping state) into the model and the controls. The undo
-// history is left to the caller.
+// Puts what a reader produces (electrodes, profiles, rows, IP windows, relief
+// strings, display and grouping state) into the model and the controls; the draft
+// is left holding what they held, so that committing it again gives the survey
+// back. The undo history is left to the caller.
 void CommitDraft(SurveyDraft&& draft, SurveyModel& model, FileControls& controls);
 
 // Applies switch mode `mode` in the draft with its current and frequency lists and
@@ -167,6 +169,10 @@ struct FileCommandResult {
   std::filesystem::path written;
   int valueHeaderMessage = -1;  // protocol grid column 10 header: message 4 or 5, -1 unchanged
   bool activeHasRows = false;   // false: ComboBox8 is coloured blue
+  // An open's survey before it (what the commit replaced, its undo history too):
+  // committed again when the window cannot show the survey read, so that the open
+  // leaves the survey as it was.
+  std::shared_ptr<SurveyDraft> replaced;
 };
 
 // No line of a survey file is longer: a record holds at most some seventy numbers,

@@ -339,6 +339,7 @@ FileCommandResult Open(FileContext& ctx, const std::filesystem::path& file, int 
   const bool modeChanged = generic && read != m;
   CommitDraft(std::move(d), ctx.model, ctx.controls);
   result.done = true;
+  result.replaced = std::make_shared<SurveyDraft>(std::move(d));
   if (modeChanged) {
     ctx.prompt.Message(FileTextWith(FileText::ModeChangedForFormat,
                                     {SwitchModeItemText(read, MessageLanguage(), ctx.settings.vivIroVariant)}));
@@ -357,6 +358,9 @@ FileCommandResult OpenCommand(FileContext& ctx, const std::filesystem::path& fil
   ctx.model.RegroupPending = true;
   FileCommandResult result = Open(ctx, file, filter, true);
   if (result.done) {
+    // The history before goes with the survey before, to come back with it.
+    std::swap(ctx.model.History, result.replaced->model.History);
+    std::swap(ctx.model.HistoryStartedAt, result.replaced->model.HistoryStartedAt);
     ClearHistory(ctx.model, HistoryStart::Open);
     result.changes |= Change::HistoryCleared;
   }

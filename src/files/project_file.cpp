@@ -811,6 +811,7 @@ FileCommandResult MergeProject(const ProjectFileData& data, const std::filesyste
   result.activeHasRows = SelectFirstProfile(d);
   CommitDraft(std::move(d), model, controls);
   result.done = true;
+  result.replaced = std::make_shared<SurveyDraft>(std::move(d));
   result.changes = Change::Electrodes | Change::Profiles | Change::RowSet;
   if (const std::string text = CurrentRemapText(remap); !text.empty()) prompt.Message(text);
   return result;

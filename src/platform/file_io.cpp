@@ -376,7 +376,7 @@ Status MayReplaceFile(const fs::path& path) {
   return Status::Ok();
 }
 
-int UnusableFileError(const fs::path& path) {
+int UnusableFileError(const fs::path& path, std::uint64_t largest) {
   struct stat st {};
   if (::lstat(path.c_str(), &st) != 0) return errno == ENOENT ? 0 : errno;
   if (S_ISLNK(st.st_mode) && ::stat(path.c_str(), &st) != 0) return errno == ENOENT ? kDanglingLink : errno;
@@ -386,8 +386,9 @@ int UnusableFileError(const fs::path& path) {
   // What the toolkit holds of a store read, listed and written back came to some
   // eighty times its size for one of short keys; the rest is for the program's own.
   constexpr std::uint64_t kHeldPerStoreByte = 128;
-  if (TooLargeForMemory(st.st_size > 0 ? static_cast<std::uint64_t>(st.st_size) : 0, kHeldPerStoreByte))
-    return kFileTooLarge;
+  const std::uint64_t size = st.st_size > 0 ? static_cast<std::uint64_t>(st.st_size) : 0;
+  if (TooLargeForMemory(size, kHeldPerStoreByte)) return kFileTooLarge;
+  if (size > largest) return kLargerThanStore;
   return 0;
 }
 

@@ -85,8 +85,9 @@ inline constexpr std::size_t kReadHeadBytes = 256 * 1024;
 // pipe would make them wait for a writer; a lock they cannot read or create (a link
 // to nothing) would make them wait for ever; the toolkit reads a store whole and
 // keeps it parsed beside its bytes, many times its size, and ends the program where
-// the memory runs out.
-[[nodiscard]] int UnusableFileError(const std::filesystem::path& path);
+// the memory runs out. kLargerThanStore for a file of more than `largest` bytes
+// that memory could hold.
+[[nodiscard]] int UnusableFileError(const std::filesystem::path& path, std::uint64_t largest = UINT64_MAX);
 
 // What the system says to `bytes` bytes written into a new file in `folder` (synced,
 // then removed): 0 when it takes them, otherwise the error, ENOSPC on a full disk.

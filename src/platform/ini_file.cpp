@@ -222,13 +222,18 @@ void IniFile::Load() const {
   stamp_ = {};
   existed_ = StampOf(readFrom_, stamp_);
   if (!existed_) {
-    // Something there that is no file (a folder, a pipe, a device) reads as empty and
-    // is never replaced; the reason is the one the data readers give.
+    // Something there that is no file (a folder, a pipe, a device, a link to nothing
+    // or round in a loop) reads as empty and is never replaced; the reason is the one
+    // the data readers give.
     struct stat st {};
     if (::stat(readFrom_.c_str(), &st) == 0) {
       readErrno_ = S_ISDIR(st.st_mode) ? EISDIR : kNotRegularFile;
-      readError_ = Status::Error(FileErrorText(FileAction::Read, readFrom_, readErrno_));
+    } else if (errno == ELOOP) {
+      readErrno_ = ELOOP;
+    } else if (errno == ENOENT && ::lstat(readFrom_.c_str(), &st) == 0) {
+      readErrno_ = kDanglingLink;
     }
+    if (readErrno_ != 0) readError_ = Status::Error(FileErrorText(FileAction::Read, readFrom_, readErrno_));
     doc_ = std::make_shared<const IniDocument>(std::string());
     return;
   }

@@ -88,6 +88,14 @@ std::string SystemErrorText(int error) {
                                     "not a regular file (a pipe, a device or a socket)"));
   }
   if (error == kFileTooLarge) return std::string(InUiLanguage(kFileTooLargeRussian, kFileTooLargeEnglish));
+  if (error == kLargerThanStore) {
+    const std::string kilobytes = std::to_string(kLargestSettingsStore / 1024);
+    return std::string(InUiLanguage("файл слишком велик для хранилища настроек (больше ",
+                                    "the file is too large for a settings store (over ")) +
+           kilobytes +
+           std::string(InUiLanguage(" КБ): его чтение задерживало бы программу",
+                                    " KB): reading it would hold the program up"));
+  }
   if (error == kDanglingLink) {
     return std::string(InUiLanguage("это ссылка на несуществующий файл", "a link to a file that does not exist"));
   }
@@ -98,6 +106,10 @@ std::string SystemErrorText(int error) {
 }
 
 std::string FileErrorText(FileAction action, const std::filesystem::path& path, int error) {
+  if (error == kFileTooLarge && (action == FileAction::Write || action == FileAction::Replace)) {
+    return FileActionText(action, path) + ": " +
+           std::string(InUiLanguage(kFileTooLargeToWriteRussian, kFileTooLargeToWriteEnglish));
+  }
   return FileActionText(action, path) + ": " + SystemErrorText(error);
 }
 

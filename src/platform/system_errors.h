@@ -2,6 +2,7 @@
 // What the system says when a file or device fails, in the program's language: a
 // Russian user reads "Не удалось записать файл …: на устройстве не осталось места",
 // not the system's English.
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -31,5 +32,16 @@ inline constexpr int kFileTooLarge = -3;
 // Its text, which the readers give too.
 inline constexpr std::string_view kFileTooLargeRussian = "файл слишком велик: для его загрузки не хватает памяти";
 inline constexpr std::string_view kFileTooLargeEnglish = "the file is too large: there is not enough memory to load it";
+// Its text where the file was to be written: a writer reads the file first, to keep
+// what it does not change.
+inline constexpr std::string_view kFileTooLargeToWriteRussian =
+    "файл слишком велик: для его чтения перед записью не хватает памяти";
+inline constexpr std::string_view kFileTooLargeToWriteEnglish =
+    "the file is too large: there is not enough memory to read it before writing it";
+// A settings store far larger than any the program writes (its largest, the recent
+// files at their longest names, is some tens of kilobytes): the toolkit reads a store
+// whole at every use, a megabyte of short keys in a second and more.
+inline constexpr std::uint64_t kLargestSettingsStore = 256 * 1024;
+inline constexpr int kLargerThanStore = -4;
 
 }  // namespace tarv

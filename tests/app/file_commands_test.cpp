@@ -69,15 +69,42 @@ using testing::RudEmulatorConfig;
 using testing::RudFault;
 using testing::StandardRecord;
 
+// A step that fails once when named (a fault injected): as the memory running out,
+// or as any other failure.
+struct Fault {
+  std::string step;
+  bool memory = true;
+  void At(const std::string& name) {
+    if (step != name) return;
+    step.clear();
+    if (memory) throw std::bad_alloc();
+    throw std::runtime_error("a view failed");
+  }
+};
+
 class CallLog : public MainWindowServices {
  public:
   std::vector<std::string> calls;
-  void RedrawDataView(int, int, bool) override { calls.push_back("RedrawDataView"); }
-  void FillIPWindowList() override { calls.push_back("FillIPWindowList"); }
+  Fault fault;
+  void RedrawDataView(int, int, bool) override { Call("RedrawDataView"); }
+  void FillIPWindowList() override { Call("FillIPWindowList"); }
   void PlaceLegend() override { calls.push_back("PlaceLegend"); }
   void GraphicsPageShown() override { calls.push_back("TabSheet11Show"); }
   void EnableArrayChecks() override { calls.push_back("EnableArrayChecks"); }
   int Count(const std::string& c) const { return static_cast<int>(std::count(calls.begin(), calls.end(), c)); }
+
+ private:
+  void Call(const char* name) {
+    calls.push_back(name);
+    fault.At(name);
+  }
+};
+
+// Recent files that cannot be kept: every write fails as the memory running out.
+class FailingRecentFiles : public RecentFileStore {
+ public:
+  std::string Value(const std::string&) const override { return {}; }
+  void SetValue(const std::string&, const std::string&) override { throw std::bad_alloc(); }
 };
 
 // A prompt that notes on which thread each question came.
@@ -140,20 +167,20 @@ class FileCommandsTest : public ::testing::Test {
     RedirectSettingsFile({});
   }
 
-  void Start(bool variant = false) {
+  void Start(bool variant = false, std::unique_ptr<RecentFileStore> recent = nullptr) {
     form_.reset();
     auto prompt = std::make_unique<ThreadNotingPrompt>();
     prompt_ = prompt.get();
     form_ = std::make_unique<TForm1>(variant, std::move(prompt), &services_,
-                                     std::make_unique<testing::MemoryRecentFiles>());
+                                     recent ? std::move(recent) : std::make_unique<testing::MemoryRecentFiles>());
     form_->StartUp({});
     cmd().setChooser(&chooser_);
     cmd().setProgramFolder(program_);
     cmd().setLoaderStarter(&starter_);
-    cmd().cutBackProtocolGrid = [this] { hooks_.push_back("cut back"); };
-    cmd().applyActiveProfile = [this] { hooks_.push_back("ComboBox8Change"); };
-    cmd().setValueHeader = [this](const std::string& h) { hooks_.push_back("header " + h); };
-    cmd().applySurveyType = [this] { hooks_.push_back("ComboBox1Change"); };
+    cmd().cutBackProtocolGrid = [this] { Hook("cut back"); };
+    cmd().applyActiveProfile = [this] { Hook("ComboBox8Change"); };
+    cmd().setValueHeader = [this](const std::string& h) { Hook("header " + h); };
+    cmd().applySurveyType = [this] { Hook("ComboBox1Change"); };
     cmd().setClock([] {
       std::tm t{};
       t.tm_year = 2026 - 1900, t.tm_mon = 11, t.tm_mday = 10, t.tm_hour = 14, t.tm_min = 5, t.tm_sec = 33;
@@ -162,6 +189,10 @@ class FileCommandsTest : public ::testing::Test {
   }
 
   FileCommands& cmd() { return form_->fileCommands(); }
+  void Hook(const std::string& name) {
+    hooks_.push_back(name);
+    services_.fault.At(name);
+  }
   template <class T>
   T* W(const char* name) {
     T* w = form_->findChild<T*>(name);
@@ -432,6 +463,137 @@ TEST_F(FileCommandsTest, FailedOpenLeavesTheWindowAsItWas) {
     EXPECT_EQ(NewestHistorySlot(form_->model()), history) << c.name << ": the history is kept";
     EXPECT_TRUE(hooks_.empty()) << c.name << ": the grids are not cut back";
   }
+}
+
+// An open cut short after its survey was read, at each step of showing it (the
+// tabs' hooks, the IP windows' list, the view), by the memory running out or by
+// another failure, with and without an unsaved edit: the survey before comes back
+// whole (its rows, its cable, its edit, its history), the window shows it as before,
+// the user reads why in the window's language, and no change is reported that was
+// not made; the next open goes through. The open that lost its survey half way left
+// the cable's table empty, and the close asked about changes never made.
+TEST_F(FileCommandsTest, AnOpenCutShortLeavesTheSurveyAsItWas) {
+  Survey(24, 0, 5);
+  const fs::path before = SaveProjectAs("before.qkp");
+  FreshSurvey(30, 1, 8);
+  const fs::path other = SaveProjectAs("other.qkp");
+  const std::size_t otherRows = form_->model().Measurements.size();
+  auto* protocol = W<grid::TExtStringGrid>("ExtStringGrid1");
+  auto* status = W<QLabel>("StatusBar1Panel0");
+  int turn = 0;
+  for (const char* step : {"cut back", "ComboBox8Change", "FillIPWindowList", "RedrawDataView"}) {
+    for (const bool edited : {false, true}) {
+      const bool memory = turn % 2 == 0;
+      const int language = turn++ % 3 == 0 ? kLanguageEnglish : kLanguageRussian;
+      SCOPED_TRACE(std::string(step) + (edited ? ", edited" : "") + (memory ? ", memory" : ", failure") +
+                   (language == kLanguageEnglish ? ", English" : ", Russian"));
+      Open(before, 1);
+      ASSERT_NE(form_->windowTitle().indexOf("before.qkp"), -1);
+      if (edited) {
+        form_->model().Electrodes[0].elevation = 1;  // an edit the history holds
+        ASSERT_TRUE(TakeHistorySnapshot(form_->model()));
+      }
+      const MeasurementTable rows = form_->model().Measurements;
+      const elecarray electrodes = form_->model().Electrodes;
+      const int history = NewestHistorySlot(form_->model());
+      const QString caption = form_->windowTitle();
+      const std::string title = form_->fileControls().applicationTitle;
+      const QString protocolName = W<QLineEdit>("Edit9")->text();
+      const int gridRows = protocol->RowCount();
+      const std::string firstRow = protocol->GetCell(1, 1);
+      // The status line in the language the window speaks when the open fails.
+      const QString statusText = QString::fromStdString(FormatSelectionStatus(form_->model(), language));
+      const std::size_t shown = Messages().size();
+
+      testing::MessageLanguageScope scope(language);
+      services_.fault = {step, memory};
+      if (edited) prompt_->AnswerChoice(Prompt::Answer::No);  // the edit would be let go
+      chooser_.AnswerFile(other.string(), 1);
+      W<QToolButton>("SpeedButton1")->click();  // the entry point, with its catch
+      EXPECT_TRUE(services_.fault.step.empty()) << "the fault was not met";
+      ASSERT_EQ(Messages().size(), shown + 1) << ::testing::PrintToString(Messages());
+      const std::string why = memory ? (language == kLanguageEnglish ? "there is not enough memory" : "не хватает памяти")
+                                     : "a view failed";
+      EXPECT_EQ(Messages().back(),
+                language == kLanguageEnglish
+                    ? "Cannot open file " + other.string() + ": " + why + ". The survey open before is left as it was."
+                    : "Не удалось открыть файл " + other.string() + ": " + why +
+                          ". Открытые ранее данные остались как были.");
+      EXPECT_TRUE(testing::SameRows(form_->model().Measurements, rows));
+      EXPECT_TRUE(form_->model().Electrodes == electrodes);
+      EXPECT_EQ(NewestHistorySlot(form_->model()), history) << "the history is kept";
+      EXPECT_EQ(form_->SurveyChangedSinceSave(), edited);
+      EXPECT_EQ(form_->windowTitle(), caption);
+      EXPECT_EQ(form_->fileControls().applicationTitle, title);
+      EXPECT_EQ(W<QLineEdit>("Edit9")->text(), protocolName);
+      EXPECT_EQ(protocol->RowCount(), gridRows);
+      EXPECT_EQ(protocol->GetCell(1, 1), firstRow);
+      EXPECT_EQ(status->text(), statusText);
+    }
+  }
+  // Without a fault the open goes through.
+  Open(other, 1);
+  EXPECT_NE(form_->windowTitle().indexOf("other.qkp"), -1);
+  EXPECT_EQ(form_->model().Measurements.size(), otherRows);
+  EXPECT_FALSE(form_->SurveyChangedSinceSave());
+  // "Добавить в проект" cut short alike leaves the survey without the rows added.
+  for (const char* step : {"ComboBox8Change", "RedrawDataView"}) {
+    SCOPED_TRACE(std::string("add to project, ") + step);
+    const std::size_t shown = Messages().size();
+    services_.fault = {step, true};
+    chooser_.AnswerFile(before.string(), 1);
+    prompt_->AnswerInput("500");  // the shift: the added cable lies beyond the open one
+    const std::size_t requests = chooser_.requests().size();
+    W<QAction>("N55")->trigger();
+    EXPECT_EQ(chooser_.requests().size(), requests + 1) << "no file asked";
+    EXPECT_TRUE(prompt_->unexpected().empty()) << ::testing::PrintToString(prompt_->unexpected());
+    EXPECT_TRUE(services_.fault.step.empty()) << "the fault was not met";
+    ASSERT_EQ(Messages().size(), shown + 1) << ::testing::PrintToString(Messages());
+    EXPECT_EQ(Messages().back(), "Не удалось открыть файл " + before.string() +
+                                     ": не хватает памяти. Открытые ранее данные остались как были.");
+    EXPECT_EQ(form_->model().Measurements.size(), otherRows);
+    EXPECT_FALSE(form_->SurveyChangedSinceSave());
+    EXPECT_NE(form_->windowTitle().indexOf("other.qkp"), -1);
+  }
+}
+
+// A cable laid out on the survey of the start, which has none, is no change to
+// save: a click makes it again. One laid out over another, or after the survey's
+// type was chosen, is, and the close asks about it.
+TEST_F(FileCommandsTest, ACableLaidOutOnTheEmptySurveyOfTheStartIsNoChange) {
+  ASSERT_TRUE(form_->model().Electrodes.empty());
+  form_->cableTab()->SpeedButton18Click();
+  EXPECT_EQ(form_->model().Electrodes.size(), 24u);
+  EXPECT_FALSE(form_->SurveyChangedSinceSave());
+  W<QSpinBox>("SpinEdit1")->setValue(30);
+  form_->cableTab()->SpeedButton18Click();
+  EXPECT_EQ(form_->model().Electrodes.size(), 30u);
+  EXPECT_TRUE(form_->SurveyChangedSinceSave());
+
+  Start();
+  W<QComboBox>("ComboBox1")->setCurrentIndex(1);
+  ASSERT_TRUE(form_->SurveyChangedSinceSave());
+  prompt_->AnswerChoice(Prompt::Answer::No);  // not saved first
+  form_->cableTab()->SpeedButton18Click();
+  EXPECT_EQ(form_->model().Electrodes.size(), 24u);
+  EXPECT_TRUE(form_->SurveyChangedSinceSave());
+  EXPECT_TRUE(prompt_->unexpected().empty()) << ::testing::PrintToString(prompt_->unexpected());
+}
+
+// The recent files are a convenience: a list that cannot be kept leaves the open
+// complete, the survey shown and saved as the file's.
+TEST_F(FileCommandsTest, AnOpenWhoseRecentFilesCannotBeKeptCompletes) {
+  Survey(24, 0, 5);
+  const fs::path file = SaveProjectAs("field.qkp");
+  const std::size_t rows = form_->model().Measurements.size();
+  Start(false, std::make_unique<FailingRecentFiles>());
+  const std::size_t shown = Messages().size();
+  Open(file, 1);
+  EXPECT_EQ(Messages().size(), shown) << ::testing::PrintToString(Messages());
+  EXPECT_NE(form_->windowTitle().indexOf("field.qkp"), -1);
+  EXPECT_EQ(form_->model().Measurements.size(), rows);
+  EXPECT_FALSE(form_->SurveyChangedSinceSave());
+  EXPECT_EQ(services_.Count("RedrawDataView"), 1);
 }
 
 // After a data import the spacing box holds the spacing of the data, which the

@@ -698,15 +698,16 @@ TEST_F(SettingsRoundTrip, APipeWhereTheStoreLivesIsSaidAndTheProgramStarts) {
   const struct {
     const char* what;
     fs::path name;
+    bool editors;  // a file of the graphic editor's store, named as its own
   } names[] = {
-      {"the store", store},
-      {"its lock", store.string() + ".lock"},
-      {"the organisation's file", std::string(kOrganizationName) + ".conf"},
-      {"the organisation's lock", std::string(kOrganizationName) + ".conf.lock"},
-      {"the editors' store", editors},
-      {"the editors' lock", editors.string() + ".lock"},
-      {"the editors' organisation's file", std::string(chart::kEditorOptionsOrganization) + ".conf"},
-      {"the editors' organisation's lock", std::string(chart::kEditorOptionsOrganization) + ".conf.lock"},
+      {"the store", store, false},
+      {"its lock", store.string() + ".lock", false},
+      {"the organisation's file", std::string(kOrganizationName) + ".conf", false},
+      {"the organisation's lock", std::string(kOrganizationName) + ".conf.lock", false},
+      {"the editors' store", editors, true},
+      {"the editors' lock", editors.string() + ".lock", true},
+      {"the editors' organisation's file", std::string(chart::kEditorOptionsOrganization) + ".conf", true},
+      {"the editors' organisation's lock", std::string(chart::kEditorOptionsOrganization) + ".conf.lock", true},
   };
   // Every name as every kind the checks refuse, the language taking turns.
   int turn = 0;
@@ -725,18 +726,25 @@ TEST_F(SettingsRoundTrip, APipeWhereTheStoreLivesIsSaidAndTheProgramStarts) {
       }
       // As the application does before its first window; a store let through would
       // hang what follows.
+      const fs::path place = ToolkitStoreFolder();
       ASSERT_FALSE(GuardSettingsStores());
+      // Another's store leaves the program's where it is.
+      EXPECT_EQ(ToolkitStoreFolder() == place, c.editors) << ToolkitStoreFolder();
       SetMessageLanguage(language);
       Start();
       ASSERT_EQ(prompt_->Messages().size(), 1u) << ::testing::PrintToString(prompt_->Messages());
       const std::string m = prompt_->Messages()[0];
       const bool en = language == kLanguageEnglish;
-      EXPECT_NE(m.find((en ? "The program's settings store " : "Хранилище настроек программы ") + path.string() +
-                       ": "),
-                std::string::npos)
-          << m;
+      const std::string store = c.editors ? (en ? "The graphic editor's settings store " : "Хранилище настроек редактора графика ")
+                                          : (en ? "The program's settings store " : "Хранилище настроек программы ");
+      const std::string kept =
+          c.editors ? (en ? "It was not opened: the graphic editor window's place, size and view are not kept"
+                          : "Оно не открыто: положение, размер и вид окна редактора графика в этом сеансе не сохраняются")
+                    : (en ? "It was not opened: the colour bar and the recent files are not kept"
+                          : "Оно не открыто: цветовая шкала и список последних файлов в этом сеансе не сохраняются");
+      EXPECT_EQ(m.find(store + path.string() + ": "), 0u) << m;
       EXPECT_NE(m.find(path.string() + ": " + (en ? kind.english : kind.russian)), std::string::npos) << m;
-      EXPECT_NE(m.find(en ? "It was not opened" : "Оно не открыто"), std::string::npos) << m;
+      EXPECT_NE(m.find(kept), std::string::npos) << m;
       // The graphic editor keeps its place for the session.
       chart::WriteEditorOptionInt("Width", 640);
       EXPECT_EQ(chart::ReadEditorOptionInt("Width", 0), 640);

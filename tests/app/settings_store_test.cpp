@@ -6,9 +6,11 @@
 #include <QSettings>
 #include <QSpinBox>
 
+#include <climits>
 #include <sys/stat.h>
 
 #include "app/app_services.h"
+#include "app/recent_files.h"
 #include "display/qt/display_builder.h"
 #include "display/qt/pseudo_section_2d.h"
 #include "grid/ext_string_grid.h"
@@ -172,11 +174,15 @@ TEST_F(SettingsStoreTest, AStoreFileThatIsNoFileSinceTheStartIsRefusedAndTheClos
       SetMessageLanguage(language);
       ASSERT_TRUE(form_->close());
       const bool en = language == kLanguageEnglish;
+      // A file too large for the memory is read before it would be written.
+      const std::string reason = kind.kind == testing::NameKind::TooLarge
+                                     ? (en ? kFileTooLargeToWriteEnglish : kFileTooLargeToWriteRussian).data()
+                                     : (en ? kind.english : kind.russian);
       EXPECT_EQ(prompt_->Messages(),
                 std::vector<std::string>{
                     std::string(en ? "The colour bar settings could not be saved: Cannot write file "
                                    : "Не удалось сохранить настройки цветовой шкалы: Не удалось записать файл ") +
-                    c.path.string() + ": " + (en ? kind.english : kind.russian)});
+                    c.path.string() + ": " + reason});
       EXPECT_TRUE(testing::StillAsMade(c.path, kind.kind));
       testing::RemoveNameKind(c.path);
       fs::remove(store);
@@ -253,6 +259,28 @@ TEST_F(SettingsStoreTest, EveryPartKeepingValuesInTheStoreLeavesARefusedFileAlon
       fs::remove(store);
     }
   }
+}
+
+// The largest store the program writes (five recent files of the longest names a
+// path may have, of the bytes the store writes longest, beside the colour bar, the
+// column widths and the window places) is far smaller than a store may be: a store
+// the limit refuses was never written by the program.
+TEST_F(SettingsStoreTest, TheLargestStoreTheProgramWritesIsFarSmallerThanAStoreMayBe) {
+  Start();
+  for (const char byte : {'\x01', '\x1f', '\x7f', '"', '\\'}) {
+    std::string name = "/";
+    while (name.size() + 1 < PATH_MAX) name += (name.size() % 256 == 0 ? '/' : byte);
+    ASSERT_TRUE(AddRecentFile(form_->recentFiles(), name));
+  }
+  ASSERT_EQ(RecentEntries(form_->recentFiles()).size(), 5u);
+  ASSERT_TRUE(form_->close());
+  EXPECT_TRUE(prompt_->Messages().empty()) << ::testing::PrintToString(prompt_->Messages());
+  const std::uintmax_t size = fs::file_size(StoreFile());
+  EXPECT_GT(size, 5u * PATH_MAX) << "the names were kept";
+  EXPECT_LT(size, kLargestSettingsStore / 2);
+  // And it is read back as written.
+  Start();
+  EXPECT_EQ(RecentEntries(form_->recentFiles()).size(), 5u);
 }
 
 // Several values (the recent files moving down one) are written in one go: all of

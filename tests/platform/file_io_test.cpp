@@ -368,19 +368,23 @@ TEST_F(FileIoTest, WritersRefuseWhatIsNoRegularFileAndLeaveItAsItWas) {
 }
 
 // A name another opens (a settings store, its lock) is in order when nothing is
-// there or a regular file the user may read, links followed; anything else is named
-// with its reason and left as it was. A link to nothing is there: a lock in its
-// place can be neither created nor read, and whoever waits for it waits for ever.
+// there or a regular file the user may read, links followed, no larger than the
+// size given; anything else is named with its reason and left as it was. A link to
+// nothing is there: a lock in its place can be neither created nor read, and
+// whoever waits for it waits for ever.
 TEST_F(FileIoTest, ANameOthersOpenIsNothingOrAReadableRegularFile) {
   for (const testing::NameKindCase& c : testing::NameKindCases()) {
     SCOPED_TRACE(c.what);
     const fs::path path = dir_ / "store.conf.lock";
     testing::MakeNameKind(path, c.kind);
-    EXPECT_EQ(UnusableFileError(path), c.error);
+    EXPECT_EQ(UnusableFileError(path, kLargestSettingsStore), c.error);
+    // Without a size every file the memory holds is in order.
+    EXPECT_EQ(UnusableFileError(path), c.kind == testing::NameKind::LargerThanStore ? 0 : c.error);
     if (c.error != 0) {
       for (int language : {kLanguageRussian, kLanguageEnglish}) {
         testing::MessageLanguageScope scope(language);
-        EXPECT_EQ(SystemErrorText(UnusableFileError(path)), language == kLanguageEnglish ? c.english : c.russian);
+        EXPECT_EQ(SystemErrorText(UnusableFileError(path, kLargestSettingsStore)),
+                  language == kLanguageEnglish ? c.english : c.russian);
       }
       EXPECT_TRUE(testing::StillAsMade(path, c.kind));
     }
@@ -401,6 +405,9 @@ TEST_F(FileIoTest, ANameOthersOpenIsNothingOrAReadableRegularFile) {
   EXPECT_EQ(UnusableFileError(dir_ / "null"), kNotRegularFile);
   EXPECT_EQ(UnusableFileError(dir_ / "pipe" / "store.conf"), ENOTDIR);
   EXPECT_EQ(UnusableFileError(dir_ / "missing" / "store.conf"), 0);
+  // A store of the most a store may hold is in order.
+  ASSERT_TRUE(WriteFileAtomic(dir_ / "full", std::string(kLargestSettingsStore, 'k')).ok());
+  EXPECT_EQ(UnusableFileError(dir_ / "full", kLargestSettingsStore), 0);
 }
 
 TEST_F(FileIoTest, LongestLegalNamesCanBeSaved) {

@@ -13,6 +13,7 @@
 #include "platform/cp1251.h"
 #include "platform/file_io.h"
 #include "platform/ini_document.h"
+#include "support/language_guard.h"
 
 namespace tarv {
 namespace {
@@ -298,6 +299,45 @@ TEST_F(IniFileTest, AnUnreadableFileIsNeverOverwritten) {
   EXPECT_FALSE(ini.WriteString("a", "k", "2").ok());
   fs::permissions(p, fs::perms::owner_read, fs::perm_options::add);
   EXPECT_EQ(Bytes(p), "[a]\r\nk=1\r\nother=keep\r\n");
+}
+
+// A settings file whose links lead round in a loop or to nothing is no file: it
+// reads as empty, the reason is said, in the language of the texts shown, as of a
+// pipe there, and a save is refused, worded as a write, the links left as they were
+// (the save followed the link to nothing and made its file).
+TEST_F(IniFileTest, ASettingsFileWhoseLinksLeadNowhereIsSaidAndLeftAlone) {
+  const struct {
+    const char* what;
+    const char* target;  // of s.in; "s.in" beside it as s.back: a loop
+    const char* russian;
+    const char* english;
+  } cases[] = {{"a loop", "s.back", "слишком много уровней символических ссылок",
+                "its symbolic links lead too deep or round in a loop"},
+               {"a link to nothing", "s.nowhere", "это ссылка на несуществующий файл",
+                "a link to a file that does not exist"}};
+  for (const auto& c : cases) {
+    for (const int language : {kLanguageRussian, kLanguageEnglish}) {
+      SCOPED_TRACE(std::string(c.what) + (language == kLanguageEnglish ? ", English" : ", Russian"));
+      testing::MessageLanguageScope scope(language);
+      const fs::path path = dir_ / "s.in";
+      fs::create_symlink(c.target, path);
+      if (std::string(c.target) == "s.back") fs::create_symlink("s.in", dir_ / "s.back");
+      IniFile ini = IniFile::Buffered(path, path);
+      EXPECT_FALSE(ini.Exists());
+      EXPECT_EQ(ini.ReadString("a", "k", "d"), "d");
+      const bool en = language == kLanguageEnglish;
+      EXPECT_EQ(ini.ReadProblem().message(), (en ? "Cannot read file " : "Не удалось прочитать файл ") +
+                                                 path.string() + ": " + (en ? c.english : c.russian));
+      EXPECT_TRUE(ini.WriteString("a", "k", "2").message().starts_with(
+          (en ? "Cannot write file " : "Не удалось записать файл ") + path.string() + ": " +
+          (en ? c.english : c.russian)));
+      EXPECT_FALSE(ini.UpdateFile().ok());
+      EXPECT_EQ(fs::read_symlink(path), c.target);
+      EXPECT_FALSE(fs::exists(dir_ / "s.nowhere"));
+      fs::remove(path);
+      fs::remove(dir_ / "s.back");
+    }
+  }
 }
 
 TEST_F(IniFileTest, TheSettingsFileIsNamedAfterTheExecutable) {

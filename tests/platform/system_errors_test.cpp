@@ -40,6 +40,25 @@ TEST(SystemErrors, FileFailuresReadInTheProgramsLanguage) {
       {kLanguageEnglish, FileAction::Read, EISDIR, "Cannot read file /d/a.qkp: it is a folder"},
       {kLanguageEnglish, FileAction::SetPermissions, EPERM,
        "Cannot set the permissions of file /d/a.qkp: the operation is not permitted"},
+      // A file too large for the memory: a read loads it, a write reads it first.
+      {kLanguageRussian, FileAction::Read, kFileTooLarge,
+       "Не удалось прочитать файл /d/a.qkp: файл слишком велик: для его загрузки не хватает памяти"},
+      {kLanguageRussian, FileAction::Write, kFileTooLarge,
+       "Не удалось записать файл /d/a.qkp: файл слишком велик: для его чтения перед записью не хватает памяти"},
+      {kLanguageEnglish, FileAction::Read, kFileTooLarge,
+       "Cannot read file /d/a.qkp: the file is too large: there is not enough memory to load it"},
+      {kLanguageEnglish, FileAction::Write, kFileTooLarge,
+       "Cannot write file /d/a.qkp: the file is too large: there is not enough memory to read it before writing it"},
+      {kLanguageEnglish, FileAction::Replace, kFileTooLarge,
+       "Cannot replace file /d/a.qkp: the file is too large: there is not enough memory to read it before writing "
+       "it"},
+      // A settings store larger than the program writes, read or written.
+      {kLanguageRussian, FileAction::Write, kLargerThanStore,
+       "Не удалось записать файл /d/a.qkp: файл слишком велик для хранилища настроек (больше 256 КБ): его чтение "
+       "задерживало бы программу"},
+      {kLanguageEnglish, FileAction::Read, kLargerThanStore,
+       "Cannot read file /d/a.qkp: the file is too large for a settings store (over 256 KB): reading it would hold "
+       "the program up"},
   };
   for (const Case& c : cases) {
     testing::MessageLanguageScope language(c.language);

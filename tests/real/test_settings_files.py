@@ -80,9 +80,9 @@ class PipeAsToolkitStore(unittest.TestCase):
 class ToolkitStoreFilesNotFiles(unittest.TestCase):
     """Every file the toolkit's stores open (the program's store's lock, the chart
     editors' store, its organisation's file and its lock) a pipe or a folder: the
-    program starts and names it as it names its own store, the graphic editor opens
-    and closes, and File -> Выход ends the program, which writes its settings file;
-    the pipe or folder is left as it was."""
+    program starts and names it as the store it is (the program's, the graphic
+    editor's), the graphic editor opens and closes, and File -> Выход ends the
+    program, which writes its settings file; the pipe or folder is left as it was."""
     EDITOR = r"^(Graphic editor|Редактор графика)$"
     # The cable chart at 1024 x 700 (the survey's cable): electrode 1's marker.
     MARKER = (489, 472)
@@ -106,8 +106,7 @@ class ToolkitStoreFilesNotFiles(unittest.TestCase):
                         make(path)
                         with realprog.Program(d, folder=folder, args=[realprog.SURVEY]) as p:
                             text, box = p.copied_message()
-                            self.assertIn("Хранилище настроек программы %s: %s. Оно не открыто" % (path, reason),
-                                          text)
+                            self.assertIn(start_words(name, "ru") % (path, reason), text)
                             dismiss(p, box)
                             w = p.window(r"survey\.qkp")
                             p.wait_idle()
@@ -336,15 +335,31 @@ def project_written(path):
 PROGRAM_STORE = "TarvProtocol/TarvProtocol.conf"
 EDITORS_STORE = "Orvane Software/Halvero Pro.conf"
 
+# The start's words for a store it does not open: the program's, and the graphic
+# editor's, each with what it keeps.
+PROGRAM_START = {"ru": "Хранилище настроек программы %s: %s. Оно не открыто: цветовая шкала и список последних "
+                       "файлов в этом сеансе не сохраняются.",
+                 "en": "The program's settings store %s: %s. It was not opened: the colour bar and the recent files "
+                       "are not kept in this session."}
+EDITORS_START = {"ru": "Хранилище настроек редактора графика %s: %s. Оно не открыто: положение, размер и вид окна "
+                       "редактора графика в этом сеансе не сохраняются.",
+                 "en": "The graphic editor's settings store %s: %s. It was not opened: the graphic editor window's "
+                       "place, size and view are not kept in this session."}
+
+
+def start_words(name, language):
+    """The start's words for the store whose file is `name` (under the config folder)."""
+    return (EDITORS_START if name.startswith("Orvane Software") else PROGRAM_START)[language]
+
 
 class StoreNamesOfEveryKind(unittest.TestCase):
     """Each name of the program's and the chart editors' stores the program checks
     (each store, its organisation's file read beneath it, and the lock beside each)
     made each kind of thing that is no regular file it may read: the program starts
-    and says which file it leaves alone and why, in the language chosen; the graphic
-    editor opens and closes (for the editors' names); Save As writes the survey;
-    File -> Выход ends the program, which writes its settings file; the name is left
-    as it was. A link to a link to nothing at a lock froze the program for good."""
+    and says which file of which store it leaves alone and why, in the language
+    chosen; the graphic editor opens and closes (for the editors' names); Save As
+    writes the survey; File -> Выход ends the program, which writes its settings
+    file; the name is left as it was. A link to a link to nothing at a lock froze the program for good."""
     CASES = (("link to a link to nothing", PROGRAM_STORE + ".lock"),
              ("pipe", PROGRAM_STORE),
              ("socket", "TarvProtocol.conf"),
@@ -387,7 +402,7 @@ class StoreNamesOfEveryKind(unittest.TestCase):
                             self.assertEqual(p.wait_exit(15), 0)
                             written = p.settings()
                         self.assertIsNotNone(text, "the start said nothing of the %s at %s" % (kind, name))
-                        self.assertIn(self.START[language] % (path, NAME_KINDS[kind][language == "en"]), text)
+                        self.assertIn(start_words(name, language) % (path, NAME_KINDS[kind][language == "en"]), text)
                         self.assertEqual(written.get("params", {}).get("lang"), "0" if language == "ru" else "1")
                         self.assertIn("common1", written["params"], "the settings file written")
                         self.assertTrue(made_as(path, kind), "the %s at %s is left as it was" % (kind, name))
@@ -544,6 +559,25 @@ class StoresLargerThanTheMemory(unittest.TestCase):
                     finally:
                         shutil.rmtree(folder, ignore_errors=True)
 
+    # The chart editors' store: named as the graphic editor's, with what it keeps; it
+    # was called the program's store, keeping the colour bar and the recent files.
+    def test_the_editors_store_at_the_start(self):
+        with realprog.Display((1024, 700), accessible=True) as d:
+            for language in ("ru", "en"):
+                with self.subTest(language=language):
+                    folder = tempfile.mkdtemp(prefix="tarv-run-")
+                    try:
+                        store = os.path.join(folder, "config", EDITORS_STORE)
+                        make_large(store)
+                        with self.start(d, folder, language) as p:
+                            text, box = p.copied_message()
+                            self.assertIn(EDITORS_START[language] % (store, TOO_LARGE[language == "en"]), text)
+                            dismiss(p, box)
+                            self.survey_goes_on(p)
+                        self.assertTrue(still_large(store), "the store left as it was")
+                    finally:
+                        shutil.rmtree(folder, ignore_errors=True)
+
     def test_the_dialogs_store_at_file_open(self):
         with realprog.Display((1024, 700), accessible=True) as d:
             for language in ("ru", "en"):
@@ -572,6 +606,154 @@ class StoresLargerThanTheMemory(unittest.TestCase):
                         self.assertTrue(still_large(store), "the store left as it was")
                     finally:
                         shutil.rmtree(folder, ignore_errors=True)
+
+
+def make_short_keys(path, size):
+    """A store of at least `size` bytes of short keys (k0=0, k1=1, ...) at `path`, its
+    folder made first."""
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    lines = ["[General]\n"]
+    count = len(lines[0])
+    while count < size:
+        lines.append("k%d=%d\n" % (len(lines) - 1, (len(lines) - 1) % 10))
+        count += len(lines[-1])
+    with open(path, "w") as f:
+        f.write("".join(lines))
+    return count
+
+
+LARGER_THAN_A_STORE = ("файл слишком велик для хранилища настроек (больше 256 КБ): его чтение задерживало бы программу",
+                       "the file is too large for a settings store (over 256 KB): reading it would hold the program "
+                       "up")
+
+
+class StoresOfShortKeys(unittest.TestCase):
+    """A store of 6 MB of short keys, far more than the program or the graphic editor
+    ever writes in it, the program's or the editor's, in either language: the start
+    names it in one box as the store it is, with why it is not opened; the window is
+    there, File -> Open's dialog opens and Esc closes it, the survey saves, and File ->
+    Выход ends the program, which writes its settings file; the store is left as it
+    was. The toolkit read such a store for seconds at every use: the window came
+    after 11 s, File -> Open's dialog 49 s later, the close was still busy after 20 s."""
+    CASES = ((PROGRAM_STORE, "ru"), (EDITORS_STORE, "en"), (PROGRAM_STORE, "en"), (EDITORS_STORE, "ru"))
+
+    def test_the_start_names_it_and_the_window_goes_on(self):
+        with realprog.Display((1024, 700), accessible=True) as d:
+            for name, language in self.CASES:
+                with self.subTest(store=name, language=language):
+                    folder = tempfile.mkdtemp(prefix="tarv-run-")
+                    try:
+                        store = os.path.join(folder, "config", name)
+                        size = make_short_keys(store, 6 << 20)
+                        with open(store, "rb") as f:
+                            kept = f.read()
+                        with realprog.Program(d, folder=folder, language=language, args=[realprog.SURVEY]) as p:
+                            text, box = p.copied_message()
+                            self.assertIn(start_words(name, language) %
+                                          (store, LARGER_THAN_A_STORE[language == "en"]), text)
+                            dismiss(p, box)
+                            w = p.window(r"survey\.qkp")
+                            w.wait_active()
+                            p.wait_idle()
+                            realprog.choose(p, w, realprog.FILE_MENU_NAMES)
+                            realprog.choose(p, w, realprog.OPEN_NAMES, wait=False)
+                            dialog = p.window(realprog.OPEN_CAPTION)
+                            dialog.wait_active()
+                            p.wait_idle()
+                            dialog.key("Escape")
+                            p.wait_gone(realprog.OPEN_CAPTION)
+                            p.wait_idle()
+                            self.assertEqual(p.boxes(), [], "a second box")
+                            saved = p.save_through_dialog(os.path.join(p.work, "saved.qkp"))
+                            self.assertTrue(project_written(saved), "the survey saved")
+                            file_exit(p)
+                            self.assertEqual(p.wait_exit(15), 0)
+                            self.assertIn("common1", p.settings()["params"], "the settings file written")
+                        self.assertEqual(os.path.getsize(store), size)
+                        with open(store, "rb") as f:
+                            self.assertTrue(f.read() == kept, "the store left as it was")
+                    finally:
+                        shutil.rmtree(folder, ignore_errors=True)
+
+
+class SettingsFileNowhere(unittest.TestCase):
+    """The settings file a loop of symbolic links, a link to nothing, or larger than
+    the memory (64 GiB, sparse): the start says why it does not read it, as it says of
+    a pipe there, and File -> Выход that the settings could not be saved, worded as a
+    write; the program ends and the name is left as it was. The program cannot read
+    its language there: it speaks Russian. The links were passed over in silence at
+    the start, the link to nothing written through at the exit; the large file's
+    write was told as a load ("для его загрузки не хватает памяти")."""
+    KINDS = (("loop", "слишком много уровней символических ссылок", None),
+             ("link to nothing", "это ссылка на несуществующий файл", None),
+             ("larger than the memory", TOO_LARGE[0], "файл слишком велик: для его чтения перед записью не хватает "
+                                                     "памяти"))
+
+    @staticmethod
+    def make(path, kind):
+        name = os.path.basename(path)
+        if kind == "loop":
+            os.symlink(name + ".back", path)
+            os.symlink(name, path + ".back")
+        elif kind == "link to nothing":
+            os.symlink(name + ".nowhere", path)
+        else:
+            make_large(path)
+
+    @staticmethod
+    def as_made(path, kind):
+        name = os.path.basename(path)
+        if kind == "loop":
+            return os.readlink(path) == name + ".back" and os.readlink(path + ".back") == name
+        if kind == "link to nothing":
+            return os.readlink(path) == name + ".nowhere" and not os.path.lexists(path + ".nowhere")
+        return still_large(path)
+
+    def test_the_reason_at_start_and_a_write_worded_as_a_write_at_exit(self):
+        with realprog.Display((1024, 700), accessible=True) as d:
+            for kind, reason, write_reason in self.KINDS:
+                with self.subTest(kind=kind):
+                    folder = tempfile.mkdtemp(prefix="tarv-run-")
+                    try:
+                        path = os.path.join(folder, "tarvprotocol.in")
+                        self.make(path, kind)
+                        with realprog.Program(d, folder=folder) as p:
+                            self.assertEqual(p.settings_path, path)
+                            text, box = p.copied_message()
+                            self.assertIn("Не удалось прочитать файл %s: %s" % (path, reason), text)
+                            dismiss(p, box)
+                            file_exit(p)
+                            text, box = p.copied_message()
+                            self.assertIn("Не удалось сохранить настройки: Не удалось записать файл %s: %s" %
+                                          (path, write_reason or reason), text)
+                            box.key("Return")
+                            self.assertEqual(p.wait_exit(15), 0)
+                        self.assertTrue(self.as_made(path, kind), "the %s is left as it was" % kind)
+                    finally:
+                        shutil.rmtree(folder, ignore_errors=True)
+
+
+class CableOnAnEmptySurvey(unittest.TestCase):
+    """Кабель -> Создать автоматически on the survey of the start, which has no
+    electrode: the cable is laid out (the status line counts its 24 electrodes), and
+    File -> Выход asks nothing, in either language: nothing but what a click makes
+    again was made. It asked to save the changes ("Данные изменены")."""
+    STATUS = {"ru": "электроды : 24/24 измерения : 0/0", "en": "electrodes : 24/24 measurements : 0/0"}
+
+    def test_exit_asks_nothing(self):
+        with realprog.Display((1024, 700), accessible=True) as d:
+            for language in ("ru", "en"):
+                with self.subTest(language=language), realprog.Program(d, language=language) as p:
+                    w = p.main_window()
+                    w.wait_active()
+                    p.wait_idle()
+                    self.assertNotIn(self.STATUS[language], [c.name for c in p.controls("label")])
+                    realprog.choose(p, w, ("Коса", "Cable set"))
+                    realprog.choose(p, w, ("Создать автоматически", "Create automatic"))
+                    p.wait_for(lambda: self.STATUS[language] in [c.name for c in p.controls("label")], 20,
+                               "the status line counting the cable laid out")
+                    self.assertEqual(p.boxes(), [], "the cable asked something")
+                    self.assertEqual(realprog.exit_asks_nothing(p, w), 0)
 
 
 class RecentFilesAfterOpens(unittest.TestCase):

@@ -1,8 +1,8 @@
 #pragma once
 // Every kind of thing a name a program opens may be: a regular file, nothing, a
 // folder, a pipe, a socket, links (to nothing, to a link to nothing, to a folder,
-// to a pipe), a file no one may read and one larger than the memory (sparse: it
-// takes no room). Made where a test names, with the error the checks of names
+// to a pipe), a file no one may read, one larger than the memory (sparse: it
+// takes no room) and one of short keys just larger than a settings store may be. Made where a test names, with the error the checks of names
 // others open give for each (UnusableFileError) and its text.
 #include <gtest/gtest.h>
 
@@ -36,6 +36,7 @@ enum class NameKind {
   LinkToPipe,
   Unreadable,
   TooLarge,
+  LargerThanStore,
 };
 
 struct NameKindCase {
@@ -65,6 +66,9 @@ inline const std::vector<NameKindCase>& NameKindCases() {
       {NameKind::Unreadable, "a file no one may read", EACCES, "доступ запрещён", "access is denied"},
       {NameKind::TooLarge, "a file larger than the memory", kFileTooLarge, kFileTooLargeRussian.data(),
        kFileTooLargeEnglish.data()},
+      {NameKind::LargerThanStore, "a store one byte larger than a store may be", kLargerThanStore,
+       "файл слишком велик для хранилища настроек (больше 256 КБ): его чтение задерживало бы программу",
+       "the file is too large for a settings store (over 256 KB): reading it would hold the program up"},
   };
   return cases;
 }
@@ -138,6 +142,13 @@ inline void MakeNameKind(const std::filesystem::path& path, NameKind kind) {
     case NameKind::TooLarge:
       ASSERT_TRUE(MakeHugeFile(path)) << "the file system holds no file of " << HugeFileSize() << " bytes";
       break;
+    case NameKind::LargerThanStore: {
+      std::string keys = "[General]\n";
+      for (int k = 0; keys.size() <= kLargestSettingsStore; ++k) keys += "k" + std::to_string(k) + "=0\n";
+      keys.resize(kLargestSettingsStore + 1);
+      std::ofstream(path, std::ios::binary) << keys;
+      break;
+    }
   }
 }
 
@@ -177,6 +188,8 @@ inline bool StillAsMade(const std::filesystem::path& path, NameKind kind) {
       return S_ISREG(st.st_mode) && (st.st_mode & 0777) == 0 && st.st_size == 5;
     case NameKind::TooLarge:
       return S_ISREG(st.st_mode) && static_cast<std::uint64_t>(st.st_size) == HugeFileSize() && st.st_blocks == 0;
+    case NameKind::LargerThanStore:
+      return S_ISREG(st.st_mode) && static_cast<std::uint64_t>(st.st_size) == kLargestSettingsStore + 1;
   }
   return false;
 }

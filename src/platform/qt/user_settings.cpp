@@ -24,8 +24,13 @@ namespace {
 struct StoreGuard {
   std::filesystem::path refused;
   int error = 0;
+  bool programs = true;  // the refused file is the program's store's
   std::unique_ptr<StandInFolder> standIn;
 };
+
+// Why a file of a store is left alone: as any name others open, and a store far
+// larger than the program writes.
+int StoreFileError(const std::filesystem::path& file) { return UnusableFileError(file, kLargestSettingsStore); }
 
 StoreGuard& Guard() {
   static StoreGuard guard;
@@ -80,17 +85,22 @@ bool GuardUserSettingsStore(const std::filesystem::path& folder, const std::vect
   StoreGuard& guard = Guard();
   guard.refused.clear();
   guard.error = 0;
+  guard.programs = true;
   std::vector<SettingsStoreName> stores{{kOrganizationName, kApplicationName}};
   stores.insert(stores.end(), others.begin(), others.end());
   for (const SettingsStoreName& store : stores) {
     for (const std::filesystem::path& file : SettingsStoreFiles(folder, store)) {
-      const int error = UnusableFileError(file);
+      const int error = StoreFileError(file);
       if (error == 0) continue;
       guard.refused = file;
       guard.error = error;
-      // The toolkit has one place for every store of the user's.
-      guard.standIn = std::make_unique<StandInFolder>();
-      QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, guard.standIn->Path());
+      guard.programs = &store == &stores.front();
+      // The toolkit has one place for every store of the user's; another's store is
+      // checked again before each use of it and stood in for there.
+      if (guard.programs) {
+        guard.standIn = std::make_unique<StandInFolder>();
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, guard.standIn->Path());
+      }
       return false;
     }
   }
@@ -106,8 +116,7 @@ std::filesystem::path ToolkitStoreFolder() {
 
 Status CheckSettingsStoreFiles(const SettingsStoreName& store, FileAction action) {
   for (const std::filesystem::path& file : SettingsStoreFiles(ToolkitStoreFolder(), store)) {
-    if (const int error = UnusableFileError(file); error != 0)
-      return Status::Error(FileErrorText(action, file, error));
+    if (const int error = StoreFileError(file); error != 0) return Status::Error(FileErrorText(action, file, error));
   }
   return Status::Ok();
 }
@@ -115,6 +124,13 @@ Status CheckSettingsStoreFiles(const SettingsStoreName& store, FileAction action
 std::string UserSettingsStoreProblem() {
   const StoreGuard& guard = Guard();
   if (guard.refused.empty()) return {};
+  if (!guard.programs) {
+    return std::string(InUiLanguage("Хранилище настроек редактора графика ", "The graphic editor's settings store ")) +
+           guard.refused.string() + ": " + SystemErrorText(guard.error) +
+           std::string(InUiLanguage(
+               ". Оно не открыто: положение, размер и вид окна редактора графика в этом сеансе не сохраняются.",
+               ". It was not opened: the graphic editor window's place, size and view are not kept in this session."));
+  }
   return std::string(InUiLanguage("Хранилище настроек программы ", "The program's settings store ")) +
          guard.refused.string() + ": " + SystemErrorText(guard.error) +
          std::string(InUiLanguage(
@@ -141,7 +157,7 @@ std::set<std::pair<std::filesystem::path, int>>& ToldDialogStoreProblems() {
 
 ToolkitDialogStore::ToolkitDialogStore() {
   for (const std::filesystem::path& file : SettingsStoreFiles(ToolkitStoreFolder(), kToolkitDialogStore)) {
-    if (const int error = UnusableFileError(file); error != 0) {
+    if (const int error = StoreFileError(file); error != 0) {
       refused_ = file;
       error_ = error;
       return;

@@ -72,11 +72,14 @@ inline const SettingsStoreName kToolkitDialogStore{"QtProject", ""};
 
 // Checks the files of the program's store and of the `others` (the chart editors')
 // under `folder` before anything opens them, as the readers check theirs: each must
-// be a regular file the toolkit can hold in memory, or absent (the toolkit would
-// wait for a writer on a pipe, seek a lock held by a folder for ever, and end the
-// program on a file larger than the memory: the start or the close would not end).
-// Otherwise every store of this run is an empty stand-in folder and
-// UserSettingsStoreProblem says why. False then.
+// be a regular file the toolkit can hold in memory, no larger than
+// kLargestSettingsStore, or absent (the toolkit would wait for a writer on a pipe,
+// seek a lock held by a folder for ever, end the program on a file larger than the
+// memory, and read a large store for seconds at every use: the start or the close
+// would not end). Otherwise UserSettingsStoreProblem says why, naming the store as
+// the program's or the graphic editor's, and false. A refused file of the program's
+// store puts every store of this run in an empty stand-in folder; one of the
+// others' is stood in for by their own checks before each use.
 bool GuardUserSettingsStore(const std::filesystem::path& folder,
                             const std::vector<SettingsStoreName>& others = {});
 // The refusal of the last GuardUserSettingsStore, in the language of the texts
@@ -87,8 +90,8 @@ std::string UserSettingsStoreProblem();
 // of a refused start.
 std::filesystem::path ToolkitStoreFolder();
 // Ok when every file `store` opens there is absent or a regular file the toolkit
-// can hold (UnusableFileError); otherwise `action` on the first that is not, failed,
-// with the reason. Checked before each use, before the toolkit opens anything (it
+// can hold and reads at once (UnusableFileError, kLargestSettingsStore); otherwise
+// `action` on the first that is not, failed, with the reason. Checked before each use, before the toolkit opens anything (it
 // reads the store's files as it opens it), for what became a pipe, a folder or a
 // file too large after the start.
 Status CheckSettingsStoreFiles(const SettingsStoreName& store, FileAction action);
