@@ -542,41 +542,30 @@ class StoresLargerThanTheMemory(unittest.TestCase):
         self.assertEqual(p.wait_exit(15), 0)
         self.assertIn("common1", p.settings()["params"], "the settings file written")
 
-    def test_the_programs_store_at_the_start(self):
+    def store_at_the_start(self, name, texts):
         with realprog.Display((1024, 700), accessible=True) as d:
             for language in ("ru", "en"):
                 with self.subTest(language=language):
                     folder = tempfile.mkdtemp(prefix="tarv-run-")
                     try:
-                        store = os.path.join(folder, "config", PROGRAM_STORE)
+                        store = os.path.join(folder, "config", name)
                         make_large(store)
                         with self.start(d, folder, language) as p:
                             text, box = p.copied_message()
-                            self.assertIn(self.START[language] % (store, TOO_LARGE[language == "en"]), text)
+                            self.assertIn(texts[language] % (store, TOO_LARGE[language == "en"]), text)
                             dismiss(p, box)
                             self.survey_goes_on(p)
                         self.assertTrue(still_large(store), "the store left as it was")
                     finally:
                         shutil.rmtree(folder, ignore_errors=True)
 
+    def test_the_programs_store_at_the_start(self):
+        self.store_at_the_start(PROGRAM_STORE, self.START)
+
     # The chart editors' store: named as the graphic editor's, with what it keeps; it
     # was called the program's store, keeping the colour bar and the recent files.
     def test_the_editors_store_at_the_start(self):
-        with realprog.Display((1024, 700), accessible=True) as d:
-            for language in ("ru", "en"):
-                with self.subTest(language=language):
-                    folder = tempfile.mkdtemp(prefix="tarv-run-")
-                    try:
-                        store = os.path.join(folder, "config", EDITORS_STORE)
-                        make_large(store)
-                        with self.start(d, folder, language) as p:
-                            text, box = p.copied_message()
-                            self.assertIn(EDITORS_START[language] % (store, TOO_LARGE[language == "en"]), text)
-                            dismiss(p, box)
-                            self.survey_goes_on(p)
-                        self.assertTrue(still_large(store), "the store left as it was")
-                    finally:
-                        shutil.rmtree(folder, ignore_errors=True)
+        self.store_at_the_start(EDITORS_STORE, EDITORS_START)
 
     def test_the_dialogs_store_at_file_open(self):
         with realprog.Display((1024, 700), accessible=True) as d:
