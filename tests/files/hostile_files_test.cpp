@@ -22,6 +22,7 @@
 #include "platform/cp1251.h"
 #include "platform/file_io.h"
 #include "support/same_draft.h"
+#include "support/bytes_read.h"
 
 namespace tarv {
 namespace {
@@ -151,16 +152,7 @@ TEST_F(HostileOpen, ALineLongerThanAnyRecordIsRefused) {
   EXPECT_TRUE(OpenCommand(ctx, file, 2).done);
 }
 
-std::uint64_t ProcessBytesRead() {
-  std::ifstream io("/proc/self/io");
-  std::string key;
-  std::uint64_t value = 0;
-  while (io >> key >> value) {
-    if (key == "rchar:") return value;
-  }
-  ADD_FAILURE() << "no rchar in /proc/self/io";
-  return 0;
-}
+using testing::ProcessBytesRead;
 
 // `head` followed by zero bytes up to `size` (sparse: no room on the disk).
 std::filesystem::path SparseFile(const std::filesystem::path& path, std::string_view head, std::uint64_t size) {

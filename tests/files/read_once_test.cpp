@@ -14,6 +14,7 @@
 #include "platform/file_io.h"
 #include "files_fixture.h"
 #include "support/test_data.h"
+#include "support/bytes_read.h"
 
 namespace tarv {
 namespace {
@@ -24,16 +25,7 @@ constexpr std::size_t kReadOnceFileBytes = 1u << 20;
 // What else the process reads meanwhile: /proc/self/io itself.
 constexpr std::uint64_t kReadOnceSlack = 16u << 10;
 
-std::uint64_t ProcessBytesRead() {
-  std::ifstream io("/proc/self/io");
-  std::string key;
-  std::uint64_t value = 0;
-  while (io >> key >> value) {
-    if (key == "rchar:") return value;
-  }
-  ADD_FAILURE() << "no rchar in /proc/self/io";
-  return 0;
-}
+using testing::ProcessBytesRead;
 
 // A fixture file made a megabyte long by blank lines at its end, which every reader
 // passes over.
