@@ -642,6 +642,13 @@ file(REMOVE ${OUT}/huge.qkp)
 execute_process(COMMAND truncate -s 3G ${OUT}/zeros.qkp RESULT_VARIABLE made)
 file(WRITE ${OUT}/empty.qkp "")
 file(WRITE ${OUT}/blank.qkp " \r\n\t\n\r\n")
+# The sanitizers map more address space than any useful limit: there the refusal
+# and its message are checked without it.
+if(SANITIZED)
+  set(limit "")
+else()
+  set(limit "ulimit -v 262144 && ")
+endif()
 foreach(name zeros empty blank)
   if(name STREQUAL "zeros")
     if(NOT made EQUAL 0)
@@ -655,7 +662,7 @@ foreach(name zeros empty blank)
     string(REPLACE "|" ";" case "${way}")
     list(POP_FRONT case extension)
     file(RENAME ${OUT}/${name}.qkp ${OUT}/${name}${extension})
-    execute_process(COMMAND sh -c "ulimit -v 262144 && exec \"$0\" \"$@\""
+    execute_process(COMMAND sh -c "${limit}exec \"$0\" \"$@\""
                             ${TOOL} ${OUT}/${name}${extension} ${OUT}/from-${name}.qkp ${case}
                     RESULT_VARIABLE rc ERROR_VARIABLE err)
     file(RENAME ${OUT}/${name}${extension} ${OUT}/${name}.qkp)
