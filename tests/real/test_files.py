@@ -312,6 +312,20 @@ def no_message(test, p):
         test.fail("a message: %r" % p.message()[0])
 
 
+def open_under_the_data_filter(test, p, path):
+    """File -> Open with the data filter chosen, `path` opened without a message; the
+    main window."""
+    w = p.main_window()
+    w.wait_active()
+    p.wait_idle()
+    p.click_control(w, realprog.FILE_MENU_NAMES)
+    p.click_control(w, realprog.OPEN_NAMES, idle=False)
+    p.file_dialog(realprog.OPEN_CAPTION, path, RUD_DATA_FILTER_STEPS, RUD_DATA_TYPE)
+    p.opened(path)
+    no_message(test, p)
+    return w
+
+
 class SurveyTheFileCannotHold(unittest.TestCase):
     def ask_and_answer(self, p, action, target, expected, answers):
         """`action` (the save dialog, or the export's) aimed at `target`, which must
@@ -868,14 +882,7 @@ class OneDFileOfNoValue(unittest.TestCase):
             line = os.path.join(p.work, "forward.q2d")
             with open(line, "wb") as f:
                 f.write(b"c1 c2 p1 p2 res\r\n* 0 5 10 10\r\n* 0 10 15 11\r\n* 0 15 20 12\r\n")
-            w = p.main_window()
-            w.wait_active()
-            p.wait_idle()
-            p.click_control(w, realprog.FILE_MENU_NAMES)
-            p.click_control(w, realprog.OPEN_NAMES, idle=False)
-            p.file_dialog(realprog.OPEN_CAPTION, line, RUD_DATA_FILTER_STEPS, RUD_DATA_TYPE)
-            p.opened(line)
-            no_message(self, p)
+            w = open_under_the_data_filter(self, p, line)
             p.click_control(w, MAIN_OPTIONS)
             p.click_control(w, (caption,), idle=False)
             export = p.window("^%s$" % re.escape(caption))
@@ -1037,14 +1044,7 @@ class StatedRemoteElectrodes(unittest.TestCase):
             dat = os.path.join(p.work, "pp.dat")
             with open(dat, "wb") as f:
                 f.write(text)
-            w = p.main_window()
-            w.wait_active()
-            p.wait_idle()
-            p.click_control(w, realprog.FILE_MENU_NAMES)
-            p.click_control(w, realprog.OPEN_NAMES, idle=False)
-            p.file_dialog(realprog.OPEN_CAPTION, dat, RUD_DATA_FILTER_STEPS, RUD_DATA_TYPE)
-            p.opened(dat)
-            no_message(self, p)
+            w = open_under_the_data_filter(self, p, dat)
             self.assertEqual(measurements_shown(p), len(points), "the file opened")
 
             project = os.path.join(p.work, "pp.qkp")

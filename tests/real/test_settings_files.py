@@ -26,6 +26,22 @@ def file_exit(program):
     realprog.exit_through_menu(program, w)
 
 
+def told_at_start_and_exit(test, d, folder, path, reason, write_reason):
+    """The program started in `folder` on display `d` says why it cannot read its
+    settings file `path` at the start and why it cannot write it at File -> Exit,
+    then ends."""
+    with realprog.Program(d, folder=folder) as p:
+        test.assertEqual(p.settings_path, path)
+        text, box = p.copied_message()
+        test.assertIn("Не удалось прочитать файл %s: %s" % (path, reason), text)
+        dismiss(p, box)
+        file_exit(p)
+        text, box = p.copied_message()
+        test.assertIn("Не удалось сохранить настройки: Не удалось записать файл %s: %s" % (path, write_reason), text)
+        box.key("Return")
+        test.assertEqual(p.wait_exit(15), 0)
+
+
 class PipeAsToolkitStore(unittest.TestCase):
     def test_a_pipe_as_the_colour_bar_store_is_named_and_left_alone(self):
         folder = tempfile.mkdtemp(prefix="tarv-run-")
@@ -161,17 +177,7 @@ class SettingsPathNotAFile(unittest.TestCase):
                     try:
                         path = os.path.join(folder, "tarvprotocol.in")
                         make(path)
-                        with realprog.Program(d, folder=folder) as p:
-                            self.assertEqual(p.settings_path, path)
-                            text, box = p.copied_message()
-                            self.assertIn("Не удалось прочитать файл %s: %s" % (path, reason), text)
-                            dismiss(p, box)
-                            file_exit(p)
-                            text, box = p.copied_message()
-                            self.assertIn("Не удалось сохранить настройки: Не удалось записать файл %s: %s" %
-                                          (path, reason), text)
-                            box.key("Return")
-                            self.assertEqual(p.wait_exit(15), 0)
+                        told_at_start_and_exit(self, d, folder, path, reason, reason)
                         self.assertTrue(still(os.lstat(path).st_mode), "the %s is left as it was" % kind)
                     finally:
                         shutil.rmtree(folder, ignore_errors=True)
@@ -706,17 +712,7 @@ class SettingsFileNowhere(unittest.TestCase):
                     try:
                         path = os.path.join(folder, "tarvprotocol.in")
                         self.make(path, kind)
-                        with realprog.Program(d, folder=folder) as p:
-                            self.assertEqual(p.settings_path, path)
-                            text, box = p.copied_message()
-                            self.assertIn("Не удалось прочитать файл %s: %s" % (path, reason), text)
-                            dismiss(p, box)
-                            file_exit(p)
-                            text, box = p.copied_message()
-                            self.assertIn("Не удалось сохранить настройки: Не удалось записать файл %s: %s" %
-                                          (path, write_reason or reason), text)
-                            box.key("Return")
-                            self.assertEqual(p.wait_exit(15), 0)
+                        told_at_start_and_exit(self, d, folder, path, reason, write_reason or reason)
                         self.assertTrue(self.as_made(path, kind), "the %s is left as it was" % kind)
                     finally:
                         shutil.rmtree(folder, ignore_errors=True)
