@@ -185,22 +185,40 @@ bool IsUsableFactor(double k) {
   return k != MissingValue && k != kInvalidIndexFactor && std::isfinite(k) && k != 0;
 }
 
+namespace {
+
+bool IsRemote(int k, std::span<const elecrec> electrodes) {
+  return k >= 0 && static_cast<std::size_t>(k) < electrodes.size() &&
+         electrodes[static_cast<std::size_t>(k)].remote != 0;
+}
+
+// The electrodes of the row's profile; null for a profile index outside `profiles`.
+const arofintM* ProfileElectrodes(double profile, std::span<const apr> profiles) {
+  const int p = detail::RowIndex(profile);
+  if (p < 0 || static_cast<std::size_t>(p) >= profiles.size()) return nullptr;
+  return &profiles[static_cast<std::size_t>(p)].electrodes;
+}
+
+}  // namespace
+
+bool StandsOffLine(int e, double profile, std::span<const elecrec> electrodes,
+                   std::span<const apr> profiles) {
+  if (!IsRemote(e, electrodes)) return false;
+  const arofintM* listed = ProfileElectrodes(profile, profiles);
+  return listed != nullptr && std::find(listed->begin(), listed->end(), e) == listed->end();
+}
+
 std::array<int, 4> PlacedElectrodes(int a, int b, int m, int n, double profile,
                                     std::span<const elecrec> electrodes,
                                     std::span<const apr> profiles) {
   std::array<int, 4> e{a, b, m, n};
-  auto remote = [&](int k) {
-    return k >= 0 && static_cast<std::size_t>(k) < electrodes.size() &&
-           electrodes[static_cast<std::size_t>(k)].remote != 0;
-  };
   // Surveys without remote electrodes in their rows pass at once.
-  if (!std::any_of(e.begin(), e.end(), remote)) return e;
-  const int p = detail::RowIndex(profile);
-  if (p < 0 || static_cast<std::size_t>(p) >= profiles.size()) return e;
-  const arofintM& listed = profiles[static_cast<std::size_t>(p)].electrodes;
+  if (!std::any_of(e.begin(), e.end(), [&](int k) { return IsRemote(k, electrodes); })) return e;
+  const arofintM* listed = ProfileElectrodes(profile, profiles);
+  if (listed == nullptr) return e;
   bool far = false;
   for (int& k : e) {
-    if (remote(k) && std::find(listed.begin(), listed.end(), k) == listed.end()) {
+    if (IsRemote(k, electrodes) && std::find(listed->begin(), listed->end(), k) == listed->end()) {
       k = -1;
       far = true;
     }
@@ -210,6 +228,19 @@ std::array<int, 4> PlacedElectrodes(int a, int b, int m, int n, double profile,
     if (e[3] == -1) std::swap(e[2], e[3]);
   }
   return e;
+}
+
+std::vector<std::uint8_t> OffLineRemotes(std::span<const elecrec> electrodes,
+                                         std::span<const apr> profiles) {
+  std::vector<std::uint8_t> off(electrodes.size(), 0);
+  if (profiles.empty()) return off;
+  for (std::size_t k = 0; k < electrodes.size(); ++k) off[k] = electrodes[k].remote != 0 ? 1 : 0;
+  for (const apr& p : profiles) {
+    for (const std::int32_t k : p.electrodes) {
+      if (k >= 0 && static_cast<std::size_t>(k) < off.size()) off[static_cast<std::size_t>(k)] = 0;
+    }
+  }
+  return off;
 }
 
 namespace {

@@ -14,6 +14,7 @@
 // error (std::out_of_range) in the distance and position routines.
 #include <cstddef>
 #include <array>
+#include <cstdint>
 #include <span>
 #include <vector>
 
@@ -80,6 +81,18 @@ bool IsUsableFactor(double k);
 std::array<int, 4> PlacedElectrodes(int a, int b, int m, int n, double profile,
                                     std::span<const elecrec> electrodes,
                                     std::span<const apr> profiles);
+
+// Whether electrode e of a row on `profile` is one PlacedElectrodes takes for absent:
+// remote and none of that profile's electrodes. False for -1 and for electrode or
+// profile indices outside their arrays.
+bool StandsOffLine(int e, double profile, std::span<const elecrec> electrodes,
+                   std::span<const apr> profiles);
+
+// For each electrode, 1 when it stands off every line: remote and none of any
+// profile's electrodes (PlacedElectrodes' far electrode on every profile). A survey
+// without profiles has none; profile entries outside `electrodes` are passed over.
+std::vector<std::uint8_t> OffLineRemotes(std::span<const elecrec> electrodes,
+                                         std::span<const apr> profiles);
 
 // Derives row i's geometry and values from its electrodes (columns 1..4), current
 // index (5), U (9), rho_a (10), profile (11) and U/I (23), in this order:

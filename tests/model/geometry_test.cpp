@@ -375,6 +375,32 @@ TEST_F(RowGeometry, FarRemoteElectrodesArePlacedAsAbsentAndCountInK) {
   }
 }
 
+// An electrode stands off the line of a row's profile when it is remote and none of
+// that profile's electrodes; off every line when it is so on every profile.
+TEST(OffLine, RemoteElectrodesInNoProfile) {
+  const elecarray e = [] {
+    elecarray v = Line(5, 1);
+    for (std::size_t k : {1u, 3u, 4u}) v[k].remote = 1;
+    return v;
+  }();
+  apr first, second;
+  first.electrodes = {0, 1, 2};
+  second.electrodes = {2, 3, 9, -1};  // entries outside the electrodes are passed over
+  const arpr profiles = {first, second};
+  EXPECT_EQ(OffLineRemotes(e, profiles), (std::vector<std::uint8_t>{0, 0, 0, 0, 1}));
+  EXPECT_EQ(OffLineRemotes(e, {}), (std::vector<std::uint8_t>(5, 0))) << "no profile: no line to be off";
+  struct Case {
+    int electrode;
+    double profile;
+    bool off;
+  } cases[] = {{1, 0, false}, {1, 1, true},  {3, 0, true},  {3, 1, false}, {4, 0, true},
+               {0, 1, false}, {-1, 0, false}, {7, 0, false}, {4, 2, false}, {4, -1, false}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(StandsOffLine(c.electrode, c.profile, e, profiles), c.off)
+        << "electrode " << c.electrode << ", profile " << c.profile;
+  }
+}
+
 // 3 * MN is compared unrounded: here the double product rounds up onto AB (ties to
 // even) while the true product is below it, so the row is a long-AB row.
 TEST_F(RowGeometry, CompactTestUsesTheExactProduct) {
