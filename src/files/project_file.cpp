@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <map>
 #include <new>
 #include <stdexcept>
 #include <unordered_map>
@@ -210,10 +211,17 @@ class ProjectParser {
     for (std::size_t i = 0; i < n; ++i) {
       std::string_view first, second;
       if (!Next(first) || !Next(second)) return Ended();
-      if (part != ProjectPart::Whole) continue;
+      if (part == ProjectPart::SecondSet) continue;
+      apr p;
+      // A merge takes only which electrodes are the line's: a remote one in none
+      // of them stands off it.
+      if (part == ProjectPart::ForMerge) {
+        SplitInts(second, 0, p.electrodes);
+        out.profiles.push_back(std::move(p));
+        continue;
+      }
       SplitFloats(first, 0, numbers_);
       if (numbers_.size() < 5) return Error(reader_.LineNumber() - 1, FileText::ShortProfileLine);
-      apr p;
       p.originX = numbers_[0];
       p.originY = numbers_[1];
       p.originZ = numbers_[2];
@@ -735,17 +743,35 @@ FileCommandResult MergeProject(const ProjectFileData& data, const std::filesyste
 
   SurveyDraft d = StartDraft(model, controls, true);
   elecarray& electrodes = d.model.Electrodes;
+  // The remote electrodes a data file placed off the line (in no profile) meet only
+  // each other, where they stand: taken for one of the line's electrodes, or kept
+  // out of the line, they would turn the rows of a pole array into others.
+  const std::vector<std::uint8_t> openOff = OffLineRemotes(electrodes, d.model.Profiles);
+  const std::vector<std::uint8_t> fileOff = OffLineRemotes(data.electrodes, data.profiles);
   std::unordered_map<double, std::int32_t> byX;
+  std::map<std::array<double, 3>, std::int32_t> offAt;
   byX.reserve(electrodes.size() + data.electrodes.size());
   for (std::size_t i = 0; i < electrodes.size(); ++i) {
-    byX.try_emplace(Key(electrodes[i].x), static_cast<std::int32_t>(i));
+    const elecrec& e = electrodes[i];
+    if (openOff[i] != 0) {
+      offAt.try_emplace({Key(e.x), Key(e.y), Key(e.z)}, static_cast<std::int32_t>(i));
+    } else {
+      byX.try_emplace(Key(e.x), static_cast<std::int32_t>(i));
+    }
   }
   std::vector<std::int32_t> map(data.electrodes.size());
   for (std::size_t k = 0; k < data.electrodes.size(); ++k) {
     const elecrec& f = data.electrodes[k];
     const double x = f.x + shift;
-    auto [it, added] = byX.try_emplace(Key(x), static_cast<std::int32_t>(electrodes.size()));
-    if (added) {
+    const auto next = static_cast<std::int32_t>(electrodes.size());
+    const bool off = fileOff[k] != 0;
+    std::int32_t index = next;
+    if (off) {
+      index = offAt.try_emplace({Key(x), Key(f.y), Key(f.z)}, next).first->second;
+    } else {
+      index = byX.try_emplace(Key(x), next).first->second;
+    }
+    if (index == next) {
       elecrec e;
       e.x = x;
       e.y = f.y;
@@ -755,10 +781,10 @@ FileCommandResult MergeProject(const ProjectFileData& data, const std::filesyste
       e.fileValue = f.fileValue;
       e.remote = f.remote;
       e.elevation = f.elevation;
-      e.inProfile = 1;
+      e.inProfile = off ? 0 : 1;
       electrodes.push_back(e);
     }
-    map[k] = it->second;
+    map[k] = index;
   }
   SetSpacingFromElectrodes(electrodes, d.controls);
   SetElectrodeCountBoxes(electrodes, d.controls);

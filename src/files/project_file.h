@@ -48,7 +48,7 @@ std::string FormatProjectFile(const SurveyModel& model, const ProjectHeader& hea
 // How much of a project file a reader uses.
 enum class ProjectPart {
   Whole,      // LoadProject
-  ForMerge,   // AddProjectFile: electrodes and rows; profile lines skipped
+  ForMerge,   // AddProjectFile: electrodes, the profiles' electrodes and rows
   SecondSet,  // LoadSecondSet: electrode x and rows; profile lines skipped
 };
 
@@ -57,7 +57,8 @@ struct ProjectFileData {
   arofcomplexM windows;               // "tconf" pairs (width, centre)
   std::string headerLine;             // as read (Windows-1251)
   elecarray electrodes;               // fields by position; chainage = x
-  arpr profiles;                      // Whole only; origins as stored
+  arpr profiles;                      // Whole: origins as stored; ForMerge: the
+                                      // electrodes only
   MeasurementTable rows;              // every column as read; for Whole, the second
                                       // data set (columns 37, 38) left absent
   std::vector<std::size_t> rowLines;  // file line of each row, for messages

@@ -2,13 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <limits>
 
 #include "files_fixture.h"
 #include "model/classify.h"
+#include "model/geometry.h"
 #include "model/number_text.h"
 #include "model/undo_history.h"
 #include "platform/big_block_allocator.h"
@@ -745,6 +748,122 @@ TEST_F(ProjectFile, AddedRowsAreCompleteAndPointAtProfiles) {
   EXPECT_EQ(row[col::PositionX], 7.5) << "the row has positions on its profile";
   EXPECT_EQ(row[col::ArrayCode], array_code::DipoleDipoleRight);
   EXPECT_EQ(controls.activeProfile, 0);
+}
+
+// A Res2dInv file of one line of electrodes 1 m apart from x = 0 to 35: dipole-
+// dipole (type 3) or a pole array (2 pole-pole, 6 pole-dipole) with its remote
+// electrodes' block.
+std::string LineDat(int type, const std::string& remotes) {
+  std::vector<std::string> data;
+  for (int n = 1; n <= 3; ++n) {
+    for (int x = 0; x + n + (type == 3 ? 2 : type == 6 ? 1 : 0) <= 35; x += 2) {
+      const std::string value = std::to_string(50 + x + 7 * n);
+      data.push_back(type == 2 ? std::to_string(x) + " " + std::to_string(n) + " " + value
+                               : std::to_string(x) + " 1 " + std::to_string(n) + " " + value);
+    }
+  }
+  std::string s = "line\n1.00\n" + std::to_string(type) + "\n";
+  if (!remotes.empty()) s += "Remote electrodes included\n" + remotes + "Exact Geometric factor used\n";
+  s += std::to_string(data.size()) + "\n0\n0\n";
+  for (const std::string& d : data) s += d + "\n";
+  return s + "0\n0\n0\n0\n";
+}
+
+// Added to a project, or saved and read again, the rows of a file that places its
+// remote electrodes off the line keep the placement, array code and K they had,
+// and those electrodes stay remote and off every line, at their places shifted with
+// the rows: neither they nor the line's electrodes are taken for one another.
+TEST_F(ProjectFile, RemoteElectrodesOffTheLineKeepTheirPlacesThroughAMergeAndTheFile) {
+  const std::string c2 = "C2 remote electrode X, Y and Z location\n-25,0,0\n";
+  const std::string p2 = "P2 remote electrode X, Y and Z location\n60,0,0\n";
+  struct Case {
+    const char* name;
+    int type;
+    std::string remotes;
+    std::string base;  // a Res2dInv file, or empty: the added file itself
+    double shift;
+    std::size_t added;  // electrodes the merge adds
+  } cases[] = {
+      {"pole-pole onto a dipole-dipole line", 2, c2 + p2, LineDat(3, ""), 0, 2},
+      {"pole-pole whose C2 stands off the line's axis", 2,
+       "C2 remote electrode X, Y and Z location\n-25,10,0\n" + p2, LineDat(3, ""), 0, 2},
+      // C2 comes to x = 10 and x = 35, where the base has electrodes of its line.
+      {"pole-pole shifted, C2 onto an electrode of the line", 2, c2 + p2, LineDat(3, ""), 35, 37},
+      {"pole-pole of C2 alone shifted past the line's end", 2, c2, LineDat(3, ""), 60, 37},
+      {"pole-dipole", 6, c2, LineDat(3, ""), 0, 1},
+      {"pole-dipole whose C2 stands far off the axis", 6, "C2 remote electrode X, Y and Z location\n100,5,0\n",
+       LineDat(3, ""), 0, 1},
+      {"pole-pole onto itself: its remote electrodes are the base's", 2, c2 + p2, "", 0, 0},
+      {"pole-pole onto itself shifted", 2, c2 + p2, "", 10, 12},
+      // The line comes onto x = 60, the base's P2.
+      {"dipole-dipole onto a pole-pole, its line onto P2", 3, "", LineDat(2, c2 + p2), 60, 36},
+  };
+  for (const int mode : {kSwitchUniversal, kSwitchRudMn}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + ", mode " + std::to_string(mode));
+      SetMode(mode);
+      FileContext ctx = Context();
+      const int filter = GenericFilterIndex(mode);
+      ASSERT_TRUE(OpenCommand(ctx, WriteFile("added.dat", LineDat(c.type, c.remotes)), filter).done);
+      const SurveyModel alone = model;
+      const std::vector<std::uint8_t> aloneOff = OffLineRemotes(alone.Electrodes, alone.Profiles);
+      ASSERT_EQ(std::count(aloneOff.begin(), aloneOff.end(), 1),
+                std::count(c.remotes.begin(), c.remotes.end(), '\n') / 2);
+      const auto project = dir / "added.qkp";
+      ASSERT_TRUE(SaveProject(project, model, controls, prompt, settings).done);
+
+      // The file read again, and taken as its own second data set.
+      ASSERT_TRUE(OpenCommand(ctx, project, 1).done);
+      EXPECT_EQ(OffLineRemotes(model.Electrodes, model.Profiles), aloneOff);
+      ASSERT_EQ(model.Measurements.size(), alone.Measurements.size());
+      for (std::size_t i = 0; i < model.Measurements.size(); ++i) {
+        for (int k : {col::PositionX, col::Depth, col::SourceX, col::ReceiverX, col::ArrayCode}) {
+          EXPECT_EQ(model.Measurements[i][k], alone.Measurements[i][k]) << "row " << i << ", column " << k;
+        }
+      }
+      ASSERT_TRUE(LoadSecondSet(project, model, prompt).done);
+      for (const MeasurementRow& row : model.Measurements) {
+        EXPECT_NEAR(row[col::UI2], row[col::UI], 1e-4 * std::fabs(row[col::UI]));
+      }
+
+      if (c.base.empty()) {
+        ASSERT_TRUE(OpenCommand(ctx, project, 1).done);
+      } else {
+        ASSERT_TRUE(OpenCommand(ctx, WriteFile("base.dat", c.base), filter).done);
+      }
+      const SurveyModel base = model;
+      prompt.AnswerInput(FloatToStrDigits(c.shift, 0, 1));
+      const FileCommandResult r = AddProjectFile(project, model, controls, prompt, settings);
+      ASSERT_TRUE(r.done) << r.message;
+      EXPECT_EQ(model.Electrodes.size(), base.Electrodes.size() + c.added);
+      const std::vector<std::uint8_t> off = OffLineRemotes(model.Electrodes, model.Profiles);
+      ASSERT_EQ(model.Measurements.size(), base.Measurements.size() + alone.Measurements.size());
+      for (std::size_t i = 0; i < base.Measurements.size(); ++i) {
+        for (int k : {col::PositionX, col::Depth, col::ArrayCode, col::K}) {
+          EXPECT_EQ(model.Measurements[i][k], base.Measurements[i][k]) << "base row " << i << ", column " << k;
+        }
+      }
+      for (std::size_t i = 0; i < alone.Measurements.size(); ++i) {
+        SCOPED_TRACE("added row " + std::to_string(i));
+        const MeasurementRow& was = alone.Measurements[i];
+        const MeasurementRow& now = model.Measurements[base.Measurements.size() + i];
+        EXPECT_EQ(now[col::ArrayCode], was[col::ArrayCode]);
+        EXPECT_EQ(now[col::Depth], was[col::Depth]);
+        for (int k : {col::PositionX, col::SourceX, col::ReceiverX}) {
+          EXPECT_DOUBLE_EQ(now[k], was[k] + c.shift) << "column " << k;
+        }
+        EXPECT_NEAR(now[col::K], was[col::K], 1e-9 * std::fabs(was[col::K]));
+        for (int k = col::A; k <= col::N; ++k) {
+          if (was[k] == -1) continue;
+          const auto e = static_cast<std::size_t>(now[k]);
+          const auto w = static_cast<std::size_t>(was[k]);
+          EXPECT_EQ(off[e], aloneOff[w]) << "electrode column " << k;
+          EXPECT_EQ(model.Electrodes[e].x, alone.Electrodes[w].x + c.shift) << "electrode column " << k;
+          EXPECT_EQ(model.Electrodes[e].y, alone.Electrodes[w].y) << "electrode column " << k;
+        }
+      }
+    }
+  }
 }
 
 // --- Second data set --------------------------------------------------------------
