@@ -147,6 +147,10 @@ constexpr std::array<TextPair, kTextCount> kTexts = {{
      "No row of the array \"%1\" holds a measured apparent resistivity: no TarvIP1d file is written."},
     {"строка протокола %1: нет электрода %2, а в протоколе коммутатора для отсутствующего электрода значения нет",
      "protocol row %1 has no electrode %2, and the switch protocol has no value for an absent one"},
+    {"строка протокола %1: её электрод %2 (номер %3) — выносной электрод вне косы (x = %4): коммутатор не "
+     "может его переключить",
+     "protocol row %1: its electrode %2 (number %3) is a remote electrode off the cable (x = %4), which the "
+     "switch cannot switch"},
     {" %1 {%1:строка прочитается|строки прочитаются|строк прочитаются} из файла с другим коэффициентом "
      "установки K и другим ρк.",
      " %1 {%1:row reads|rows read} back from the file with another geometric factor K and another apparent "

@@ -88,6 +88,7 @@ enum class FileText {
   NoRowsOfPage,          // %1: the 1-D page's array; no row of it, nothing written
   NothingMeasuredOfPage, // %1: the 1-D page's array; none of its rows holds a value
   AbsentSwitchElectrode,  // row %1 has no electrode %2, which a switch protocol needs
+  OffCableElectrode,      // row %1: its electrode %2 (number %3, x %4) stands off the cable
   // After GeometryLossQuestion (or the file kind and a colon where no row moves).
   RowsReadBackOtherwise,  // %1 rows read back with another K and apparent resistivity
   RowsLeftOut,            // %1 rows left out: K infinite or undefined in the file; first row %2

@@ -159,10 +159,10 @@ void PlaceValues(SurveyModel& model, std::size_t i, const RowValues& v,
   row[col::Selected] = 0;
 }
 
-// A row's A, B, M, N as the switch numbers them: an absent electrode is 255; in
-// switch mode 1 A and B of cable electrodes are channels, the electrode number
-// less the first current electrode's offset. False for an index that names no
-// electrode.
+// A row's A, B, M, N as the switch numbers them: an absent electrode is 255, and so
+// is a far current electrode off the cable (the protocol sent it so); in switch
+// mode 1 A and B of cable electrodes are channels, the electrode number less the
+// first current electrode's offset. False for an index that names no electrode.
 bool RowSwitchNumbers(const SurveyModel& model, const MeasurementRow& row,
                       const DataImportSettings& s, std::array<double, 4>& out) {
   const bool channels = s.tables.mode == kSwitchRudAbmn;
@@ -175,6 +175,10 @@ bool RowSwitchNumbers(const SurveyModel& model, const MeasurementRow& row,
     }
     const std::optional<std::int32_t> e = RoundToInt32(v);
     if (!e || *e < 0 || static_cast<std::size_t>(*e) >= model.Electrodes.size() || *e != v) return false;
+    if (c <= col::B && StandsOffLine(*e, row[col::Profile], model.Electrodes, model.Profiles)) {
+      o = kAbsentSwitch;
+      continue;
+    }
     const elecrec& el = model.Electrodes[static_cast<std::size_t>(*e)];
     o = el.label;
     if (channels && c <= col::B && !el.remote) o -= s.firstCurrentElectrode;

@@ -51,6 +51,31 @@ Status UnwritableElectrodeInRow(const MeasurementRow& row, int c, std::size_t i)
   return Status::Error(FileTextWith(FileText::AbsentSwitchElectrode, {std::to_string(i + 1), kNames[c - col::A]}));
 }
 
+// Whether electrode column c of a row is a remote electrode a data file placed off
+// the line (PlacedElectrodes): none of the cable's, so no channel of a switch.
+bool OffCable(const SurveyModel& m, const MeasurementRow& row, int c) {
+  return StandsOffLine(RoundToInt32Or(row[c], -1), row[col::Profile], m.Electrodes, m.Profiles);
+}
+
+Status OffCableElectrodeInRow(const SurveyModel& m, const MeasurementRow& row, int c, std::size_t i) {
+  static constexpr const char* kNames[] = {"A", "B", "M", "N"};
+  const elecrec& e = ElectrodeOf(m, row[c]);
+  return Status::Error(FileTextWith(FileText::OffCableElectrode,
+                                    {std::to_string(i + 1), kNames[c - col::A], FloatToStrDigits(e.label, 0, 1),
+                                     FloatToStrDigits(e.x, 0, 1)}));
+}
+
+// The current pair as a switch takes it: a pole array's far current electrode, off
+// the cable, is the switch's absent one, which goes first as in every pole array.
+std::array<double, 2> SwitchedCurrentPair(const SurveyModel& m, const MeasurementRow& row) {
+  std::array<double, 2> ab{row[col::A], row[col::B]};
+  for (int k = 0; k < 2; ++k) {
+    if (OffCable(m, row, col::A + k)) ab[static_cast<std::size_t>(k)] = -1;
+  }
+  if (ab[1] == -1) std::swap(ab[0], ab[1]);
+  return ab;
+}
+
 FileCommandResult WriteProtocol(std::filesystem::path target, std::string_view extension,
                                 const Status& formatted, const std::string& bytes,
                                 Prompt& prompt) {
@@ -94,13 +119,24 @@ Status FormatEraProtocol(const SurveyModel& model, int switchMode, int channelOf
     const MeasurementRow& row = rows[i];
     if (row[col::Selected] != 1) continue;
     line.clear();
-    if (switchMode == kSwitchRudMn || switchMode == kSwitchRudAbmn) {
+    const bool rud = switchMode == kSwitchRudMn || switchMode == kSwitchRudAbmn;
+    if (rud) {
       for (int c : {col::A, col::B}) {
-        const double e = row[c];
+        if (row[c] != -1 && !IsElectrode(model, row[c])) return MissingElectrodeInRow(i);
+      }
+    }
+    // The switch has no field value for an absent receiver electrode, nor a channel
+    // for one off its cable.
+    for (int c : {col::M, col::N}) {
+      if (!IsElectrode(model, row[c])) return UnwritableElectrodeInRow(row, c, i);
+    }
+    for (int c : {col::M, col::N}) {
+      if (OffCable(model, row, c)) return OffCableElectrodeInRow(model, row, c, i);
+    }
+    if (rud) {
+      for (const double e : SwitchedCurrentPair(model, row)) {
         if (e == -1) {
           line += "255";
-        } else if (!IsElectrode(model, e)) {
-          return MissingElectrodeInRow(i);
         } else {
           const elecrec& el = ElectrodeOf(model, e);
           const double shift = switchMode == kSwitchRudAbmn && el.remote == 0 ? channelOffset : 0;
@@ -109,9 +145,7 @@ Status FormatEraProtocol(const SurveyModel& model, int switchMode, int channelOf
         line += ' ';
       }
     }
-    // The switch has no field value for an absent receiver electrode.
     for (int c : {col::M, col::N}) {
-      if (!IsElectrode(model, row[c])) return UnwritableElectrodeInRow(row, c, i);
       AppendFloatDigits(line, ElectrodeOf(model, row[c]).label, 0, 1);
       line += ' ';
     }
@@ -124,12 +158,13 @@ Status FormatEraProtocol(const SurveyModel& model, int switchMode, int channelOf
 namespace {
 
 // The numbers of a row's electrodes A, B, M, N as the user sees them, -1 for an
-// absent one; an index that names no electrode is taken for absent.
+// absent one; an index that names no electrode is taken for absent, and so is a
+// far current electrode off the cable, which the switch takes so.
 std::array<double, 4> RowNumbers(const SurveyModel& m, const MeasurementRow& row) {
+  const std::array<double, 2> ab = SwitchedCurrentPair(m, row);
+  const std::array<double, 4> e{ab[0], ab[1], row[col::M], row[col::N]};
   std::array<double, 4> out{};
-  for (int c = col::A; c <= col::N; ++c) {
-    out[static_cast<std::size_t>(c - col::A)] = IsElectrode(m, row[c]) ? ElectrodeOf(m, row[c]).label : -1;
-  }
+  for (std::size_t k = 0; k < 4; ++k) out[k] = IsElectrode(m, e[k]) ? ElectrodeOf(m, e[k]).label : -1;
   return out;
 }
 
@@ -305,15 +340,23 @@ Status FormatSwiProtocol(const SurveyModel& model, std::string& out) {
   const MeasurementTable& rows = model.Measurements;
   for (std::size_t i = 0; i < rows.size(); ++i) {
     const MeasurementRow& row = rows[i];
-    std::string line = std::to_string(i + 1);
     for (int c = col::A; c <= col::N; ++c) {
+      if (!(c == col::A && row[c] == -1) && !IsElectrode(model, row[c])) return UnwritableElectrodeInRow(row, c, i);
+    }
+    // A far current electrode off the cable is the absent A of a pole array; the
+    // file has no absent B, nor a place for a receiver off the cable.
+    const std::array<double, 2> ab = SwitchedCurrentPair(model, row);
+    for (int c = col::B; c <= col::N; ++c) {
+      if (OffCable(model, row, c) && (c != col::B || ab[1] == -1)) return OffCableElectrodeInRow(model, row, c, i);
+    }
+    std::string line = std::to_string(i + 1);
+    const double e[] = {ab[0], ab[1], row[col::M], row[col::N]};
+    for (int k = 0; k < 4; ++k) {
       line += ' ';
-      if (c == col::A && row[c] == -1) {
+      if (e[k] == -1) {
         line += '0';
-      } else if (!IsElectrode(model, row[c])) {
-        return UnwritableElectrodeInRow(row, c, i);
       } else {
-        AppendFloatDigits(line, ElectrodeOf(model, row[c]).label, 0, 1);
+        AppendFloatDigits(line, ElectrodeOf(model, e[k]).label, 0, 1);
       }
     }
     out += line;
@@ -336,9 +379,11 @@ std::optional<std::string> SwiNumberingWarning(const SurveyModel& model) {
 
 namespace {
 
-// The position along the line of row electrode column c; MissingValue when absent.
+// The position along the line of row electrode column c as the switch takes the
+// row (a far current electrode off the cable absent); MissingValue when absent.
 double RowPlace(const SurveyModel& m, const MeasurementRow& row, int c) {
-  return row[c] < 0 ? MissingValue : m.Electrodes[static_cast<std::size_t>(row[c])].x;
+  const double e = c <= col::B ? SwitchedCurrentPair(m, row)[static_cast<std::size_t>(c - col::A)] : row[c];
+  return e < 0 ? MissingValue : m.Electrodes[static_cast<std::size_t>(e)].x;
 }
 
 // The first row (0-based) that the reader of `bytes` gives other electrodes than
@@ -390,11 +435,16 @@ FileCommandResult SaveSwiProtocol(const std::filesystem::path& file, SurveyModel
       step = std::fabs(e.x - first->x);
     }
   }
+  // A remote electrode off every line goes to the switch as no number at all.
+  const std::vector<std::uint8_t> offLine = OffLineRemotes(model.Electrodes, model.Profiles);
   std::vector<double> numbers;
   int k = 0;
-  for (const elecrec& e : model.Electrodes) {
+  for (std::size_t i = 0; i < model.Electrodes.size(); ++i) {
+    const elecrec& e = model.Electrodes[i];
     if (e.remote == 0) {
       numbers.push_back(++k);
+    } else if (offLine[i] != 0) {
+      numbers.push_back(e.label);
     } else {
       const double place = step > 0 ? RoundHalfEven(e.x / step) + 1 : e.label;
       numbers.push_back(std::isfinite(place) ? place : e.label);

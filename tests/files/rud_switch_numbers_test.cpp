@@ -12,6 +12,7 @@
 
 #include "files/rud_link_commands.h"
 #include "files/switch_protocol_files.h"
+#include "model/geometry.h"
 #include "files_fixture.h"
 #include "instruments/switch_modes.h"
 #include "rud_emulator.h"
@@ -291,6 +292,94 @@ TEST_F(RudSwitchNumbers, DataDownloadedOntoTheSwitchsProtocolKeepItsNumbers) {
       for (const elecrec& e : model.Electrodes) after.push_back(e.label);
       EXPECT_EQ(after, labels);
       ExpectWritersGiveTheRecords(records, emu, 2);
+    }
+  }
+}
+
+// A Res2dInv pole array whose remote electrodes the file places off the line: C1 at
+// x, M and N (or P1) after it along electrodes 1 m apart.
+std::string PoleDat(int type, const std::string& remotes) {
+  std::string data;
+  int count = 0;
+  for (int n = 1; n <= 2; ++n) {
+    for (int x = 0; x <= 6; ++x, ++count) {
+      data += std::to_string(x) + (type == 6 ? " 1 " : " ") + std::to_string(n) + " " + std::to_string(50 + x) + "\n";
+    }
+  }
+  return std::to_string(type) + "\n1.00\n" + std::to_string(type) + "\nRemote electrodes included\n" + remotes +
+         "Exact Geometric factor used\n" + std::to_string(count) + "\n0\n0\n" + data + "0\n0\n0\n0\n";
+}
+
+// The switch takes a pole-dipole row whose C2 a file placed off the line as its own
+// pole array (A absent: 255): the protocol file written without a question, the
+// upload and the data the switch gives back for the rows all say so. A pole-pole row
+// whose P2 stands off the line names an electrode the switch cannot switch: the
+// file and the upload are refused with the row and the electrode, and nothing goes
+// to the switch.
+TEST_F(RudSwitchNumbers, RemoteElectrodesOffTheCableAreNoneOfTheSwitchs) {
+  const std::string c2Before = "C2 remote electrode X, Y and Z location\n-25,0,0\n";
+  const std::string c2After = "C2 remote electrode X, Y and Z location\n100,5,0\n";
+  const std::string p2 = "P2 remote electrode X, Y and Z location\n60,0,0\n";
+  for (const int mode : {kSwitchRudMn, kSwitchRudAbmn}) {
+    for (const std::string& c2 : {c2Before, c2After}) {
+      SCOPED_TRACE(::testing::Message() << "mode " << mode << ", " << c2);
+      model = SurveyModel();
+      controls = FileControls();
+      prompt = ScriptedPrompt();
+      SetMode(mode);
+      FileContext ctx = Context();
+      ASSERT_TRUE(OpenCommand(ctx, WriteFile("pd.dat", PoleDat(6, c2)), 5).done);
+      // C1 at x and the dipole x + n, x + n + 1: the switch's numbers of the electrodes there.
+      auto number = [&](double x) {
+        for (const elecrec& e : model.Electrodes) {
+          if (e.x == x) return static_cast<int>(e.label);
+        }
+        ADD_FAILURE() << "no electrode at " << x;
+        return 0;
+      };
+      std::vector<Numbers> records;
+      for (int n = 1; n <= 2; ++n) {
+        for (int x = 0; x <= 6; ++x) records.push_back({kAbsent, number(x), number(x + n), number(x + n + 1)});
+      }
+      testing::RudEmulator emu(Switch(records));
+      place.opener = emu.Opener();
+      ExpectWritersGiveTheRecords(records, emu, 1);
+      EXPECT_TRUE(prompt.unexpected().empty()) << prompt.unexpected().front();
+
+      // The switch's data land on the rows they were measured for.
+      Download(emu);
+      ASSERT_EQ(model.Measurements.size(), records.size());
+      for (const MeasurementRow& row : model.Measurements) {
+        const int c1 = static_cast<int>(model.Electrodes[static_cast<std::size_t>(
+            StandsOffLine(static_cast<int>(row[col::A]), row[col::Profile], model.Electrodes, model.Profiles)
+                ? row[col::B]
+                : row[col::A])].label);
+        const auto k = std::find(records.begin(), records.end(),
+                                 Numbers{kAbsent, c1, static_cast<int>(model.Electrodes[static_cast<std::size_t>(row[col::M])].label),
+                                         static_cast<int>(model.Electrodes[static_cast<std::size_t>(row[col::N])].label)});
+        ASSERT_NE(k, records.end());
+        EXPECT_EQ(row[col::U], RecordVoltage(static_cast<std::size_t>(k - records.begin())));
+      }
+
+      // P2 off the line as well: refused, nothing written or sent.
+      ASSERT_TRUE(OpenCommand(ctx, WriteFile("pp.dat", PoleDat(2, c2 + p2)), 5).done);
+      for (MeasurementRow& row : model.Measurements) row[col::Selected] = 1;
+      testing::RudEmulator idle(Switch({}));
+      place.opener = idle.Opener();
+      prompt = ScriptedPrompt();
+      const FileCommandResult saved = SaveEraProtocol(dir / "pp.txt", model, controls, settings, prompt);
+      EXPECT_FALSE(saved.done);
+      EXPECT_FALSE(std::filesystem::exists(dir / "pp.txt"));
+      const std::string why = "protocol row 1: its electrode N (number " + std::to_string(number(60)) +
+                              ") is a remote electrode off the cable (x = 60), which the switch cannot switch";
+      EXPECT_NE(saved.message.find(why), std::string::npos) << saved.message;
+      controls.protocolName = "pp.txt";
+      NoProgram none;
+      EXPECT_FALSE(StartProtocolUpload(ctx, place, none));
+      ASSERT_EQ(prompt.Messages().size(), 2u);
+      EXPECT_NE(prompt.Messages()[1].find(why), std::string::npos) << prompt.Messages()[1];
+      EXPECT_TRUE(idle.Received().empty()) << "bytes sent to the switch";
+      EXPECT_FALSE(std::filesystem::exists(dir / "pp.txt"));
     }
   }
 }

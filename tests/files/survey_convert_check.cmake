@@ -246,6 +246,37 @@ convert(TRUE ${OUT}/pd.dat ${OUT}/pd.qkp)
 if(NOT last_error MATCHES "pd.dat: line 6: the remote electrode C2: its Z location .2.5. takes no part in the geometric factor; it is taken on the surface")
   message(FATAL_ERROR "pd.dat: ${last_error}")
 endif()
+# Added to a dipole-dipole project, the rows of the pole-pole file keep their
+# placement: array code 9 at the middle of C1 and P1, half their distance deep (C1 at
+# 0, P1 at 1: x 0.5, 0.5 deep; C1 at 1, P1 at 2: x 1.5), not a four-electrode array
+# over the remote electrodes. A ZUDe64 protocol takes the pole-dipole row whose C2
+# stands off the line as its pole array (A = 0), and refuses the pole-pole rows,
+# whose P2 does, naming the row and the electrode.
+file(WRITE ${OUT}/dd.dat "dd\n1.00\n3\n3\n0\n0\n0 1 1 50\n1 1 1 51\n0 1 2 52\n0\n0\n0\n0\n")
+convert(TRUE ${OUT}/dd.dat ${OUT}/dd.qkp)
+convert(TRUE ${OUT}/pp.qkp ${OUT}/pp-added.qkp --base ${OUT}/dd.qkp --filter add)
+file(STRINGS ${OUT}/pp-added.qkp lines REGEX "^\\* ")
+set(placed "")
+foreach(line IN LISTS lines)
+  string(REPLACE " " ";" words "${line}")
+  list(GET words 14 x)
+  list(GET words 17 depth)
+  list(GET words 21 code)
+  list(APPEND placed "${code} ${x} ${depth}")
+endforeach()
+if(NOT placed MATCHES ";9 0\\.5000 0\\.5000;9 1\\.5000 0\\.5000$")
+  message(FATAL_ERROR "pp.qkp added to dd.qkp: code, x and depth of the rows ${placed}")
+endif()
+convert(TRUE ${OUT}/pd.dat ${OUT}/pd.swi)
+file(READ ${OUT}/pd.swi swi)
+if(NOT swi MATCHES "# A B M N\r?\n1 0 1 2 3\r?\n$")
+  message(FATAL_ERROR "pd.dat as a ZUDe64 protocol: ${swi}")
+endif()
+convert(FALSE ${OUT}/pp.dat ${OUT}/pp.swi)
+if(EXISTS ${OUT}/pp.swi OR NOT last_error MATCHES
+   "pp.swi: protocol row 1: its electrode N .number 61. is a remote electrode off the cable .x = 60., which the switch cannot switch")
+  message(FATAL_ERROR "pp.dat as a ZUDe64 protocol: ${last_error}")
+endif()
 convert(FALSE ${DATA}/survey.qkp ${OUT}/i.qkp --base ${DATA}/survey.qkp --filter add --answer ten)
 convert(FALSE ${DATA}/survey.q2d ${OUT}/j.xyz)
 convert(FALSE ${DATA}/survey.q2d ${OUT}/k.qkp --mode 3 --filter 3)

@@ -190,6 +190,65 @@ TEST_F(SwiProtocol, Writer) {
   EXPECT_EQ(s.message(), "protocol row 1 has no electrode B, and the switch protocol has no value for an absent one");
 }
 
+// A remote electrode a data file placed off the line (in no profile) is no channel
+// of any switch: a far current electrode goes out as the absent one of a pole array
+// (255 of the RUD switch, A = 0 of the ZUDe64 file); a far receiver, or a current
+// pair with none on the cable, is refused with the row and the electrode. A remote
+// electrode of the profile (the RUD cable's) keeps its number.
+TEST_F(EraProtocol, RemoteElectrodesOffTheCable) {
+  SurveyModel m = Cable(8, {{-25, -4}, {60, 13}, {45, 10}});  // 8: C2 and 9: P2 off the line
+  apr line;
+  line.electrodes = {0, 1, 2, 3, 4, 5, 6, 7, 10};
+  m.Profiles = {line};
+  const char* refusedN = "protocol row 1: its electrode N (number 13) is a remote electrode off the cable (x = 60), "
+                         "which the switch cannot switch";
+  struct Case {
+    const char* name;
+    MeasurementRow row;
+    const char* mn;    // RUD MN; the RUD ABMN with the channel offset 24; ZUDe64 (M and N)
+    const char* abmn;
+    const char* swi;   // the ".swi" row line
+    const char* refused = nullptr;
+  } cases[] = {
+      {"pole-dipole, C2 as B", Selected(0, 8, 2, 3), "255 1 3 4 ", "255 -23 3 4 ", "1 0 1 3 4"},
+      {"pole-dipole, C2 as A", Selected(8, 1, 2, 3), "255 2 3 4 ", "255 -22 3 4 ", "1 0 2 3 4"},
+      {"pole-pole, P2 off the line", Selected(0, 8, 2, 9), nullptr, nullptr, nullptr, refusedN},
+      {"M off the line", Selected(0, 1, 9, 3), nullptr, nullptr, nullptr,
+       "protocol row 1: its electrode M (number 13) is a remote electrode off the cable (x = 60), "
+       "which the switch cannot switch"},
+      {"a remote electrode of the cable", Selected(0, 10, 2, 3), "1 10 3 4 ", "-23 10 3 4 ", "1 1 10 3 4"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    m.Measurements = {c.row};
+    std::string text;
+    const std::pair<int, const char*> modes[] = {{kSwitchRudMn, c.mn}, {kSwitchRudAbmn, c.abmn}};
+    for (const auto& [mode, expected] : modes) {
+      const Status s = FormatEraProtocol(m, mode, 24, text);
+      EXPECT_EQ(s.message(), c.refused ? c.refused : "") << "mode " << mode;
+      if (expected != nullptr) EXPECT_EQ(text, std::string(expected) + "\r\n") << "mode " << mode;
+    }
+    const Status mn = FormatEraProtocol(m, kSwitchZude64, 24, text);
+    EXPECT_EQ(mn.message(), c.refused ? c.refused : "");
+    const Status swi = FormatSwiProtocol(m, text);
+    EXPECT_EQ(swi.message(), c.refused ? c.refused : "");
+    if (c.swi != nullptr) EXPECT_EQ(text.substr(text.find("# A B M N\r\n") + 11), std::string(c.swi) + "\r\n");
+  }
+  // No current electrode on the cable: the file has no absent B.
+  m.Measurements = {Selected(-1, 8, 2, 3)};
+  std::string text;
+  EXPECT_EQ(FormatSwiProtocol(m, text).message(),
+            "protocol row 1: its electrode B (number -4) is a remote electrode off the cable (x = -25), "
+            "which the switch cannot switch");
+  ASSERT_TRUE(FormatEraProtocol(m, kSwitchRudMn, 0, text).ok());
+  EXPECT_EQ(text, "255 255 3 4 \r\n");
+  // Without profiles no electrode stands off a line: the numbers as they are.
+  m.Profiles.clear();
+  m.Measurements = {Selected(0, 8, 2, 9)};
+  ASSERT_TRUE(FormatEraProtocol(m, kSwitchRudMn, 0, text).ok());
+  EXPECT_EQ(text, "1 -4 3 13 \r\n");
+}
+
 std::string Swi(int electrodes, const std::string& rows) {
   std::string s = "# X Y Z\r\n";
   for (int k = 0; k < electrodes; ++k) {
