@@ -193,8 +193,12 @@ std::optional<CurrentMarks> CurrentMeasurementMarks(const SurveyModel& model,
       const elecrec& el = model.Electrodes[static_cast<std::size_t>(ei)];
       const std::int32_t markColor = k < 2 ? kViewRed : kViewBlue;
       const std::string label = ElectrodeNumber(el);
-      const double d = ElectrodeToProfileOrigin(e, r[col::Profile], model.Electrodes, model.Profiles);
-      marks.display.push_back({o + d - h, leftAxisMinimum, markColor, label});
+      // A remote electrode off the line has no place along it: the row stands as its
+      // pole array's, whose far electrode is none of the chart's.
+      if (!StandsOffLine(ei, r[col::Profile], model.Electrodes, model.Profiles)) {
+        const double d = ElectrodeToProfileOrigin(e, r[col::Profile], model.Electrodes, model.Profiles);
+        marks.display.push_back({o + d - h, leftAxisMinimum, markColor, label});
+      }
       if (c.surveyType == 0)
         marks.cable.push_back({el.chainage, el.elevation, markColor, label});
       else if (c.surveyType == 2)

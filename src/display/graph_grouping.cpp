@@ -27,12 +27,18 @@ bool HasValue(double v) { return v != MissingValue; }
 
 bool ElectrodePresent(double v) { return RoundToInt32Or(v, INT32_MIN) != -1; }
 
-// `distance(electrode, profile)` is ElectrodeToProfileOrigin or a memory of it.
+// `distance(electrode, profile)` is ElectrodeToProfileOrigin or a memory of it. A
+// remote electrode off the line counts as absent, as in the row's placement
+// (PlacedElectrodes).
 template <typename Distance>
-double MidpointBy(const MeasurementRow& row, int first, int second, Distance distance) {
-  const bool hasFirst = ElectrodePresent(row[first]);
-  const bool hasSecond = ElectrodePresent(row[second]);
+double MidpointBy(const MeasurementRow& row, int first, int second, std::span<const elecrec> electrodes,
+                  std::span<const apr> profiles, Distance distance) {
   const double p = row[col::Profile];
+  auto present = [&](double e) {
+    return ElectrodePresent(e) && !StandsOffLine(RoundToInt32Or(e, -1), p, electrodes, profiles);
+  };
+  const bool hasFirst = present(row[first]);
+  const bool hasSecond = present(row[second]);
   if (hasFirst && hasSecond) return (distance(row[first], p) + distance(row[second], p)) / 2;
   if (hasFirst) return distance(row[first], p);
   if (hasSecond) return distance(row[second], p);
@@ -41,7 +47,7 @@ double MidpointBy(const MeasurementRow& row, int first, int second, Distance dis
 
 double Midpoint(const MeasurementRow& row, int first, int second,
                 std::span<const elecrec> electrodes, std::span<const apr> profiles) {
-  return MidpointBy(row, first, second, [&](double e, double p) {
+  return MidpointBy(row, first, second, electrodes, profiles, [&](double e, double p) {
     return ElectrodeToProfileOrigin(e, p, electrodes, profiles);
   });
 }
@@ -342,7 +348,7 @@ void NormaliseGraphCurves(SurveyModel& model, const GraphControls& controls,
   for (std::size_t i = 0; i < n; ++i) {
     const MeasurementRow& row = rows[i];
     rowUI[i] = row[col::UI];
-    const double m = MidpointBy(row, first, second, origin);
+    const double m = MidpointBy(row, first, second, model.Electrodes, model.Profiles, origin);
     rowClass[i] = remembered.IndexOf(row[abscissa] - (m - centre));
     const std::int32_t s = row.Int(pairColumn);
     if (s < 0 || s >= pairCount) {

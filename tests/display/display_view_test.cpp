@@ -250,6 +250,35 @@ TEST(DisplayViewMarks, ElectrodesThenTheMeasurement) {
   EXPECT_EQ(marks->display.back(), (MarkPoint{40, 50, kViewGreen, ""}));
 }
 
+// A remote electrode a data file placed off the line has no place along it: the
+// display chart marks the row's electrodes of the line only (the cable chart, which
+// shows every electrode where it stands, all of them).
+TEST(DisplayViewMarks, RemoteElectrodesOffTheLineAreNotMarkedOnTheLine) {
+  SurveyModel m = TwoElectrodeModel();  // electrodes 1..4 at x 0..30
+  for (const double x : {-25.0, 60.0}) {
+    elecrec e;
+    e.x = e.chainage = x;
+    e.label = x + 1;
+    e.remote = 1;
+    m.Electrodes.push_back(e);
+  }
+  m.Profiles[0].electrodes = {0, 1, 2, 3};
+  MeasurementRow r = Row(5, 5, 9);
+  r[col::A] = 0;
+  r[col::B] = 4;  // C2 at -25
+  r[col::M] = 1;
+  r[col::N] = 5;  // P2 at 60
+  m.Measurements = {r};
+  DisplayControls c;
+  c.viewMode = view::Scheme;
+  const auto marks = CurrentMeasurementMarks(m, c, 0, true, kViewGreen, -3);
+  ASSERT_TRUE(marks);
+  const std::vector<MarkPoint> display = {{0, -3, kViewRed, "1"}, {10, -3, kViewBlue, "2"}, {5, 5, kViewGreen, ""}};
+  EXPECT_EQ(marks->display, display);
+  ASSERT_EQ(marks->cable.size(), 4u);
+  EXPECT_EQ(marks->cable[1], (MarkPoint{-25, 0, kViewRed, "-24"}));
+}
+
 TEST(DisplayViewNodes, Survey48GivesOneNodePerRow) {
   SurveyModel m = testing::Survey48();
   DisplayControls c;

@@ -306,6 +306,34 @@ TEST(Midpoints, DistancesFromTheProfileOrigin) {
   EXPECT_EQ(SourceMidpoint(other, s.Electrodes, s.Profiles), 0);
 }
 
+// A remote electrode a data file placed off the line (in no profile) counts as
+// absent, as in the row's placement: the midpoint of a pole array is its pole's.
+TEST(Midpoints, RemoteElectrodesOffTheLineCountAsAbsent) {
+  SurveyModel s;
+  for (const double x : {0.0, 1.0, 2.0, 3.0, 4.0, -25.0, 60.0}) {
+    elecrec e;
+    e.x = x;
+    e.remote = x < 0 || x > 4 ? 1 : 0;
+    s.Electrodes.push_back(e);
+  }
+  apr line;
+  line.electrodes = {0, 1, 2, 3, 4};
+  s.Profiles = {line};
+  struct Case {
+    const char* name;
+    MeasurementRow row;
+    double source, receiver;
+  } cases[] = {
+      {"pole-dipole, C2 off the line", Row(2, 5, 3, 4), 2, 3.5},
+      {"pole-pole, C2 and P2 off the line", Row(5, 2, 6, 3), 2, 3},
+      {"four electrodes of the line", Row(0, 1, 3, 4), 0.5, 3.5},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(SourceMidpoint(c.row, s.Electrodes, s.Profiles), c.source) << c.name;
+    EXPECT_EQ(ReceiverMidpoint(c.row, s.Electrodes, s.Profiles), c.receiver) << c.name;
+  }
+}
+
 // Random tables built so that the tolerances decide: spacing keys a fraction of
 // 1e-7 apart, positions a fraction of 0.01 apart, repeated pairs, missing and zero
 // values, and (in some tables) NaN factors.
