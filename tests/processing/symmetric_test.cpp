@@ -164,6 +164,34 @@ TEST(MergeSpacingWithNext, FourAndThreeMillivoltsMakeSeven) {
   EXPECT_EQ(m.Measurements[1][col::ArrayCode], 77) << "other rows keep their code";
 }
 
+// A pole-dipole row whose C2 a data file placed off the line (remote, in no
+// profile) merges its receiver with its neighbour's as any row does, and stays the
+// pole-dipole row it was, C2 where it stood; pole-pole rows, whose far P2 all share,
+// have no receivers that adjoin.
+TEST(MergeSpacingWithNext, RemoteElectrodesOffTheLineStayOffIt) {
+  SurveyModel m = LineSurvey(10);
+  for (const double x : {-25.0, 60.0}) {
+    elecrec e;
+    e.x = x;
+    e.remote = 1;
+    m.Electrodes.push_back(e);
+  }
+  m.Measurements = {Spaced(WithVoltage(Row(1, 10, 5, 6), 4, 1), 2), Spaced(WithVoltage(Row(1, 10, 6, 7), 3, 1), 3),
+                    Spaced(WithVoltage(Row(1, 10, 3, 11), 4, 1), 1), Spaced(WithVoltage(Row(1, 10, 4, 11), 3, 1), 1)};
+  Settle(m);
+  const MeasurementTable before = m.Measurements;
+  EXPECT_EQ(MergeSpacingWithNext(m, 2, Currents()), ModelChanges(Change::RowSet));
+  EXPECT_EQ(Electrodes(m.Measurements),
+            (std::vector<std::array<double, 4>>{{1, 10, 5, 7}, {1, 10, 3, 11}, {1, 10, 4, 11}}));
+  const MeasurementRow& r = m.Measurements[0];
+  EXPECT_EQ(r[col::ArrayCode], array_code::PoleDipoleRight);
+  EXPECT_EQ(r[col::PositionX], 6) << "between M and N";
+  EXPECT_EQ(r[col::Depth], 5) << "(BM + BN) / 2 from C1";
+  EXPECT_EQ(r[col::K], GeometricFactor(m.Electrodes, 1, 10, 5, 7, false)) << "C2 where it stands";
+  EXPECT_EQ(MergeSpacingWithNext(m, 1, Currents()), ModelChanges(Change::RowValues));
+  for (std::size_t i = 1; i < 3; ++i) EXPECT_EQ(m.Measurements[i][col::UI], before[i + 1][col::UI]);
+}
+
 TEST(MergeSpacingWithNext, Cases) {
   struct Case {
     const char* name;
