@@ -8,6 +8,9 @@ API (realprog gives it to the cases; add to it, do not rename):
                                        the RUD switch on a SerialLine's near end, in
                                        a thread: the handshake, and `records` on each
                                        download request (.requests), $GB (.ends);
+                                       each protocol uploaded ($DP) kept in .uploads
+                                       as (name bytes, [(A, B, M, N)]); .received
+                                       counts the bytes taken in;
                                        `fault` "stall" or "cut" after `after` records
                                        (a cut loses what was not read yet);
                                        .stop()
@@ -54,6 +57,17 @@ def rud_record(station, a, b, m, n, mantissa=1234, exponent=1, current_code=6, f
     return value.to_bytes(16, "big")
 
 
+def unpack_row(four):
+    """(A, B, M, N) of a protocol row as the switch takes it: the words (M, A) and
+    (N, B), each M or N in bits 15..9, the sign of A or B in bit 8, its size below."""
+    def word(hi, lo):
+        w = hi << 8 | lo
+        return w >> 9, (-1 if w & 0x100 else 1) * (w & 0xFF)
+    m, a = word(four[0], four[1])
+    n, b = word(four[2], four[3])
+    return a, b, m, n
+
+
 class RudSwitch:
     """The RUD switch at the near end of a SerialLine, in a thread of its own: the
     handshake (07h, 05h 6Ch echoed with $OK, 16 identification bytes, the record
@@ -63,7 +77,8 @@ class RudSwitch:
 
     def __init__(self, line, records, fault=None, after=0, ident=b"ERA-VER-2.10 rud"):
         self.line, self.records, self.fault, self.after, self.ident = line, list(records), fault, after, ident
-        self.requests = self.ends = 0
+        self.requests = self.ends = self.received = 0
+        self.uploads = []
         self._stop = False
         self._thread = threading.Thread(target=self._serve, daemon=True)
         self._thread.start()
@@ -82,6 +97,7 @@ class RudSwitch:
             time.sleep(0.05)  # the far end is not open (yet)
             return True
         buf.extend(data)
+        self.received += len(data)
         return True
 
     def _write(self, data):
@@ -116,6 +132,17 @@ class RudSwitch:
                         del buf[:3]
                         self.ends += 1
                         state = "idle"
+                    elif bytes(buf[:3]) == b"$DP":
+                        # $DP 18h 00h, the length in words, the 8 name bytes, two words a row.
+                        if len(buf) < 7:
+                            break
+                        end = 7 + 2 * (buf[5] << 8 | buf[6])
+                        if len(buf) < end:
+                            break
+                        body = bytes(buf[7:end])
+                        del buf[:end]
+                        self.uploads.append((body[:8], [unpack_row(body[k:k + 4]) for k in range(8, len(body), 4)]))
+                        self._write(b"\x00\x00")
                     elif bytes(buf[:3]) == b"$UD":
                         if len(buf) < 7:
                             break
