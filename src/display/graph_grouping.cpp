@@ -27,11 +27,27 @@ bool HasValue(double v) { return v != MissingValue; }
 
 bool ElectrodePresent(double v) { return RoundToInt32Or(v, INT32_MIN) != -1; }
 
-// `distance(electrode, profile)` is ElectrodeToProfileOrigin or a memory of it.
+// Whether electrode column c of a row holds a remote electrode placed off the line,
+// which the row's placement takes for absent (PlacedElectrodes).
+bool FarElectrode(const MeasurementRow& row, int c, std::span<const elecrec> electrodes,
+                  std::span<const apr> profiles) {
+  const std::int32_t e = RoundToInt32Or(row[c], INT32_MIN);
+  if (e < 0 || static_cast<std::size_t>(e) >= electrodes.size() || electrodes[static_cast<std::size_t>(e)].remote == 0) {
+    return false;
+  }
+  std::array<int, 4> k{};
+  for (int j = 0; j < 4; ++j) k[static_cast<std::size_t>(j)] = RoundToInt32Or(row[col::A + j], INT32_MIN);
+  const std::array<int, 4> placed = PlacedElectrodes(k[0], k[1], k[2], k[3], row[col::Profile], electrodes, profiles);
+  return std::find(placed.begin(), placed.end(), e) == placed.end();
+}
+
+// `distance(electrode, profile)` is ElectrodeToProfileOrigin or a memory of it. A
+// far remote electrode of a pole array counts as absent, as for the row's placement.
 template <typename Distance>
-double MidpointBy(const MeasurementRow& row, int first, int second, Distance distance) {
-  const bool hasFirst = ElectrodePresent(row[first]);
-  const bool hasSecond = ElectrodePresent(row[second]);
+double MidpointBy(const MeasurementRow& row, int first, int second, std::span<const elecrec> electrodes,
+                  std::span<const apr> profiles, Distance distance) {
+  const bool hasFirst = ElectrodePresent(row[first]) && !FarElectrode(row, first, electrodes, profiles);
+  const bool hasSecond = ElectrodePresent(row[second]) && !FarElectrode(row, second, electrodes, profiles);
   const double p = row[col::Profile];
   if (hasFirst && hasSecond) return (distance(row[first], p) + distance(row[second], p)) / 2;
   if (hasFirst) return distance(row[first], p);
@@ -41,7 +57,7 @@ double MidpointBy(const MeasurementRow& row, int first, int second, Distance dis
 
 double Midpoint(const MeasurementRow& row, int first, int second,
                 std::span<const elecrec> electrodes, std::span<const apr> profiles) {
-  return MidpointBy(row, first, second, [&](double e, double p) {
+  return MidpointBy(row, first, second, electrodes, profiles, [&](double e, double p) {
     return ElectrodeToProfileOrigin(e, p, electrodes, profiles);
   });
 }
@@ -342,7 +358,7 @@ void NormaliseGraphCurves(SurveyModel& model, const GraphControls& controls,
   for (std::size_t i = 0; i < n; ++i) {
     const MeasurementRow& row = rows[i];
     rowUI[i] = row[col::UI];
-    const double m = MidpointBy(row, first, second, origin);
+    const double m = MidpointBy(row, first, second, model.Electrodes, model.Profiles, origin);
     rowClass[i] = remembered.IndexOf(row[abscissa] - (m - centre));
     const std::int32_t s = row.Int(pairColumn);
     if (s < 0 || s >= pairCount) {
