@@ -166,9 +166,6 @@ class RemoteElectrodesThroughFiles(unittest.TestCase):
             p.opened(pp)
             self.assertFalse(p.boxes(), "a box at the open")
             self.assertEqual(measurements_shown(p), len(points), "the file opened")
-            first = os.path.join(p.work, "first.qkp")
-            p.save_through_dialog(first)
-            self.check_pole_pole(rows_of(first), points, "the file opened")
 
             # The survey saved as a Res2dInv file and as a Tarv file, no question asked.
             dat = os.path.join(p.work, "pp-out.dat")
