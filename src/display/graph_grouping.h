@@ -56,7 +56,9 @@ std::uint64_t GraphGroupingRuns();
 
 // Source midpoint of a row: the mean of the 3-D distances of A and B from the
 // origin of the row's profile (column 11); one distance when one electrode is
-// absent, 0 when both are. The graphs of the joint groupings plot against it.
+// absent, 0 when both are. A remote electrode placed off the line counts as absent,
+// as for the row's placement (PlacedElectrodes). The graphs of the joint groupings
+// plot against it.
 double SourceMidpoint(const MeasurementRow& row, std::span<const elecrec> electrodes,
                       std::span<const apr> profiles);
 // The same for M and N.

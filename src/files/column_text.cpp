@@ -123,7 +123,9 @@ namespace {
 namespace field {
 enum : int {
   Ax, Ay, Az, Bx, By, Bz, Mx, My, Mz, Nx, Ny, Nz,  // electrode positions
-  UI, Rho, Weight, Profile, Eta, SP, Current, Count
+  UI, Rho, Weight, Profile, Eta, SP, Current,
+  ARemote, BRemote, MRemote, NRemote,  // 1: the electrode is a remote one placed off the line
+  Count
 };
 }  // namespace field
 
@@ -192,6 +194,10 @@ bool ParseHeader(std::string_view line, Header& h, std::string& badWord) {
         {"eta", nullptr, field::Eta},
         {"sp", nullptr, field::SP},
         {"current", nullptr, field::Current},
+        {"c1remote", nullptr, field::ARemote},
+        {"c2remote", nullptr, field::BRemote},
+        {"p1remote", nullptr, field::MRemote},
+        {"p2remote", nullptr, field::NRemote},
     };
     bool known = false;
     for (const Key& k : keys) {
@@ -227,6 +233,7 @@ bool ParseHeader(std::string_view line, Header& h, std::string& badWord) {
 }
 
 constexpr int kPositionFields[4] = {field::Ax, field::Bx, field::Mx, field::Nx};
+constexpr int kRemoteFields[4] = {field::ARemote, field::BRemote, field::MRemote, field::NRemote};
 
 bool HasPositionField(const Header& h) {
   return std::any_of(std::begin(kPositionFields), std::end(kPositionFields),
@@ -403,9 +410,15 @@ Status ParseColumnText(std::string_view bytes, const std::filesystem::path& file
   return Status::Ok();
 }
 
+// An electrode of the text: its place, and whether the text marks it a remote one
+// placed off the line. A remote electrode at the place of one of the line stays an
+// electrode of its own.
 struct Position {
   double x, y, z;
-  bool operator==(const Position& o) const { return x == o.x && y == o.y && z == o.z; }
+  bool remote;
+  bool operator==(const Position& o) const {
+    return x == o.x && y == o.y && z == o.z && remote == o.remote;
+  }
 };
 
 // -0 and 0 are the same position.
@@ -414,7 +427,7 @@ struct PositionHash {
     std::uint64_t h = std::bit_cast<std::uint64_t>(p.x + 0.0);
     h = (h ^ (h >> 29)) * 0xBF58476D1CE4E5B9u ^ std::bit_cast<std::uint64_t>(p.y + 0.0);
     h = (h ^ (h >> 31)) * 0x94D049BB133111EBu ^ std::bit_cast<std::uint64_t>(p.z + 0.0);
-    h = (h ^ (h >> 32)) * 0xBF58476D1CE4E5B9u;
+    h = (h ^ (h >> 32)) * 0xBF58476D1CE4E5B9u ^ static_cast<std::uint64_t>(p.remote);
     return static_cast<std::size_t>(h ^ (h >> 29));
   }
 };
@@ -484,28 +497,30 @@ void Build(ReaderCall& call, const ColumnData& data, const ColumnTextOptions& op
   elecarray electrodes;
   std::vector<std::array<std::int32_t, 4>> recordElectrodes(n);
   auto orZero = [](double v) { return v == MissingValue ? 0.0 : v; };
-  auto remotePlace = [&](const Position& p) {
-    return std::any_of(options.remotePlaces.begin(), options.remotePlaces.end(),
-                       [&](const std::array<double, 3>& q) { return q[0] == p.x && q[1] == p.y && q[2] == p.z; });
+  // Electrode k of a record is marked a remote one placed off the line.
+  auto marked = [&](const double* r, int k) {
+    const double v = data.Field(r, kRemoteFields[k]);
+    return v != MissingValue && v != 0;
   };
-  auto positionOf = [&](const double* r, int x) {
-    return Position{data.Field(r, x), orZero(data.Field(r, x + 1)), orZero(data.Field(r, x + 2))};
+  auto positionOf = [&](const double* r, int k) {
+    const int x = kPositionFields[k];
+    return Position{data.Field(r, x), orZero(data.Field(r, x + 1)), orZero(data.Field(r, x + 2)), marked(r, k)};
   };
-  // A source at a place the file gives a remote electrode is a pole's far one.
-  auto source = [&](const double* r, int x) {
-    return data.Field(r, x) != MissingValue && !remotePlace(positionOf(r, x));
+  // A source marked remote is a pole's far one.
+  auto source = [&](const double* r, int k) {
+    return data.Field(r, kPositionFields[k]) != MissingValue && !marked(r, k);
   };
+  std::vector<char> markedElectrode;  // by index in order of appearance
   for (std::size_t i = 0; i < n; ++i) {
     const double* r = data[i];
-    if (!source(r, field::Ax) || !source(r, field::Bx)) poleSources = true;
+    if (!source(r, 0) || !source(r, 1)) poleSources = true;
     for (int k = 0; k < 4; ++k) {
-      const int x = kPositionFields[k];
-      const double px = data.Field(r, x);
+      const double px = data.Field(r, kPositionFields[k]);
       if (px == MissingValue) {
         recordElectrodes[i][k] = -1;
         continue;
       }
-      const Position p = positionOf(r, x);
+      const Position p = positionOf(r, k);
       const auto [index, added] = made.Insert(p);
       if (added) {
         elecrec e;
@@ -514,6 +529,7 @@ void Build(ReaderCall& call, const ColumnData& data, const ColumnTextOptions& op
         e.SetDepth(p.z);
         e.inProfile = 1;
         electrodes.push_back(e);
+        markedElectrode.push_back(p.remote ? 1 : 0);
       }
       recordElectrodes[i][k] = index;
     }
@@ -538,11 +554,8 @@ void Build(ReaderCall& call, const ColumnData& data, const ColumnTextOptions& op
   for (elecrec& e : m.Electrodes) e.remote = startRemote ? 1 : 0;
   // The electrodes the file places off the line, by sorted index.
   std::vector<char> placedRemote(m.Electrodes.size(), 0);
-  if (!options.remotePlaces.empty()) {
-    for (std::size_t k = 0; k < m.Electrodes.size(); ++k) {
-      const elecrec& e = m.Electrodes[k];
-      placedRemote[k] = remotePlace(Position{e.x, e.y, e.z}) ? 1 : 0;
-    }
+  for (std::size_t k = 0; k < order.size(); ++k) {
+    placedRemote[k] = markedElectrode[static_cast<std::size_t>(order[k])];
   }
 
   // Profiles 0, 1, ... in ascending order of the file's numbers, worked out before

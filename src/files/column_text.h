@@ -1,12 +1,17 @@
 #pragma once
 // The universal column text: the one form in which measured data enter the survey.
 // Its first line names the columns (c1, c2, p1, p2 or their x/y/z forms, res,
-// ro_a, weight, pr, eta, ipiN, sp, current); every further line is a measurement;
-// an optional "topo" section gives the relief. LoadColumnText rebuilds electrodes,
+// ro_a, weight, pr, eta, ipiN, sp, current, and c1remote .. p2remote, where 1 marks
+// the electrode a remote one placed off the line); every further line is a
+// measurement; an optional "topo" section gives the relief. An electrode marked
+// remote is remote in every switch mode and none of its profile's electrodes, so
+// that the line alone gives the profile its origin and the rows their placement
+// (PlacedElectrodes), while K takes it where it stands; rows count as having pole
+// sources as if it were absent. It is an electrode of its own even where one of the
+// line stands at its place. LoadColumnText rebuilds electrodes,
 // profiles and rows of a draft from it. Every importer writes a column text into
 // the work folder and loads it: from the records it built beside the text
 // (LoadColumnRecords), or with LoadColumnText.
-#include <array>
 #include <filesystem>
 #include <memory>
 #include <span>
@@ -66,13 +71,6 @@ struct ColumnTextOptions {
   // so is a file none of whose resistances is negative (sizes of U/I, as this
   // program wrote them before it wrote them signed).
   bool signedResistance = false;
-  // Places (x, y, z) the file gives remote electrodes off the line: the far current
-  // or receiver electrode of a pole array. An electrode at one of them is remote in
-  // every switch mode and none of its profile's electrodes, so that the line alone
-  // gives the profile its origin and the rows their placement (PlacedElectrodes),
-  // while K takes it where it stands. Rows count as having pole sources as if it
-  // were absent.
-  std::vector<std::array<double, 3>> remotePlaces;
 };
 
 // The records of a column text as the loader takes them, built line by line: from

@@ -220,6 +220,22 @@ constexpr std::array<TextPair, kTextCount> kTexts = {{
      "взят на поверхности",
      "the remote electrode %1: its Z location (%2) takes no part in the geometric factor; it is "
      "taken on the surface"},
+    {"кажущиеся сопротивления файла вычислены для удалённых электродов в бесконечности (Approximate "
+     "Geometric factor used): U/I взято как каждое из них, делённое на коэффициент такой установки (из %1 "
+     "первой точки данных получено U/I = %2), а показываемое ρк - это U/I, умноженное на K с удалёнными "
+     "электродами там, где их помещает файл, а не ρк файла",
+     "the file's apparent resistivities were computed with the remote electrodes at infinity (Approximate "
+     "Geometric factor used): U/I is taken as each of them over the factor of that array (%1 of the first "
+     "data point gives U/I %2), and the apparent resistivity shown is U/I times K of the remote electrodes "
+     "where the file places them, not the file's"},
+    {"%1: в нём нельзя отметить удалённые электроды, которые стоят вне линии (x = %2); они есть у %3 из %4 "
+     "{%4:записываемой строки|записываемых строк|записываемых строк}, первая - строка протокола %5. Из файла "
+     "эти электроды прочитались бы как электроды линии, а строки - как другие установки, в другом месте "
+     "псевдоразреза. Записать файл? (Нет: файл не записывается)",
+     "%1: it cannot mark the remote electrodes that stand off the line (x = %2); %3 of the %4 {%4:row|rows} "
+     "to be written {%3:has|have} them, the first is protocol row %5. From the file these electrodes would "
+     "read back as electrodes of the line, and the rows as other arrays, placed elsewhere in the "
+     "pseudosection. Write the file? (No: nothing is written)"},
     {"%1 = %2 — такое значение файл не может хранить: %3", "%1 = %2, a value the file cannot hold: %3"},
     {"это бесконечность или не число", "it is infinite or not a number"},
     {"файл хранит его умноженным на %1, а это больше наибольшего числа",

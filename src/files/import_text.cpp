@@ -57,7 +57,6 @@ ReadResult LoadImportedText(ReaderCall& call, const ImportedText& imported) {
   ColumnTextOptions options;
   options.windowTimesAssumed = imported.windowTimesAssumed;
   options.signedResistance = imported.signedResistance;
-  options.remotePlaces = imported.remotePlaces;
   // The text just written is not read back; messages name the user's file.
   ReadResult r = imported.records
                      ? LoadColumnRecords(call, *imported.records, call.file, options)

@@ -2,7 +2,6 @@
 // What the instrument importers share: the column text they produce with the IP
 // windows that go with it, loading both into the draft, and the number forms of
 // the column text they write.
-#include <array>
 #include <optional>
 #include <span>
 #include <string>
@@ -47,8 +46,6 @@ struct ImportedText {
   bool windowTimesAssumed = false;
   // The resistance column holds the file's signed resistances (ColumnTextOptions).
   bool signedResistance = false;
-  // Where the file places remote electrodes off the line (ColumnTextOptions).
-  std::vector<std::array<double, 3>> remotePlaces;
   // What the user is told of the read, whether the load goes ahead or not (lines
   // skipped, say).
   std::vector<std::string> notices;

@@ -14,6 +14,7 @@
 
 #include "files/writer_checks.h"
 #include "files/file_texts.h"
+#include "files/import_text.h"
 #include "files/load_steps.h"
 #include "model/geometry.h"
 #include "model/messages.h"
@@ -28,6 +29,20 @@ namespace tarv {
 namespace {
 
 constexpr int kElectrodeColumns[4] = {col::A, col::B, col::M, col::N};
+
+// The column text's columns that mark a row's electrodes remote ones placed off the
+// line, for the files read back through it.
+constexpr std::string_view kRemoteColumns = "c1remote c2remote p1remote p2remote";
+
+// The marks of a row's electrodes, each followed by one blank.
+void AppendRemoteMarks(std::string& out, const SurveyModel& model, const MeasurementRow& row) {
+  for (const bool far : FarElectrodes(model, row)) out += far ? "1 " : "0 ";
+}
+
+// Whether the first line of `text` names the mark columns.
+bool NamesRemoteMarks(std::string_view text) {
+  return LowerCase1251(text.substr(0, text.find('\n'))).find(kRemoteColumns.substr(0, 8)) != std::string::npos;
+}
 
 // A number in the long real form followed by one blank; one the form cannot stand
 // for is refused, named by `name()`.
@@ -252,6 +267,191 @@ FileCommandResult Write(const std::filesystem::path& file, std::string_view byte
   return result;
 }
 
+
+// A Res2dInv pole-pole (type 2) or pole-dipole (type 6) file whose block places the
+// remote electrodes off the line, each row given by the line's electrodes.
+struct PoleFile {
+  int type = 0;
+  int c2 = -1;  // the far current electrode placed; -1 at infinity
+  int p2 = -1;  // the far receiver placed (pole-pole); -1 at infinity
+  std::vector<int> placed;  // those of c2 and p2 that are placed
+};
+
+// A row in the roles of a pole file: the current electrode C1 and receiver P1 on
+// the line, the far current electrode C2, and P2: the pole-pole's far receiver, the
+// pole-dipole's second receiver on the line. Type 0: no such row with a remote
+// electrode placed off the line.
+struct PoleRow {
+  int type = 0;
+  int c1 = -1, c2 = -1, p1 = -1, p2 = -1;
+};
+
+PoleRow PoleRowOf(const SurveyModel& model, const MeasurementRow& row) {
+  const std::array<bool, 4> far = FarElectrodes(model, row);
+  if (std::find(far.begin(), far.end(), true) == far.end()) return {};
+  std::array<int, 4> e{};
+  for (std::size_t k = 0; k < 4; ++k) e[k] = row.Int(kElectrodeColumns[k]);
+  // The pair's electrode on the line and its far one (-1 when absent): true when one
+  // of the two is on the line and the other far or absent.
+  const auto split = [&](std::size_t a, std::size_t b, int& line, int& off) {
+    int onLine = 0;
+    for (const std::size_t k : {a, b}) {
+      if (e[k] < 0) continue;
+      if (far[k]) {
+        off = e[k];
+      } else {
+        line = e[k];
+        ++onLine;
+      }
+    }
+    return onLine == 1;
+  };
+  PoleRow p;
+  if (!split(0, 1, p.c1, p.c2)) return {};
+  int off = -1;
+  if (split(2, 3, p.p1, off)) {
+    p.type = 2;
+    p.p2 = off;
+    return p;
+  }
+  if (p.c2 < 0 || e[2] < 0 || e[3] < 0 || far[2] || far[3]) return {};
+  p.type = 6;
+  p.p1 = e[2];
+  p.p2 = e[3];
+  return p;
+}
+
+// A place along the line as the Res2dInv reader takes it: to the nearest hundredth.
+double Hundredths(double v) { return RoundHalfEven(v * 100) / 100; }
+
+// The numbers of a pole row's line, its x-location that of the first electrode:
+// x and a and, for the pole-dipole, n. None where the reader would not place its
+// electrodes at theirs (to the hundredth, as it places every electrode): a
+// pole-dipole whose C1 stands between its receivers, say.
+std::optional<std::array<double, 3>> PoleNumbers(const SurveyModel& model, const PoleRow& p) {
+  const auto at = [&](int k) { return model.Electrodes[static_cast<std::size_t>(k)].x; };
+  const double x = at(p.c1);
+  double a = 0, n = 0;
+  int m = p.p1, farther = -1;
+  if (p.type == 2) {
+    a = at(p.p1) - x;
+  } else {
+    // M is the receiver nearer to C1: n >= 0 then, unless C1 is between them.
+    farther = p.p2;
+    if (std::fabs(at(farther) - x) < std::fabs(at(m) - x)) std::swap(m, farther);
+    a = at(farther) - at(m);
+    n = (at(m) - x) / a;
+    if (!(n >= 0) || !std::isfinite(n)) return std::nullopt;
+  }
+  // The numbers as the reader reads their text, placed as it places them.
+  std::string text;
+  const double xr = AppendRes2dInvNumber(text, x);
+  const double ar = AppendRes2dInvNumber(text, a);
+  const double nr = AppendRes2dInvNumber(text, n);
+  const auto same = [](double read, double place) {
+    return std::isfinite(read) && std::isfinite(place) && Hundredths(read) == Hundredths(place);
+  };
+  const bool placed = p.type == 2 ? same(xr, x) && same(xr + ar, at(p.p1))
+                                  : same(xr, x) && same(xr + nr * ar, at(m)) && same(xr + nr * ar + ar, at(farther));
+  if (!placed) return std::nullopt;
+  return std::array<double, 3>{x, a, n};
+}
+
+// The pole file of the rows `rows`: every one a pole row of one type with the same
+// remote electrodes placed. None otherwise.
+std::optional<PoleFile> FindPoleFile(const SurveyModel& model, std::span<const std::size_t> rows) {
+  PoleFile f;
+  for (const std::size_t i : rows) {
+    const PoleRow p = PoleRowOf(model, model.Measurements.at(i));
+    if (p.type == 0 || !PoleNumbers(model, p)) return std::nullopt;
+    const int p2 = p.type == 2 ? p.p2 : -1;
+    if (f.type == 0) {
+      f.type = p.type;
+      f.c2 = p.c2;
+      f.p2 = p2;
+    } else if (p.type != f.type || p.c2 != f.c2 || p2 != f.p2) {
+      return std::nullopt;
+    }
+  }
+  if (f.type == 0) return std::nullopt;
+  for (const int k : {f.c2, f.p2}) {
+    if (k >= 0) f.placed.push_back(k);
+  }
+  return f;
+}
+
+// The array type and the block that places the remote electrodes, by x and y on the
+// surface (the survey's depth of one is asked about as a place the file loses).
+void AppendPoleHeader(std::string& out, const SurveyModel& model, const PoleFile& f) {
+  out += std::to_string(f.type) + "\r\nRemote electrodes included\r\n";
+  for (const auto& [k, name] : {std::pair{f.c2, "C2"}, std::pair{f.p2, "P2"}}) {
+    if (k < 0) continue;
+    const auto at = static_cast<std::size_t>(k);
+    const elecrec& e = model.Electrodes[at];
+    out += name;
+    out += " remote electrode X, Y and Z location\r\n";
+    // The reader places it exactly where the text says.
+    for (const auto& [v, quantity] : {std::pair{e.x, "x"}, std::pair{e.y, "y"}}) {
+      if (!std::isfinite(v)) throw UnwritableValue(OfElectrode(quantity, at), v, FileTextFor(FileText::NotFiniteValue));
+      if (v == MissingValue) throw UnwritableValue(OfElectrode(quantity, at), v, FileTextFor(FileText::ValueReadsAbsent));
+      AppendExactPosition(out, v);
+      out += ',';
+    }
+    out += "0\r\n";
+  }
+  out += "Exact Geometric factor used\r\n";
+}
+
+// A data line of a pole file (without its line end or chargeability): its numbers,
+// then the apparent resistivity of the electrodes at the file's places, which the
+// reader divides back into U/I.
+void AppendPoleLine(std::string& out, const SurveyModel& model, const FilePlaces& places,
+                    const MeasurementRow& row, std::size_t i) {
+  const PoleRow p = PoleRowOf(model, row);
+  const std::optional<std::array<double, 3>> numbers = PoleNumbers(model, p);
+  if (!numbers) throw std::logic_error("protocol row " + std::to_string(i + 1) + " is no row of the pole file");
+  AppendRes2dInvNumber(out, (*numbers)[0]);
+  out += ' ';
+  AppendRes2dInvNumber(out, (*numbers)[1]);
+  if (p.type == 6) {
+    out += ' ';
+    AppendRes2dInvNumber(out, (*numbers)[2]);
+  }
+  out += ' ';
+  const double ui = row[col::UI];
+  const double k = std::fabs(places.Factor(row.Int(col::A), row.Int(col::B), row.Int(col::M), row.Int(col::N)));
+  const double rho = ui * k;
+  const auto name = [&] { return OfRow(FileText::QuantityResistance, i); };
+  if (std::isfinite(ui) && !std::isfinite(rho)) {
+    throw UnwritableValue(name(), ui, FileTextWith(FileText::ValueTimesBeyondRange, {ShortNumberText(k)}));
+  }
+  const double back = AppendRes2dInvNumber(out, rho);
+  CheckRes2dInvNumber(rho, back, back, [&] { return OfRow(FileText::QuantityApparentResistivity, i); });
+}
+
+// The relief after a pole file's data, by x (kind 2, the electrodes' own x), then the
+// sections that follow it, none.
+void AppendPoleRelief(std::string& out, const SurveyModel& model) {
+  arofcomplexM relief = ReliefPoints(model.Electrodes);
+  if (relief.empty()) {
+    out += "0\r\n0\r\n0\r\n0\r\n0\r\n";
+    return;
+  }
+  std::stable_sort(relief.begin(), relief.end(),
+                   [](const ComplexValue& a, const ComplexValue& b) { return a.re < b.re; });
+  out += "2\r\n" + std::to_string(relief.size()) + "\r\n";
+  for (const ComplexValue& p : relief) {
+    const std::size_t at = ElectrodeAt(model.Electrodes, p);
+    double back = AppendRes2dInvNumber(out, p.re);
+    CheckRes2dInvNumber(p.re, back, back, [&] { return OfElectrode("x", at); });
+    out += ',';
+    back = AppendRes2dInvNumber(out, p.im);
+    CheckRes2dInvNumber(p.im, back, back, [&] { return OfElectrode(FileText::QuantityElevation, at); });
+    out += "\r\n";
+  }
+  out += "0\r\n0\r\n0\r\n0\r\n";
+}
+
 }  // namespace
 
 const elecrec* RowElectrode(const SurveyModel& model, const MeasurementRow& row, int c) {
@@ -324,10 +524,21 @@ FileCommandResult ExportInversionFile(const std::filesystem::path& file, const S
   std::error_code ec;
   const bool append = std::filesystem::exists(target, ec) && prompt.YesNo(Message(msg::FileExists));
   std::string existing;
+  // Rows with remote electrodes placed off the line mark them in columns of their
+  // own; lines appended follow the file's header.
+  const FarRemotes far = FindFarRemotes(model, candidates);
+  bool marks = far.rows > 0;
   if (append) {
     if (Status s = ReadWholeFile(target, existing); !s) return Failed(prompt, s.message());
     // Appended lines start on a line of their own.
     if (!existing.empty() && existing.back() != '\n') existing += "\r\n";
+    marks = NamesRemoteMarks(existing);
+    if (!marks) {
+      if (auto refused = RefuseForFarRemotes(prompt, far, candidates.size(), model, FileText::KindTarv,
+                                             target.extension().string())) {
+        return *refused;
+      }
+    }
   }
 
   const MeasurementTable& rows = model.Measurements;
@@ -344,6 +555,10 @@ FileCommandResult ExportInversionFile(const std::filesystem::path& file, const S
           out += useUI ? " res " : " tres ";
           out += " weight";
           if (hasIP) out += " eta_a";
+          if (marks) {
+            out += ' ';
+            out += kRemoteColumns;
+          }
           out += "\r\n";
         }
         for (const std::size_t i : candidates) {
@@ -372,6 +587,7 @@ FileCommandResult ExportInversionFile(const std::filesystem::path& file, const S
                           [&] { return OfRow(FileText::QuantityResistance, i); });
           WeightField(out, r[col::Weight], [&] { return OfRow(FileText::QuantityWeight, i); });
           if (hasIP) Field(out, r[col::Eta], [&] { return OfRow(FileText::QuantityChargeability, i); });
+          if (marks) AppendRemoteMarks(out, model, r);
           out += "\r\n";
         }
         const arofcomplexM relief = ReliefPoints(model.Electrodes);
@@ -422,8 +638,16 @@ FileCommandResult ExportRes2dInv(const std::filesystem::path& file, const Survey
     return RefuseEmptyFile(prompt, rows.empty() ? FileText::NoRowsToWrite : FileText::NothingMeasured,
                            target);
   }
-  // The reader of this format takes the electrodes written as C1 [C2] P1 [P2] by their count.
-  const FilePlaces places(model, {}, FilePlaces::Roles::ByCount);
+  // Remote electrodes placed off the line keep their places only in the pole-pole
+  // or pole-dipole file, whose block places them: where every row is such a pole
+  // row, the file is one. The general array holds every other survey, the remote
+  // electrodes as electrodes of the line.
+  const FarRemotes far = FindFarRemotes(model, measured);
+  const std::optional<PoleFile> pole = far.rows > 0 ? FindPoleFile(model, measured) : std::nullopt;
+  // The general array's reader takes the electrodes written as C1 [C2] P1 [P2] by
+  // their count; the pole file's, the line's electrodes by x and the block's by x and y.
+  const FilePlaces places = pole ? FilePlaces(model, {}, FilePlaces::Roles::OfTheRow, pole->placed)
+                                 : FilePlaces(model, {}, FilePlaces::Roles::ByCount);
   // A file of resistances alone unless some row written carries a chargeability: a
   // survey without one gets no IP flag and no column of zeros.
   bool hasIP = false;
@@ -447,6 +671,18 @@ FileCommandResult ExportRes2dInv(const std::filesystem::path& file, const Survey
     }
     written.push_back(i);
   }
+  // A row's chargeability in mV/V, which its reader turns back into percent.
+  const auto appendChargeability = [&](std::string& out, std::size_t i) {
+    // Every row written here has its chargeability (the rows without one are out).
+    out += ' ';
+    const double eta = rows[i][col::Eta];
+    const auto name = [&] { return OfRow(FileText::QuantityChargeability, i); };
+    if (std::isfinite(eta) && !std::isfinite(eta * 10.0)) {
+      throw UnwritableValue(name(), eta, FileTextWith(FileText::ValueTimesBeyondRange, {"10"}));
+    }
+    const double back = AppendRes2dInvNumber(out, eta * 10.0);
+    CheckRes2dInvNumber(eta, back, back / 10, name);
+  };
   // The text first: a number the file cannot hold refuses it before anything is asked.
   std::string text;
   const auto format = [&](std::string& out) {
@@ -454,15 +690,26 @@ FileCommandResult ExportRes2dInv(const std::filesystem::path& file, const Survey
     for (const std::size_t i : written) n += places.Holds(rows[i]) ? 1 : 0;
     out += "Imported from TarvProtocol\r\n";
     out += FloatToStrDigits(spacing, 2, 1) + "\r\n";
-    out += "11\r\n15\r\nType of measurement (0=app. resistivity,1=resistance)\r\n1\r\n";
-    out += std::to_string(n) + "\r\n1\r\n";
+    if (pole) {
+      AppendPoleHeader(out, model, *pole);
+      out += std::to_string(n) + "\r\n0\r\n";
+    } else {
+      out += "11\r\n15\r\nType of measurement (0=app. resistivity,1=resistance)\r\n1\r\n";
+      out += std::to_string(n) + "\r\n1\r\n";
+    }
     out += hasIP ? "1\r\nChargeability\r\nmV/V\r\n0.0,1.0\r\n" : "0\r\n";
     for (const std::size_t i : written) {
       const MeasurementRow& r = rows[i];
       if (!places.Holds(r)) continue;
-      // The electrodes in the roles its reader gives them by their count; an index
-      // that names no electrode throws, and the writer says so.
+      // An index that names no electrode throws, and the writer says so.
       for (const int c : kElectrodeColumns) RowElectrode(model, r, c);
+      if (pole) {
+        AppendPoleLine(out, model, places, r, i);
+        if (hasIP) appendChargeability(out, i);
+        out += "\r\n";
+        continue;
+      }
+      // The electrodes in the roles its reader gives them by their count.
       const std::array<int, 4> roles = places.RolesOf(r);
       const int count = static_cast<int>(std::count_if(roles.begin(), roles.end(), [](int k) { return k >= 0; }));
       const double resistance = places.Resistance(r, r[col::UI]);
@@ -484,21 +731,14 @@ FileCommandResult ExportRes2dInv(const std::filesystem::path& file, const Survey
       // The reader turns a resistance by the sign of K.
       const double back = AppendRes2dInvNumber(out, resistance);
       CheckRes2dInvNumber(resistance, back, std::fabs(back), [&] { return OfRow(FileText::QuantityResistance, i); });
-      if (hasIP) {
-        // Every row written here has its chargeability (the rows without one are out).
-        out += ' ';
-        const double eta = r[col::Eta];
-        const auto name = [&] { return OfRow(FileText::QuantityChargeability, i); };
-        if (std::isfinite(eta) && !std::isfinite(eta * 10.0)) {
-          throw UnwritableValue(name(), eta, FileTextWith(FileText::ValueTimesBeyondRange, {"10"}));
-        }
-        // The file holds mV/V, which its reader turns back into percent.
-        const double back = AppendRes2dInvNumber(out, eta * 10.0);
-        CheckRes2dInvNumber(eta, back, back / 10, name);
-      }
+      if (hasIP) appendChargeability(out, i);
       out += "\r\n";
     }
-    out += "0\r\n0\r\n0\r\n0\r\n0\r\n";
+    if (pole) {
+      AppendPoleRelief(out, model);
+    } else {
+      out += "0\r\n0\r\n0\r\n0\r\n0\r\n";
+    }
   };
   if (auto refused = Format(target, prompt, format, text)) return *refused;
   if (lacking > 0 &&
@@ -507,6 +747,16 @@ FileCommandResult ExportRes2dInv(const std::filesystem::path& file, const Survey
           {FileTextFor(FileText::KindRes2dInv), std::to_string(lacking), std::to_string(held),
            std::to_string(firstLacking + 1), std::to_string(held - lacking)}))) {
     return {};
+  }
+  if (!pole) {
+    std::vector<std::size_t> kept;
+    for (const std::size_t i : written) {
+      if (places.Holds(rows[i])) kept.push_back(i);
+    }
+    if (auto refused = RefuseForFarRemotes(prompt, FindFarRemotes(model, kept), kept.size(), model,
+                                           FileText::KindRes2dInv)) {
+      return *refused;
+    }
   }
   if (auto refused = RefuseForGeometry(prompt, FindGeometryLoss(places, written), {}, FileText::KindRes2dInv,
                                        target)) {
@@ -535,6 +785,8 @@ FileCommandResult ExportIP2d(const std::filesystem::path& file, const SurveyMode
   if (auto refused = RefuseForGeometry(prompt, FindGeometryLoss(places, written), {}, FileText::KindIP2d, file)) {
     return *refused;
   }
+  // Rows with remote electrodes placed off the line mark them, as the column text does.
+  const bool marks = FindFarRemotes(model, written).rows > 0;
   return WriteExportFile(file, prompt, [&](std::string& out) {
     out += "times ";
     for (std::size_t k = 0; k < model.IPWindows.size(); ++k) {
@@ -542,6 +794,10 @@ FileCommandResult ExportIP2d(const std::filesystem::path& file, const SurveyMode
     }
     out += "\r\nC1  C2  P1  P2  res weight eta_a ";
     for (std::size_t k = 1; k <= windows; ++k) out += "wm" + std::to_string(k) + " ";
+    if (marks) {
+      out += kRemoteColumns;
+      out += ' ';
+    }
     out += "\r\n";
     for (const std::size_t i : written) {
       const MeasurementRow& r = model.Measurements[i];
@@ -577,6 +833,7 @@ FileCommandResult ExportIP2d(const std::filesystem::path& file, const SurveyMode
         CheckIP2dWindow(w, held, ui, name);
         Field(out, held, name);
       }
+      if (marks) AppendRemoteMarks(out, model, r);
       out += "\r\n";
     }
     const arofcomplexM relief = ReliefPoints(model.Electrodes);

@@ -222,6 +222,7 @@ struct StatedRemotes {
   std::array<std::optional<std::array<double, 3>>, 2> place;
   std::array<std::size_t, 2> line{};
   bool approximate = false;
+  std::size_t factorLine = 0;  // the line that says which factor
   bool any() const { return place[C2] || place[P2]; }
 };
 
@@ -360,14 +361,17 @@ ReadResult ConvertRes2dInvText(std::string_view bytes, const std::filesystem::pa
     // in the order C2, P2), the factor's line, then the count alone on its line.
     auto readRemotes = [&](const std::string& first) {
       std::optional<int> named;
-      auto label = [&](const std::string& l) {
+      auto label = [&](const std::string& l, std::size_t at) {
         const bool c2 = l.find("c2") != std::string::npos;
         const bool p2 = l.find("p2") != std::string::npos;
         if (c2 != p2) named = c2 ? StatedRemotes::C2 : StatedRemotes::P2;
-        if (l.find("approx") != std::string::npos) remotes.approximate = true;
+        if (l.find("approx") != std::string::npos) {
+          remotes.approximate = true;
+          remotes.factorLine = at;
+        }
         if (l.find("exact") != std::string::npos) remotes.approximate = false;
       };
-      label(first);
+      label(first, in.LineNumber() - 1);
       while (!in.AtEnd()) {
         const std::size_t at = in.LineNumber();
         const std::string_view line = in.Line();
@@ -377,7 +381,7 @@ ReadResult ConvertRes2dInvText(std::string_view bytes, const std::filesystem::pa
           return;
         }
         if (v.empty()) {
-          label(LowerCase1251(line));
+          label(LowerCase1251(line), at);
           continue;
         }
         // A pole-dipole has no P2.
@@ -469,7 +473,7 @@ ReadResult ConvertRes2dInvText(std::string_view bytes, const std::filesystem::pa
     const bool resistances = measurement != 0 || (remotes.any() && remotes.approximate);
     {
       std::string names = "c1 c2 p1 p2 ";
-      if (remotes.any()) names += "c2y c2z p2y p2z ";
+      if (remotes.any()) names += "c2y c2z p2y p2z c2remote p2remote ";
       names += resistances ? "res " : "ro_a ";
       if (kind != IpKind::None) names += "eta_a ";
       for (std::size_t k = 1; k <= windowCount; ++k) {
@@ -480,6 +484,7 @@ ReadResult ConvertRes2dInvText(std::string_view bytes, const std::filesystem::pa
       text.Header(names);
     }
 
+    bool approximateNoted = false;
     // Data points, each written as its line is read: only a line that gives one
     // counts, so that a line of text among the data (the error-estimate block, say)
     // does not take the place of a point.
@@ -520,6 +525,15 @@ ReadResult ConvertRes2dInvText(std::string_view bytes, const std::filesystem::pa
           const long double k = type == 2 ? 2 * std::numbers::pi_v<long double> * am
                                           : 2 * std::numbers::pi_v<long double> / std::fabs(1.0L / am - 1.0L / an);
           p.res = static_cast<double>(p.rhoA / k);
+          if (!approximateNoted) {
+            approximateNoted = true;
+            // The file's number as it stands there; U/I to four decimals, more below 1.
+            std::string given;
+            AppendExactPosition(given, p.rhoA);
+            out.loadNotes.push_back(FileProblemWith(FileText::FileNote, file, remotes.factorLine,
+                                                    FileText::ApproximateFactorTaken,
+                                                    {given, FloatToStrDigits(p.res, 3, 1)}));
+          }
         }
         if (remotes.place[StatedRemotes::C2]) p.pos[PB] = (*remotes.place[StatedRemotes::C2])[0];
         if (remotes.place[StatedRemotes::P2]) p.pos[PN] = (*remotes.place[StatedRemotes::P2])[0];
@@ -528,8 +542,7 @@ ReadResult ConvertRes2dInvText(std::string_view bytes, const std::filesystem::pa
       if (ipFlag == kIpWindowsFlag) {
         for (double& w : p.windows) w = convert(w, p.rhoA);
       }
-      // A remote electrode's place in the exact form: the reader finds the electrode
-      // at the place it is told of.
+      // A remote electrode's place in the exact form, marked remote.
       const bool placedB = remotes.place[StatedRemotes::C2].has_value();
       const bool placedN = remotes.place[StatedRemotes::P2].has_value();
       for (int k = 0; k < 4; ++k) {
@@ -548,6 +561,10 @@ ReadResult ConvertRes2dInvText(std::string_view bytes, const std::filesystem::pa
             text.Blank();
           }
         }
+        text.Position(placedB ? 1 : 0);
+        text.Blank();
+        text.Position(placedN ? 1 : 0);
+        text.Blank();
       }
       text.ValueOrAbsent(resistances ? p.res : p.rhoA);
       text.Blank();
@@ -645,9 +662,6 @@ ReadResult ConvertRes2dInvText(std::string_view bytes, const std::filesystem::pa
   }
 
   if (relief.size() >= 2) text.Relief(relief);
-  for (const auto& place : remotes.place) {
-    if (place) out.remotePlaces.push_back(*place);
-  }
   return ReadResult::Loaded();
 }
 

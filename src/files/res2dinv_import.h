@@ -4,8 +4,10 @@
 // sections. Array types 1 to 7 give positions from a position, a spacing and a
 // separation factor; type 11 (general array) gives electrode coordinates. A pole-pole
 // or pole-dipole file may place its remote electrodes C2 (and P2) after the array
-// type: they are taken where it places them. The file is turned into a column text
-// ("tmp.tmp" in the work folder) and loaded.
+// type: they are taken where it places them, marked remote. Apparent resistivities it
+// computed with them at infinity ("Approximate Geometric factor used") give U/I over
+// that factor, and the open says so. The file is turned into a column text ("tmp.tmp"
+// in the work folder) and loaded.
 #include <string>
 #include <string_view>
 

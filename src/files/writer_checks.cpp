@@ -1,5 +1,6 @@
 #include "files/writer_checks.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -31,11 +32,16 @@ bool RowIndices(const MeasurementRow& r, std::size_t electrodes, int (&e)[4]) {
 
 }  // namespace
 
-FilePlaces::FilePlaces(const SurveyModel& model, KeptGeometry kept, Roles roles)
+FilePlaces::FilePlaces(const SurveyModel& model, KeptGeometry kept, Roles roles, std::span<const int> keptY)
     : model_(model), kept_(kept), roles_(roles), places_(model.Electrodes) {
   for (elecrec& e : places_) {
     if (!kept.y) e.y = 0;
     if (!kept.depth) e.SetDepth(0);
+  }
+  for (const int k : keptY) {
+    if (k >= 0 && static_cast<std::size_t>(k) < places_.size()) {
+      places_[static_cast<std::size_t>(k)].y = model.Electrodes[static_cast<std::size_t>(k)].y;
+    }
   }
 }
 
@@ -81,6 +87,56 @@ double FilePlaces::Resistance(double v, int a, int b, int m, int n) const {
 double FilePlaces::Resistance(const MeasurementRow& row, double v) const {
   const std::array<int, 4> r = RolesOf(row);
   return Resistance(v, r[0], r[1], r[2], r[3]);
+}
+
+std::array<bool, 4> FarElectrodes(const SurveyModel& model, const MeasurementRow& row) {
+  std::array<bool, 4> far{};
+  int e[4];
+  if (!RowIndices(row, model.Electrodes.size(), e)) return far;
+  const std::array<int, 4> placed = PlacedElectrodes(e[0], e[1], e[2], e[3], row[col::Profile],
+                                                     model.Electrodes, model.Profiles);
+  for (int k = 0; k < 4; ++k) {
+    far[static_cast<std::size_t>(k)] = e[k] >= 0 && std::find(placed.begin(), placed.end(), e[k]) == placed.end();
+  }
+  return far;
+}
+
+FarRemotes FindFarRemotes(const SurveyModel& model, std::span<const std::size_t> rows) {
+  FarRemotes found;
+  std::vector<char> seen(model.Electrodes.size(), 0);
+  for (const std::size_t i : rows) {
+    const MeasurementRow& r = model.Measurements.at(i);
+    const std::array<bool, 4> far = FarElectrodes(model, r);
+    if (std::find(far.begin(), far.end(), true) == far.end()) continue;
+    if (found.rows++ == 0) found.first = i;
+    for (int k = 0; k < 4; ++k) {
+      if (!far[static_cast<std::size_t>(k)]) continue;
+      const auto e = static_cast<std::size_t>(r[col::A + k]);
+      if (seen[e] == 0) found.electrodes.push_back(static_cast<int>(e));
+      seen[e] = 1;
+    }
+  }
+  std::stable_sort(found.electrodes.begin(), found.electrodes.end(), [&](int a, int b) {
+    return model.Electrodes[static_cast<std::size_t>(a)].x < model.Electrodes[static_cast<std::size_t>(b)].x;
+  });
+  return found;
+}
+
+std::optional<FileCommandResult> RefuseForFarRemotes(Prompt& prompt, const FarRemotes& far, std::size_t of,
+                                                     const SurveyModel& model, FileText kind,
+                                                     const std::string& kindValue) {
+  if (far.rows == 0) return std::nullopt;
+  std::string places;
+  for (const int e : far.electrodes) {
+    if (!places.empty()) places += ", ";
+    places += ShortNumberText(model.Electrodes[static_cast<std::size_t>(e)].x);
+  }
+  if (prompt.YesNoKeepByDefault(FileTextWith(FileText::RemotesReadAsLine,
+                                             {FileTextWith(kind, {kindValue}), places, std::to_string(far.rows),
+                                              std::to_string(of), std::to_string(far.first + 1)}))) {
+    return std::nullopt;
+  }
+  return FileCommandResult{};
 }
 
 GeometryLoss FindGeometryLoss(const FilePlaces& places, std::span<const std::size_t> rows) {

@@ -15,6 +15,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "files/file_context.h"
 #include "files/file_texts.h"
@@ -37,7 +38,10 @@ class FilePlaces {
     ByCount,   // the electrodes present are C1 [C2] P1 [P2] by their count: a current
                // pair with one receiver is written receiver first (reciprocity)
   };
-  FilePlaces(const SurveyModel& model, KeptGeometry kept, Roles roles = Roles::OfTheRow);
+  // `keptY`: electrodes whose y the file keeps whatever `kept` says (the remote
+  // electrodes a Res2dInv pole file places off the line).
+  FilePlaces(const SurveyModel& model, KeptGeometry kept, Roles roles = Roles::OfTheRow,
+             std::span<const int> keptY = {});
 
   const SurveyModel& model() const { return model_; }
   KeptGeometry kept() const { return kept_; }
@@ -65,6 +69,28 @@ class FilePlaces {
   Roles roles_;
   elecarray places_;
 };
+
+// Electrodes A, B, M, N of a row that are remote ones placed off the line: none of
+// the electrodes of the row's profile, so that its placement takes them for absent
+// (PlacedElectrodes). None for a row whose electrode or profile index is outside the
+// survey's.
+std::array<bool, 4> FarElectrodes(const SurveyModel& model, const MeasurementRow& row);
+
+// The remote electrodes placed off the line among the table's rows `rows`.
+struct FarRemotes {
+  std::size_t rows = 0;          // rows with one
+  std::size_t first = 0;         // the first of them, 0-based in the table
+  std::vector<int> electrodes;   // the electrodes, each once, in ascending x
+};
+FarRemotes FindFarRemotes(const SurveyModel& model, std::span<const std::size_t> rows);
+
+// Empty when `far` holds no row, or the user answered Yes to the question that the
+// file of kind `kind` cannot mark them, its `of` rows read back with them as
+// electrodes of the line (No is the default button). Otherwise a No: nothing is
+// written, no message.
+std::optional<FileCommandResult> RefuseForFarRemotes(Prompt& prompt, const FarRemotes& far, std::size_t of,
+                                                     const SurveyModel& model, FileText kind,
+                                                     const std::string& kindValue = {});
 
 // The rows a file would give back with another geometry. The file keeps x and what
 // `kept` names; a row whose geometric factor from those places differs from its own

@@ -306,31 +306,59 @@ TEST(Midpoints, DistancesFromTheProfileOrigin) {
   EXPECT_EQ(SourceMidpoint(other, s.Electrodes, s.Profiles), 0);
 }
 
-// A remote electrode a data file placed off the line (in no profile) counts as
-// absent, as in the row's placement: the midpoint of a pole array is its pole's.
-TEST(Midpoints, RemoteElectrodesOffTheLineCountAsAbsent) {
-  SurveyModel s;
-  for (const double x : {0.0, 1.0, 2.0, 3.0, 4.0, -25.0, 60.0}) {
+// A remote electrode placed off the line (none of its profile's electrodes) counts
+// as absent, as for the row's placement; a remote electrode of the profile counts.
+// The joint groupings then class and line up the rows as those of remote electrodes
+// at infinity.
+TEST(Midpoints, ARemoteElectrodePlacedOffTheLineCountsAsAbsent) {
+  SurveyModel s = LineSurvey();
+  for (int k = 0; k <= 20; ++k) s.Profiles[0].electrodes.push_back(k);
+  s.Electrodes[5].remote = 1;  // one of the line
+  for (double x : {-25.0, 60.0}) {
     elecrec e;
     e.x = x;
-    e.remote = x < 0 || x > 4 ? 1 : 0;
+    e.remote = 1;
     s.Electrodes.push_back(e);
   }
-  apr line;
-  line.electrodes = {0, 1, 2, 3, 4};
-  s.Profiles = {line};
   struct Case {
     const char* name;
     MeasurementRow row;
     double source, receiver;
   } cases[] = {
-      {"pole-dipole, C2 off the line", Row(2, 5, 3, 4), 2, 3.5},
-      {"pole-pole, C2 and P2 off the line", Row(5, 2, 6, 3), 2, 3},
+      {"C2 and P2 placed off the line", Row(2, 21, 4, 22), 2, 4},
+      {"the same at infinity", Row(-1, 2, -1, 4), 2, 4},
+      {"P2 alone placed off the line", Row(2, 3, 4, 22), 2.5, 4},
+      {"C2 placed off the line first", Row(21, 2, 4, 6), 2, 5},
+      {"a remote electrode of the line", Row(5, 21, 6, 7), 5, 6.5},
+      {"pole-dipole, C2 off the line", Row(2, 21, 3, 4), 2, 3.5},
       {"four electrodes of the line", Row(0, 1, 3, 4), 0.5, 3.5},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(SourceMidpoint(c.row, s.Electrodes, s.Profiles), c.source) << c.name;
     EXPECT_EQ(ReceiverMidpoint(c.row, s.Electrodes, s.Profiles), c.receiver) << c.name;
+  }
+
+  SurveyModel placed = s, infinity = s;
+  for (int c = 0; c <= 5; ++c) {
+    for (int m = c + 1; m <= c + 3; ++m) {
+      MeasurementRow far = Row(c, 21, m, 22), free = Row(-1, c, -1, m);
+      for (MeasurementRow* r : {&far, &free}) {
+        (*r)[col::ReceiverX] = m;
+        (*r)[col::UI] = 1 + 0.1 * c + 0.01 * m * m;
+      }
+      placed.Measurements.push_back(far);
+      infinity.Measurements.push_back(free);
+    }
+  }
+  arofdoubleM placedFactors, infinityFactors;
+  for (auto [survey, factors] : {std::pair{&placed, &placedFactors}, std::pair{&infinity, &infinityFactors}}) {
+    survey->GraphGrouping = grouping::JointIsoSource;
+    survey->RegroupPending = true;
+    GroupRowsForGraphs(*survey, {true, 0}, *factors);
+  }
+  EXPECT_EQ(placedFactors, infinityFactors);
+  for (std::size_t i = 0; i < placed.Measurements.size(); ++i) {
+    EXPECT_EQ(placed.Measurements[i][col::PositionClass], infinity.Measurements[i][col::PositionClass]) << "row " << i;
   }
 }
 

@@ -154,7 +154,7 @@ TEST_F(Res2dInvConversion, DataLinesCounted) {
 }
 
 // The remote electrodes' places go to the column text as C2 and P2 with their y and
-// z, in the exact form, so that the reader finds the electrodes it is told of.
+// z, in the exact form, marked remote.
 TEST_F(Res2dInvConversion, StatedRemoteElectrodesAreWrittenAsC2AndP2) {
   const Converted r = Convert(PoleDat(2, 1,
                                       "Remote electrodes included\nC2 remote electrode X, Y and Z location\n"
@@ -162,12 +162,14 @@ TEST_F(Res2dInvConversion, StatedRemoteElectrodesAreWrittenAsC2AndP2) {
                                       "60.000,0.000,0.0\nExact Geometric factor used\n",
                                       "0.50 1.00 10.13"));
   ASSERT_TRUE(r.result.loaded()) << r.result.message;
-  EXPECT_EQ(r.header, "c1 c2 p1 p2 c2y c2z p2y p2z ro_a ");
+  EXPECT_EQ(r.header, "c1 c2 p1 p2 c2y c2z p2y p2z c2remote p2remote ro_a ");
   ASSERT_EQ(r.lines.size(), 1u);
-  EXPECT_EQ(r.lines[0], (std::vector<double>{0, -25.125, 1, 60, 10, 0, 0, 0, 10.13}));
-  EXPECT_EQ(r.text.remotePlaces,
-            (std::vector<std::array<double, 3>>{{-25.125, 10, 0}, {60, 0, 0}}));
+  EXPECT_EQ(r.lines[0], (std::vector<double>{0, -25.125, 1, 60, 10, 0, 0, 0, 1, 1, 10.13}));
   EXPECT_TRUE(r.text.loadNotes.empty());
+  // C2 alone: P2 absent and not marked.
+  const Converted alone = Convert(PoleDat(2, 0, "Remote electrodes included\n-40 0 0\n", "3 2 50"));
+  ASSERT_TRUE(alone.result.loaded()) << alone.result.message;
+  EXPECT_EQ(alone.lines.at(0), (std::vector<double>{3, -40, 5, X, 0, 0, X, X, 1, 0, 50}));
 }
 
 TEST_F(Res2dInvConversion, WhatFollowsTheData) {
@@ -506,10 +508,66 @@ TEST_F(Res2dInvImport, StatedRemoteElectrodesStandWhereTheFilePlacesThem) {
   }
 }
 
+// A remote electrode placed exactly where one of the line stands is an electrode of
+// its own: the line's stays one of its profile's, and the rows keep the placement
+// and array codes they have with the remote electrodes at infinity.
+TEST_F(Res2dInvImport, ARemoteElectrodeAtALineElectrodesPlaceIsOneOfItsOwn) {
+  const std::string data = "0 1 50\n1 1 51\n2 3 52\n4 2 53\n";
+  const auto file = [&](const std::string& block) {
+    return "A pole survey\n1.0\n2\n" + block + "4\n0\n0\n" + data + "0\n0\n0\n0\n";
+  };
+  for (const int mode : {kSwitchRudMn, kSwitchUniversal}) {
+    SCOPED_TRACE("mode " + std::to_string(mode));
+    SetMode(mode);
+    FileContext ctx = Context();
+    const int filter = mode == kSwitchRudMn ? 5 : 2;
+    ASSERT_TRUE(OpenCommand(ctx, WriteFile("free.dat", file("")), filter).done);
+    const SurveyModel free = model;
+    // C2 at 6, where P1 of the last row stands.
+    ASSERT_TRUE(OpenCommand(ctx,
+                            WriteFile("stated.dat", file("Remote electrodes included\nC2 remote electrode X, Y and Z "
+                                                         "location\n6,0,0\nP2 remote electrode X, Y and Z "
+                                                         "location\n60,0,0\n")),
+                            filter)
+                    .done);
+    ASSERT_EQ(model.Electrodes.size(), free.Electrodes.size() + 2);
+    const auto& listed = model.Profiles.at(0).electrodes;
+    int atSix = 0;
+    for (std::size_t e = 0; e < model.Electrodes.size(); ++e) {
+      const elecrec& el = model.Electrodes[e];
+      if (el.x != 6) continue;
+      ++atSix;
+      const bool onLine = std::find(listed.begin(), listed.end(), static_cast<int>(e)) != listed.end();
+      if (onLine) {
+        const auto same = std::find_if(free.Electrodes.begin(), free.Electrodes.end(),
+                                       [](const elecrec& f) { return f.x == 6; });
+        EXPECT_EQ(el.remote, same->remote);
+      } else {
+        EXPECT_EQ(el.remote, 1);
+      }
+    }
+    EXPECT_EQ(atSix, 2);
+    EXPECT_EQ(model.Profiles[0].originX, free.Profiles[0].originX);
+    EXPECT_EQ(model.Profiles[0].endX, free.Profiles[0].endX);
+    ASSERT_EQ(model.Measurements.size(), free.Measurements.size());
+    std::vector<std::array<double, 4>> a, b;
+    for (const MeasurementRow& r : free.Measurements) {
+      a.push_back({r[col::PositionX], r[col::Depth], r[col::ReceiverX], r[col::ArrayCode]});
+    }
+    for (const MeasurementRow& r : model.Measurements) {
+      b.push_back({r[col::PositionX], r[col::Depth], r[col::ReceiverX], r[col::ArrayCode]});
+    }
+    std::sort(a.begin(), a.end());
+    std::sort(b.begin(), b.end());
+    EXPECT_EQ(b, a);
+  }
+}
+
 // Apparent resistivities computed with the remote electrodes at infinity ("Approximate
 // Geometric factor used") are resistances times that factor; the survey takes the
-// resistances, and K of the electrodes where they stand. A Z the survey cannot hold is
-// said at the open, in the window's language.
+// resistances, and K of the electrodes where they stand, and the open says so with
+// the first data point's numbers. A Z the survey cannot hold is said at the open, in
+// the window's language.
 TEST_F(Res2dInvImport, WhatTheStatedRemoteElectrodesGaveIsSaid) {
   FileContext ctx = Context();
   const double pi = std::numbers::pi;
@@ -525,7 +583,11 @@ TEST_F(Res2dInvImport, WhatTheStatedRemoteElectrodesGaveIsSaid) {
   ASSERT_EQ(prompt.Messages().size(), 1u);
   EXPECT_EQ(prompt.Messages()[0],
             "File approx.dat: line 6: the remote electrode C2: its Z location (2.5) takes no part in the "
-            "geometric factor; it is taken on the surface");
+            "geometric factor; it is taken on the surface\n"
+            "File approx.dat: line 7: the file's apparent resistivities were computed with the remote electrodes "
+            "at infinity (Approximate Geometric factor used): U/I is taken as each of them over the factor of that "
+            "array (80 of the first data point gives U/I 2.1221), and the apparent resistivity shown is U/I times "
+            "K of the remote electrodes where the file places them, not the file's");
   SetMessageLanguage(kLanguageRussian);
   ASSERT_TRUE(OpenCommand(ctx, WriteFile("approx.dat", PoleDat(6, 0, block, "0 1 2 80")), 2).done);
   ASSERT_EQ(prompt.Messages().size(), 2u);
@@ -533,6 +595,20 @@ TEST_F(Res2dInvImport, WhatTheStatedRemoteElectrodesGaveIsSaid) {
                                           "электрод взят на поверхности"),
             std::string::npos)
       << prompt.Messages()[1];
+  EXPECT_NE(prompt.Messages()[1].find("Файл approx.dat: строка 7: кажущиеся сопротивления файла вычислены для "
+                                      "удалённых электродов в бесконечности (Approximate Geometric factor used): U/I "
+                                      "взято как каждое из них, делённое на коэффициент такой установки (из 80 первой "
+                                      "точки данных получено U/I = 2.1221), а показываемое ρк - это U/I, умноженное "
+                                      "на K с удалёнными электродами там, где их помещает файл, а не ρк файла"),
+            std::string::npos)
+      << prompt.Messages()[1];
+  SetMessageLanguage(kLanguageEnglish);
+  // The exact factor: nothing is said.
+  std::string exact = block;
+  exact.replace(exact.find("Approximate"), 11, "Exact");
+  exact.replace(exact.find("2.5"), 3, "0");
+  ASSERT_TRUE(OpenCommand(ctx, WriteFile("exact.dat", PoleDat(6, 0, exact, "0 1 2 80")), 2).done);
+  EXPECT_EQ(prompt.Messages().size(), 2u);
   // On the surface nothing is said.
   ASSERT_TRUE(OpenCommand(ctx, WriteFile("flat.dat", PoleDat(6, 0, "Remote electrodes included\n-30 0 0\n", "0 1 2 80")), 2).done);
   EXPECT_EQ(prompt.Messages().size(), 2u);

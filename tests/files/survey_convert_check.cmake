@@ -223,9 +223,10 @@ if(NOT last_error MATCHES "far.csv: 2 electrode positions of 9999 or more in siz
 endif()
 # A Res2dInv pole-pole file that places its remote electrodes: K of each row is that
 # of its four electrodes where the file places them and U/I the apparent resistivity
-# over it (10.13 / 6.5510), not over 2 pi a (1.6122). Its Res2dInv file keeps the four
-# electrodes (C2 off the line, after a yes). A pole-dipole file with the block opens,
-# and the Z it cannot hold is said.
+# over it (10.13 / 6.5510), not over 2 pi a (1.6122). Its Res2dInv file is a pole-pole
+# file whose block places them as the first (C2 off the line too), with no question,
+# and reads back with the same U/I. A pole-dipole file with the block opens, and the Z
+# it cannot hold is said.
 set(remotes "Remote electrodes included\nC2 remote electrode X, Y and Z location\n-25.000,10.000,0.0\n")
 file(WRITE ${OUT}/pp.dat "Blocks Model\n1.00\n2\n${remotes}P2 remote electrode X, Y and Z location\n"
      "60.000,0.000,0.0\nExact Geometric factor used\n2\n1\n0\n0.50 1.00 10.13\n1.50 1.00 10.18\n0\n0\n0\n0\n")
@@ -234,12 +235,58 @@ ui_column(${OUT}/pp.qkp ui)
 if(NOT ui STREQUAL "1.5463;1.5554" OR NOT last_error STREQUAL "")
   message(FATAL_ERROR "pp.dat: U/I ${ui}, said: ${last_error}")
 endif()
-convert(TRUE ${OUT}/pp.dat ${OUT}/pp-out.dat --answer yes)
+convert(TRUE ${OUT}/pp.dat ${OUT}/pp-out.dat)
 file(STRINGS ${OUT}/pp-out.dat written)
-list(FILTER written INCLUDE REGEX "^4 ")
-if(NOT written MATCHES "^4 [^;]* -?1\\.546[0-9]*;4 [^;]* -?1\\.555[0-9]*$")
-  message(FATAL_ERROR "pp.dat as a Res2dInv file: ${written}")
+if(NOT last_error STREQUAL "" OR NOT written MATCHES
+   "^Imported from TarvProtocol;[0-9.]+;2;Remote electrodes included;C2 remote electrode X, Y and Z location;-25,10,0;P2 remote electrode X, Y and Z location;60,0,0;Exact Geometric factor used;2;0;0;0 1 10\\.130;1 1 10\\.180;0;")
+  message(FATAL_ERROR "pp.dat as a Res2dInv file: ${written}; said: ${last_error}")
 endif()
+convert(TRUE ${OUT}/pp-out.dat ${OUT}/pp-back.qkp)
+ui_column(${OUT}/pp-back.qkp ui)
+if(NOT ui STREQUAL "1.5463;1.5554")
+  message(FATAL_ERROR "pp-out.dat: U/I ${ui}")
+endif()
+# The fixture's pole-pole survey (C2 and P2 on the line's axis) written as a Res2dInv
+# and a Tarv file: each reads back with every row a pole-pole row (array code 9). The
+# same file of apparent resistivities by the approximate factor says how it took them.
+# A survey of pole-pole rows beside four-electrode rows is written as a Res2dInv file
+# only after a yes to the question that says its remote electrodes read back as the
+# line's.
+function(row_column file column out)
+  file(STRINGS ${file} lines)
+  set(values "")
+  foreach(line IN LISTS lines)
+    string(REPLACE " " ";" words "${line}")
+    list(LENGTH words n)
+    if(n EQUAL 70)
+      list(GET words ${column} v)
+      list(APPEND values ${v})
+    endif()
+  endforeach()
+  set(${out} "${values}" PARENT_SCOPE)
+endfunction()
+foreach(written pole.dat pole.q2d)
+  convert(TRUE ${DATA}/survey_pole_pole.dat ${OUT}/${written} --answer 0)
+  convert(TRUE ${OUT}/${written} ${OUT}/${written}.qkp)
+  row_column(${OUT}/${written}.qkp 21 codes)
+  list(REMOVE_DUPLICATES codes)
+  if(NOT codes STREQUAL "9" OR NOT last_error STREQUAL "")
+    message(FATAL_ERROR "survey_pole_pole.dat through ${written}: array codes ${codes}, said: ${last_error}")
+  endif()
+endforeach()
+file(READ ${DATA}/survey_pole_pole.dat exact)
+string(REPLACE "Exact" "Approximate" approximate "${exact}")
+file(WRITE ${OUT}/approx.dat "${approximate}")
+convert(TRUE ${OUT}/approx.dat ${OUT}/approx.qkp)
+if(NOT last_error MATCHES "approx.dat: line 9: the file's apparent resistivities were computed with the remote electrodes at infinity .*10.13 of the first data point gives U/I 1.6122")
+  message(FATAL_ERROR "approx.dat: ${last_error}")
+endif()
+file(WRITE ${OUT}/mixed.q2d "c1 c2 p1 p2 res c1remote c2remote p1remote p2remote\n0 -25 1 60 1.5 0 1 0 1\n0 3 1 2 0.5 0 0 0 0\n")
+convert(FALSE ${OUT}/mixed.q2d ${OUT}/mixed.dat)
+if(EXISTS ${OUT}/mixed.dat OR NOT last_error MATCHES "it cannot mark the remote electrodes that stand off the line .x = -25, 60.; 1 of the 2 rows")
+  message(FATAL_ERROR "mixed.q2d to mixed.dat: ${last_error}")
+endif()
+convert(TRUE ${OUT}/mixed.q2d ${OUT}/mixed.dat --answer yes)
 string(REPLACE ",0.0\n" ",2.5\n" buried "${remotes}")
 file(WRITE ${OUT}/pd.dat "pd\n1\n6\n${buried}1\n0\n0\n0 1 2 80\n")
 convert(TRUE ${OUT}/pd.dat ${OUT}/pd.qkp)

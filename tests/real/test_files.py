@@ -1035,8 +1035,9 @@ class StatedRemoteElectrodes(unittest.TestCase):
     them and its U/I the file's apparent resistivity over it (row 1: 10.13 / 6.5510 =
     1.5463, not 10.13 / 2 pi = 1.6122), as the project saved and the Res2dInv file
     written from it hold them; the row keeps its pole-pole placement and apparent
-    resistivity. The file's C2 lies off the line, so the Res2dInv file is written after
-    the question that says so."""
+    resistivity. The Res2dInv file saved from it is written without a question: a
+    pole-pole file whose block places C2 and P2 where the file placed them, each line
+    C1, P1 - C1 and the apparent resistivity."""
 
     def run_in(self, language):
         text, points = pole_pole_dat()
@@ -1067,22 +1068,19 @@ class StatedRemoteElectrodes(unittest.TestCase):
             target = os.path.join(p.work, "pp-out.dat")
             p.through_file_dialog(SAVE_BUTTON, realprog.SAVE_CAPTION, target, RES2DINV_STEPS, RES2DINV_TYPE)
             p.wait_gone(realprog.SAVE_CAPTION)
-            p.wait_idle()
-            question, box = p.message()
-            self.assertIn("Res2dInv", question)
-            self.assertFalse(os.path.exists(target), "written before the answer")
-            p.click_control(box, (QUESTION_ANSWERS[language][1],), "push button")
             p.saved(target)
+            no_message(self, p)
             with open(target, "rb") as f:
                 written = f.read().decode("ascii").splitlines()
-            data = written[9:9 + int(written[6])]
-            self.assertEqual(len(data), len(points))
-            # Three decimals, or four digits below 1.
-            resistances = sorted(abs(float(line.split()[-1])) for line in data)
-            expected = sorted(rho / stated_factor(c1, p1) for c1, p1, rho in points)
-            for got, want in zip(resistances, expected):
-                self.assertAlmostEqual(got, want, delta=6e-4, msg="resistances %r, by hand %r" % (resistances, expected))
-            self.assertTrue(all(line.split()[0] == "4" for line in data), "four electrodes a row: %r" % data)
+            self.assertEqual(written[2:9], ["2", "Remote electrodes included", "C2 remote electrode X, Y and Z location",
+                                            "-25,10,0", "P2 remote electrode X, Y and Z location", "60,0,0",
+                                            "Exact Geometric factor used"])
+            data = [[float(v) for v in line.split()] for line in written[12:12 + int(written[9])]]
+            got = sorted((c1, c1 + a, rho) for c1, a, rho in data)
+            self.assertEqual(len(got), len(points))
+            for (c1, p1, rho), want in zip(got, sorted(points)):
+                self.assertEqual((c1, p1), want[:2])
+                self.assertAlmostEqual(rho, want[2], delta=1e-9)
 
     def test_in_russian(self):
         self.run_in("ru")

@@ -1,0 +1,387 @@
+// Remote electrodes a data file places off the line, through every file the survey
+// is written to and read back from.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <numbers>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "files/inversion_export.h"
+#include "files/open_save.h"
+#include "files/writer_checks.h"
+#include "files_fixture.h"
+#include "model/classify.h"
+#include "model/geometry.h"
+#include "support/test_data.h"
+
+namespace tarv {
+namespace remote_files {
+namespace {
+
+using RemoteFiles = testing::FilesTest;
+
+constexpr double kPi = std::numbers::pi;
+
+// A pole file with the remote electrodes' block, x-location of the first electrode.
+std::string PoleFile(int type, const std::string& block, const std::string& data, int count) {
+  return "A pole survey\n1.0\n" + std::to_string(type) + "\n" + block + std::to_string(count) + "\n0\n0\n" + data +
+         "0\n0\n0\n0\n";
+}
+
+// Pole-pole lines "C1 a rho" over electrodes 0..11.
+std::string PolePoleLines(int& count) {
+  std::string data;
+  count = 0;
+  for (int a = 1; a <= 3; ++a) {
+    for (int c = 0; c + a <= 11; c += 2, ++count) {
+      data += std::to_string(c) + " " + std::to_string(a) + " " + std::to_string(100 + count) + ".25\n";
+    }
+  }
+  return data;
+}
+
+// Pole-dipole lines "x a n rho", receivers on either side of C1.
+std::string PoleDipoleLines(int& count) {
+  std::string data;
+  count = 0;
+  for (int x = 0; x <= 6; x += 2) {
+    for (int n : {1, 2, -1, -2}) {
+      data += std::to_string(x) + " 1 " + std::to_string(n) + " " + std::to_string(50 + count++) + ".5\n";
+    }
+  }
+  return data;
+}
+
+// The surveys with remote electrodes placed off the line, as data files give them.
+struct Survey {
+  const char* name;
+  std::string text;
+  bool offAxis;  // a remote electrode off the line's axis (y != 0)
+};
+
+std::vector<Survey> Surveys() {
+  int pp = 0, pd = 0;
+  const std::string poles = PolePoleLines(pp);
+  const std::string dipoles = PoleDipoleLines(pd);
+  const std::string c2 = "C2 remote electrode X, Y and Z location\n";
+  const std::string p2 = "P2 remote electrode X, Y and Z location\n";
+  return {
+      {"pole-pole, C2 and P2 on the line's axis (fixture)",
+       testing::FilesTest::ReadFile(::testing::TestDataDir() / "files" / "survey_pole_pole.dat"), false},
+      {"pole-pole, C2 off the axis", PoleFile(2, "Remote electrodes included\n" + c2 + "-25.000,10.000,0.0\n" + p2 +
+                                                     "60.000,0.000,0.0\nExact Geometric factor used\n",
+                                              poles, pp),
+       true},
+      {"pole-pole, C2 alone", PoleFile(2, "Remote electrodes included\n" + c2 + "-40,0,0\n", poles, pp), false},
+      {"pole-pole, P2 alone", PoleFile(2, "Remote electrodes included\n" + p2 + "70.5,0,0\n", poles, pp), false},
+      {"pole-dipole, receivers on either side",
+       PoleFile(6, "Remote electrodes included\n" + c2 + "-30.25,0,0\n", dipoles, pd), false},
+      {"pole-pole over relief",
+       PoleFile(2, "Remote electrodes included\n" + c2 + "-25,0,0\n" + p2 + "60,0,0\n", poles + "2\n3\n0,100\n6,103\n11,101\n", pp),
+       false},
+  };
+}
+
+// A row as the survey gives it: its electrodes' places and elevations, remote flags
+// and whether each is one of its profile's, then K, U/I, the apparent resistivity, the
+// array code and the placement in the section.
+struct RowShape {
+  std::vector<std::tuple<double, double, double, double, int, bool>> electrodes;
+  double k, ui, rho, code, x, receiverX, depth;
+};
+
+std::vector<RowShape> Shapes(const SurveyModel& m) {
+  std::vector<RowShape> shapes;
+  for (const MeasurementRow& r : m.Measurements) {
+    RowShape s{{}, std::fabs(r[col::K]), r[col::UI], r[col::Rho], r[col::ArrayCode], r[col::PositionX],
+               r[col::ReceiverX], r[col::Depth]};
+    const arofintM& listed = m.Profiles.at(static_cast<std::size_t>(r[col::Profile])).electrodes;
+    for (int c : {col::A, col::B, col::M, col::N}) {
+      const int e = r.Int(c);
+      if (e < 0) continue;
+      const elecrec& el = m.Electrodes.at(static_cast<std::size_t>(e));
+      s.electrodes.emplace_back(el.x, el.y, el.z, el.elevation, el.remote,
+                                std::find(listed.begin(), listed.end(), e) != listed.end());
+    }
+    std::sort(s.electrodes.begin(), s.electrodes.end());
+    shapes.push_back(s);
+  }
+  std::sort(shapes.begin(), shapes.end(), [](const RowShape& a, const RowShape& b) {
+    return std::tie(a.electrodes, a.rho) < std::tie(b.electrodes, b.rho);
+  });
+  return shapes;
+}
+
+// The same survey: every row's electrodes where they were, remote and listed as
+// they were, placed and classified as they were; U/I to the digits a file keeps
+// (a relative 1e-6, or with `fourDecimals` the project's) and, with `sameK`,
+// K and the apparent resistivity as well.
+void ExpectSameRows(const SurveyModel& before, const SurveyModel& after, bool sameK, bool fourDecimals) {
+  const std::vector<RowShape> a = Shapes(before), b = Shapes(after);
+  ASSERT_EQ(a.size(), b.size());
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    SCOPED_TRACE("row " + std::to_string(i));
+    EXPECT_EQ(b[i].code, a[i].code);
+    EXPECT_EQ(b[i].x, a[i].x);
+    EXPECT_EQ(b[i].receiverX, a[i].receiverX);
+    EXPECT_EQ(b[i].depth, a[i].depth);
+    EXPECT_NEAR(b[i].ui, a[i].ui, fourDecimals ? 0.50001e-4 : 1e-6 * std::fabs(a[i].ui));
+    ASSERT_EQ(b[i].electrodes.size(), a[i].electrodes.size());
+    for (std::size_t k = 0; k < a[i].electrodes.size(); ++k) {
+      const auto& [ax, ay, az, ae, ar, al] = a[i].electrodes[k];
+      const auto& [bx, by, bz, be, br, bl] = b[i].electrodes[k];
+      EXPECT_EQ(bx, ax);
+      if (sameK) {
+        EXPECT_EQ(by, ay);
+      }
+      EXPECT_EQ(bz, az);
+      EXPECT_NEAR(be, ae, 1e-9) << "elevation of the electrode at x " << ax;
+      EXPECT_EQ(br, ar) << "remote flag of the electrode at x " << ax;
+      EXPECT_EQ(bl, al) << "profile's list and the electrode at x " << ax;
+    }
+    if (sameK) {
+      EXPECT_NEAR(b[i].k, a[i].k, 1e-9 * a[i].k);
+      if (!fourDecimals) {
+        EXPECT_NEAR(b[i].rho, a[i].rho, 1e-6 * a[i].rho);
+      }
+    }
+  }
+}
+
+// Every file the survey is written to gives back its rows with the remote electrodes
+// placed where they were, remote and none of the profile's, in every switch mode.
+// No file asks about them; a file that keeps no y asks about the one off the axis
+// (its K changes), and still gives it back as a remote electrode.
+TEST_F(RemoteFiles, EveryFileGivesTheRemoteElectrodesBack) {
+  struct Writer {
+    const char* extension;
+    int surveyType;
+    bool keepsY;
+  } writers[] = {{".qkp", 0, true}, {".dat", 0, true}, {".q2d", 0, false},
+                 {".q3d", 1, true}, {".cht", 2, false}, {".ip2", 0, false}};
+  for (const int mode : {kSwitchRudMn, kSwitchUniversal}) {
+    for (const Survey& s : Surveys()) {
+      for (const Writer& w : writers) {
+        SCOPED_TRACE(std::string(s.name) + ", " + w.extension + ", mode " + std::to_string(mode));
+        SetMode(mode);
+        FileContext ctx = Context();
+        const int filter = mode == kSwitchRudMn ? 5 : 2;
+        ASSERT_TRUE(OpenCommand(ctx, WriteFile("survey.dat", s.text), filter).done);
+        const SurveyModel before = model;
+        const std::size_t far =
+            std::count_if(before.Electrodes.begin(), before.Electrodes.end(), [&](const elecrec& e) {
+              return e.remote != 0 && std::find(before.Profiles[0].electrodes.begin(), before.Profiles[0].electrodes.end(),
+                                                static_cast<std::int32_t>(&e - before.Electrodes.data())) ==
+                                          before.Profiles[0].electrodes.end();
+            });
+        ASSERT_GT(far, 0u);
+        const bool relief = std::any_of(before.Electrodes.begin(), before.Electrodes.end(),
+                                        [](const elecrec& e) { return e.elevation != 0; });
+        ASSERT_EQ(relief, std::string(s.name).find("relief") != std::string::npos);
+        controls.surveyType = w.surveyType;
+        const bool asks = s.offAxis && !w.keepsY;
+        if (asks) prompt.AnswerYes();
+        const std::string extension = w.extension;
+        const bool inversionText = extension == ".q2d" || extension == ".q3d" || extension == ".cht";
+        if (inversionText) prompt.AnswerInput("0");  // the start coordinate
+        const std::size_t askedBefore = prompt.asked().size();
+        const std::filesystem::path out = dir / ("out" + extension);
+        std::filesystem::remove(out);
+        const FileCommandResult written = SaveByExtension(ctx, out);
+        ASSERT_TRUE(written.done) << written.message;
+        ASSERT_TRUE(prompt.unexpected().empty()) << prompt.unexpected().front();
+        std::vector<ScriptedPrompt::Kind> kinds;
+        for (std::size_t k = askedBefore; k < prompt.asked().size(); ++k) kinds.push_back(prompt.asked()[k].kind);
+        std::vector<ScriptedPrompt::Kind> expected;
+        if (asks) expected.push_back(ScriptedPrompt::Kind::YesNo);
+        if (inversionText) expected.push_back(ScriptedPrompt::Kind::Input);
+        EXPECT_EQ(kinds, expected);
+        const FileCommandResult read = OpenCommand(ctx, out, filter);
+        ASSERT_TRUE(read.done) << read.message;
+        ExpectSameRows(before, model, !asks, extension == ".qkp");
+        EXPECT_TRUE(prompt.Messages().empty()) << prompt.Messages().front();
+      }
+    }
+  }
+}
+
+// The pole-pole file written keeps the block that places C2 and P2, and the rows
+// read back from it are those of the file first opened: K by hand, with the remote
+// electrodes where they stand, 2 pi / (1/AM - 1/AN - 1/BM + 1/BN); U/I the file's
+// apparent resistivity over it; a pole-pole row placed at the midpoint of C1 and P1.
+TEST_F(RemoteFiles, ThePolePoleFileWrittenPlacesItsRemoteElectrodes) {
+  FileContext ctx = Context();
+  ASSERT_TRUE(OpenCommand(ctx, ::testing::TestDataDir() / "files" / "survey_pole_pole.dat", 2).done);
+  const std::filesystem::path out = dir / "out.dat";
+  ASSERT_TRUE(SaveByExtension(ctx, out).done);
+  EXPECT_TRUE(prompt.asked().empty());
+  std::vector<std::string> lines;
+  {
+    const std::string text = ReadFile(out);
+    std::size_t at = 0;
+    for (std::size_t end; (end = text.find("\r\n", at)) != std::string::npos; at = end + 2) {
+      lines.push_back(text.substr(at, end - at));
+    }
+  }
+  ASSERT_GT(lines.size(), 13u);
+  EXPECT_EQ(std::vector<std::string>(lines.begin() + 2, lines.begin() + 12),
+            (std::vector<std::string>{"2", "Remote electrodes included", "C2 remote electrode X, Y and Z location",
+                                      "-25,0,0", "P2 remote electrode X, Y and Z location", "60,0,0",
+                                      "Exact Geometric factor used", "50", "0", "0"}));
+  // The file's first point, "0.50 1.00 10.13" at the midpoint, by its first electrode.
+  EXPECT_EQ(lines[12], "0 1 10.130");
+
+  ASSERT_TRUE(OpenCommand(ctx, out, 2).done);
+  ASSERT_EQ(model.Measurements.size(), 50u);
+  const auto first = std::find_if(model.Measurements.begin(), model.Measurements.end(),
+                                  [](const MeasurementRow& r) { return std::fabs(r[col::Rho] - 10.13) < 1e-9; });
+  ASSERT_NE(first, model.Measurements.end());
+  const double k = 2 * kPi / (1 - 1.0 / 60 - 1.0 / 26 + 1.0 / 85);
+  EXPECT_NEAR(std::fabs((*first)[col::K]), k, 1e-12 * k);
+  EXPECT_NEAR((*first)[col::UI], 10.13 / k, 1e-12);
+  EXPECT_EQ((*first)[col::ArrayCode], array_code::PolePoleLeft);
+  EXPECT_EQ((*first)[col::PositionX], 0.5);
+  EXPECT_EQ((*first)[col::Depth], 0.5);
+}
+
+// The electrodes of the survey that are remote ones placed off the line.
+std::vector<double> FarPlaces(const SurveyModel& m) {
+  std::vector<double> xs;
+  for (std::size_t e = 0; e < m.Electrodes.size(); ++e) {
+    const auto& listed = m.Profiles.at(0).electrodes;
+    if (m.Electrodes[e].remote != 0 && std::find(listed.begin(), listed.end(), static_cast<int>(e)) == listed.end()) {
+      xs.push_back(m.Electrodes[e].x);
+    }
+  }
+  std::sort(xs.begin(), xs.end());
+  return xs;
+}
+
+// A survey whose rows a Res2dInv file cannot keep as the pole rows of one block is
+// written as a general array only after a question that says the remote electrodes
+// would read back as the line's: No writes nothing; Yes writes rows that read back
+// with the same K and U/I, those electrodes on the line.
+TEST_F(RemoteFiles, RowsTheRes2dInvFileCannotKeepAsPoleRowsAreAskedAbout) {
+  const std::string header = "c1 c2 p1 p2 res c1remote c2remote p1remote p2remote\n";
+  struct Case {
+    const char* name;
+    std::string text;
+    const char* places;  // of the question
+    int rows, of;
+  } cases[] = {
+      {"pole-pole rows beside four-electrode rows",
+       header + "0 -25 1 60 1.5 0 1 0 1\n2 -25 3 60 1.6 0 1 0 1\n4 -25 6 60 1.7 0 1 0 1\n6 -25 9 60 1.8 0 1 0 1\n"
+                "0 3 1 2 0.5 0 0 0 0\n1 4 2 3 0.6 0 0 0 0\n2 5 3 4 0.7 0 0 0 0\n3 6 4 5 0.8 0 0 0 0\n",
+       "-25, 60", 4, 8},
+      {"a pole-dipole whose C1 stands between its receivers",
+       header + "5 -30 4 6 1.5 0 1 0 0\n2 -30 3 4 1.2 0 1 0 0\n", "-30", 2, 2},
+      {"pole-pole rows of two places of C2",
+       header + "0 -25 1 * 1.5 0 1 0 0\n2 -30 3 * 1.6 0 1 0 0\n", "-30, -25", 2, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FileContext ctx = Context();
+    ASSERT_TRUE(OpenCommand(ctx, WriteFile("mixed.q2d", c.text), 2).done);
+    ASSERT_FALSE(FarPlaces(model).empty());
+    const SurveyModel before = model;
+    std::size_t first = 0;
+    while (first < model.Measurements.size()) {
+      const std::array<bool, 4> far = FarElectrodes(model, model.Measurements[first]);
+      if (std::find(far.begin(), far.end(), true) != far.end()) break;
+      ++first;
+    }
+    const std::filesystem::path out = dir / "mixed.dat";
+    std::filesystem::remove(out);
+    prompt.AnswerNo();
+    const std::size_t asked = prompt.asked().size();
+    FileCommandResult r = SaveByExtension(ctx, out);
+    EXPECT_FALSE(r.done);
+    EXPECT_TRUE(r.message.empty());
+    EXPECT_FALSE(std::filesystem::exists(out));
+    ASSERT_EQ(prompt.asked().size(), asked + 1);
+    EXPECT_EQ(prompt.asked().back().text,
+              "The Res2dInv file: it cannot mark the remote electrodes that stand off the line (x = " +
+                  std::string(c.places) + "); " + std::to_string(c.rows) + " of the " + std::to_string(c.of) +
+                  " rows to be written have them, the first is protocol row " + std::to_string(first + 1) +
+                  ". From the file these electrodes would read back as electrodes of the line, and the rows as "
+                  "other arrays, placed elsewhere in the pseudosection. Write the file? (No: nothing is written)");
+    EXPECT_TRUE(prompt.asked().back().noByDefault);
+
+    prompt.AnswerYes();
+    r = SaveByExtension(ctx, out);
+    ASSERT_TRUE(r.done) << r.message;
+    ASSERT_TRUE(OpenCommand(ctx, out, 2).done);
+    EXPECT_TRUE(FarPlaces(model).empty());
+    ASSERT_EQ(model.Measurements.size(), before.Measurements.size());
+    std::vector<std::pair<double, double>> a, b;
+    for (const MeasurementRow& row : before.Measurements) a.emplace_back(row[col::UI], std::fabs(row[col::K]));
+    for (const MeasurementRow& row : model.Measurements) b.emplace_back(row[col::UI], std::fabs(row[col::K]));
+    std::sort(a.begin(), a.end());
+    std::sort(b.begin(), b.end());
+    for (std::size_t i = 0; i < a.size(); ++i) {
+      EXPECT_NEAR(b[i].first, a[i].first, 1e-9);
+      EXPECT_NEAR(b[i].second, a[i].second, 1e-9 * a[i].second);
+    }
+  }
+  EXPECT_TRUE(prompt.unexpected().empty());
+}
+
+// The question in Russian.
+TEST_F(RemoteFiles, TheQuestionInRussian) {
+  SetMessageLanguage(kLanguageRussian);
+  FileContext ctx = Context();
+  ASSERT_TRUE(OpenCommand(ctx,
+                          WriteFile("two.q2d", "c1 c2 p1 p2 res c1remote c2remote p1remote p2remote\n"
+                                               "0 -25 1 * 1.5 0 1 0 0\n2 -30 3 * 1.6 0 1 0 0\n"),
+                          2)
+                  .done);
+  prompt.AnswerNo();
+  EXPECT_FALSE(SaveByExtension(ctx, dir / "two.dat").done);
+  ASSERT_EQ(prompt.asked().size(), 1u);
+  EXPECT_EQ(prompt.asked()[0].text,
+            "Файл программы Res2dInv: в нём нельзя отметить удалённые электроды, которые стоят вне линии "
+            "(x = -30, -25); они есть у 2 из 2 записываемых строк, первая - строка протокола 1. Из файла эти "
+            "электроды прочитались бы как электроды линии, а строки - как другие установки, в другом месте "
+            "псевдоразреза. Записать файл? (Нет: файл не записывается)");
+}
+
+// Rows appended to a Tarv file follow its header: to one that marks remote
+// electrodes they go with their marks; to one that does not, rows with remote
+// electrodes placed off the line go only after the question, and No leaves it.
+TEST_F(RemoteFiles, RowsAppendedToATarvFileFollowItsHeader) {
+  const std::string marked = "c1 c2 p1 p2 res c1remote c2remote p1remote p2remote\n0 -25 1 60 1.5 0 1 0 1\n";
+  FileContext ctx = Context();
+  // A file written from a survey without remote electrodes, then one with them.
+  ASSERT_TRUE(OpenCommand(ctx, WriteFile("plain.q2d", "c1 c2 p1 p2 res\n0 3 1 2 0.5\n"), 2).done);
+  const std::filesystem::path out = dir / "out.q2d";
+  prompt.AnswerInput("0");
+  ASSERT_TRUE(SaveByExtension(ctx, out).done);
+  const std::string plain = ReadFile(out);
+  ASSERT_TRUE(OpenCommand(ctx, WriteFile("marked.q2d", marked), 2).done);
+  prompt.AnswerInput("0").AnswerYes().AnswerNo();
+  EXPECT_FALSE(SaveByExtension(ctx, out).done);
+  EXPECT_EQ(ReadFile(out), plain);
+  EXPECT_NE(prompt.asked().back().text.find("The Tarv file (.q2d): it cannot mark the remote electrodes"),
+            std::string::npos)
+      << prompt.asked().back().text;
+
+  // Appended to a file that marks them, twice: every row reads back, its remote
+  // electrodes remote.
+  const std::filesystem::path both = dir / "both.q2d";
+  prompt.AnswerInput("0");
+  ASSERT_TRUE(SaveByExtension(ctx, both).done);
+  prompt.AnswerInput("0").AnswerYes();
+  ASSERT_TRUE(SaveByExtension(ctx, both).done);
+  ASSERT_TRUE(OpenCommand(ctx, both, 2).done);
+  EXPECT_EQ(model.Measurements.size(), 2u);
+  EXPECT_EQ(FarPlaces(model), (std::vector<double>{-25, 60}));
+  EXPECT_TRUE(prompt.unexpected().empty());
+}
+
+}  // namespace
+}  // namespace remote_files
+}  // namespace tarv
