@@ -386,7 +386,12 @@ void TVuzExportFormBase::SaveClick() {
         return SaveNativeAs(name);
       }
       case Model::Page::Data: {
-        const FileDialogResult r = chooser.Execute(ExportSaveRequest(DataFilter(), DataFilterIndex(), ""));
+        FileDialogRequest request = ExportSaveRequest(DataFilter(), DataFilterIndex(), "");
+        // Any of the formats holds the chart's data: an earlier export is of its kind.
+        request.Writes.Holds = [filter = request.Filter](const std::string& file, int) {
+          return FilterTakes(filter, file, 0);
+        };
+        const FileDialogResult r = chooser.Execute(request);
         if (!r.Accepted || r.Files.empty()) return Status::Ok();
         rgText_->SetItemIndex(static_cast<int>(Model::DataFormatOfFilterIndex(r.FilterIndex)));
         return SaveDataAs(r.Files.front());
