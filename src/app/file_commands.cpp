@@ -27,6 +27,7 @@
 #include "model/messages.h"
 #include "model/undo_history.h"
 #include "platform/big_block_allocator.h"
+#include "platform/file_io.h"
 #include "platform/memory_return.h"
 #include "platform/ini_file.h"
 #include "platform/scope_guard.h"
@@ -158,10 +159,14 @@ void FileCommands::SpeedButton1Click() {
   AfterOpenDialog();
 }
 
-bool FileCommands::OpenDataFile(const std::filesystem::path& file, int filter, bool command) {
+bool FileCommands::OpenDataFile(const std::filesystem::path& named, int filter, bool command) {
   // A timer that fires while a long open lets the window paint does not start
   // another over it.
   if (openProgress_.Running()) return false;
+  // A name relative to the folder the program was started in (the command line) is
+  // kept whole: the recent files, the save dialogs and the survey's own files name
+  // this file wherever the program runs next.
+  const std::filesystem::path file = WholePath(named);
   // Every open replaces the survey: the dialog, the recent files, the command line.
   if (!form_.AskToKeepChanges()) return false;
   FileContext ctx = Context();
@@ -188,11 +193,10 @@ bool FileCommands::OpenDataFile(const std::filesystem::path& file, int filter, b
   }
   // The open dialog next starts where the opened file lies, however it was opened
   // (command line, recent files, dialog).
-  std::error_code ec;
-  const std::filesystem::path absolute = std::filesystem::absolute(file, ec);
-  if (!ec && absolute.has_parent_path()) openInitialDir_ = absolute.parent_path().string();
+  if (file.has_parent_path()) openInitialDir_ = file.parent_path().string();
   form_.lastProjectPath_ = LowerExtension(file) == ".qkp" ? file : std::filesystem::path();
   form_.surveyFile_ = file;
+  form_.readFrom_ = file;
   // The save dialog offers the opened survey's name, not the one saved before.
   saveFileName_ = std::filesystem::path(file).filename().replace_extension(".qkp").string();
   // After the open's last recomputation: the tabs and the view have taken the
@@ -287,6 +291,11 @@ void FileCommands::SpeedButton2Click() {
   // The folder of the file opened or saved last; at first the open dialog's.
   request.InitialDir = form_.fileControls_.saveFolder.string();
   if (request.InitialDir.empty()) request.InitialDir = openInitialDir_;
+  // What each filter's writer writes: the project under the first.
+  request.Writes.File = [surveyType = ctx.controls.surveyType](const std::string& chosen, int filter) {
+    return SaveCommandTarget(chosen, filter, surveyType).string();
+  };
+  request.Writes.ProjectFilter = 1;
   const FileDialogResult r = chooser_->Execute(request);
   if (!r.Accepted || r.Files.empty()) return;
   const std::filesystem::path file = r.Files.front();

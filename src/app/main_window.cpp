@@ -1026,6 +1026,8 @@ bool TForm1::AskToKeepChanges() {
         request.DefaultExt = "qkp";
         if (const std::string name = SurveyName(); !name.empty()) request.FileName = name + ".qkp";
         request.InitialDir = fileControls_.saveFolder.string();
+        request.Writes.File = [](const std::string& chosen, int) { return SaveCommandTarget(chosen, 1, 0).string(); };
+        request.Writes.ProjectFilter = 1;
         const FileDialogResult r = fileCommands_->chooser().Execute(request);
         if (!r.Accepted || r.Files.empty()) return false;
         file = r.Files.front();
@@ -1314,6 +1316,11 @@ void TForm1::EditAccepted() {
 void TForm1::EditDropped() { EditAccepted(); }
 
 void TForm1::FileMenuOpens1Action(const std::string& path) {
+  // A name without its folder is not looked for where the program happens to run.
+  if (const std::string problem = RecentEntryProblem(path); !problem.empty()) {
+    prompt_->Message(problem);
+    return;
+  }
   // The whole open command, so that the history and the array codes are as after
   // any other open: it clears the history only when the file was read.
   OpenProject(path, true);

@@ -20,6 +20,7 @@
 #include "files/project_file.h"
 #include "model/messages.h"
 #include "model/survey.h"
+#include "platform/file_chooser.h"
 #include "platform/process_start.h"
 #include "platform/prompt.h"
 #include "widgets/window_controls.h"
@@ -315,6 +316,9 @@ class TForm1 : public QMainWindow {
   std::filesystem::path openDialogFileName_;
   std::filesystem::path lastProjectPath_;
   std::filesystem::path surveyFile_;  // opened from or saved to last
+  std::filesystem::path readFrom_;    // opened from last
+  // The file the survey was read from and its project, kept by every save.
+  SurveyFilesSource surveyFiles_{[this] { return SurveyFiles{readFrom_, lastProjectPath_}; }};
   std::function<StartResult(const std::filesystem::path&)> editorStarter_;
   std::function<void(const std::string&)> urlOpener_;
   std::function<bool()> saveForClose_;

@@ -34,6 +34,15 @@ std::vector<std::string> RecentEntries(const RecentFileStore& store, int numbers
   return out;
 }
 
+std::string RecentEntryProblem(const std::string& entry) {
+  if (fs::path(entry).is_absolute()) return {};
+  return std::string(InUiLanguage("Файл «", "The file \"")) + entry +
+         std::string(InUiLanguage("» записан в список последних файлов без папки, и где он лежит, неизвестно. "
+                                  "Откройте его командой «Файл» → «Открыть».",
+                                  "\" was kept in the recent files without its folder, so where it lies is not "
+                                  "known. Open it with File → Open."));
+}
+
 namespace {
 
 // Desktop entry "Exec" arguments: the program in double quotes with the reserved

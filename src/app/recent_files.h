@@ -32,6 +32,12 @@ bool AddRecentFile(RecentFileStore& store, const std::string& path, int numbers 
 // The menu entries: the non-empty values in list order.
 std::vector<std::string> RecentEntries(const RecentFileStore& store, int numbers = kRecentFileCount);
 
+// Why the entry `entry` is not opened, in the current language: one an older run
+// kept without its folder would name a file of whatever folder the program runs
+// in now. Empty for an entry with its whole path (a file that is gone since is
+// the open's to tell).
+std::string RecentEntryProblem(const std::string& entry);
+
 // The project file type ".qkp" for the desktop: a desktop entry that starts the
 // program with the file ("Exec" quotes the program) and a MIME type for "*.qkp".
 std::string DesktopEntryText(const std::filesystem::path& executable);

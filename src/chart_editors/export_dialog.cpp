@@ -360,13 +360,21 @@ void TVuzExportFormBase::SaveClick() {
       case Model::Page::Picture: {
         TVuzExportFormat* format = SelectedFormat();
         if (!format) return Status::Ok();
-        const FileDialogResult r =
-            chooser.Execute(ExportSaveRequest(pictureFilter_, format->DialogFilterIndex(), format->Extension()));
+        FileDialogRequest request = ExportSaveRequest(pictureFilter_, format->DialogFilterIndex(), format->Extension());
+        // The typed extension picks the format: a file of any of them is a picture.
+        request.Writes.Holds = [filter = request.Filter](const std::string& file, int) {
+          return FilterTakes(filter, file, 0);
+        };
+        const FileDialogResult r = chooser.Execute(request);
         if (!r.Accepted || r.Files.empty()) return Status::Ok();
         return SavePictureAs(r.Files.front());
       }
       case Model::Page::Native: {
-        const FileDialogResult r = chooser.Execute(ExportSaveRequest(NativeFilter(), 1, NativeExtension));
+        FileDialogRequest request = ExportSaveRequest(NativeFilter(), 1, NativeExtension);
+        request.Writes.File = [](const std::string& chosen, int) {
+          return Model::ReplaceExtension(chosen, NativeExtension);
+        };
+        const FileDialogResult r = chooser.Execute(request);
         if (!r.Accepted || r.Files.empty()) return Status::Ok();
         // The chooser asked about the name as typed; the file written is the .vuz one.
         const std::string name = Model::ReplaceExtension(r.Files.front(), NativeExtension);
@@ -378,7 +386,12 @@ void TVuzExportFormBase::SaveClick() {
         return SaveNativeAs(name);
       }
       case Model::Page::Data: {
-        const FileDialogResult r = chooser.Execute(ExportSaveRequest(DataFilter(), DataFilterIndex(), ""));
+        FileDialogRequest request = ExportSaveRequest(DataFilter(), DataFilterIndex(), "");
+        // Any of the formats holds the chart's data: an earlier export is of its kind.
+        request.Writes.Holds = [filter = request.Filter](const std::string& file, int) {
+          return FilterTakes(filter, file, 0);
+        };
+        const FileDialogResult r = chooser.Execute(request);
         if (!r.Accepted || r.Files.empty()) return Status::Ok();
         rgText_->SetItemIndex(static_cast<int>(Model::DataFormatOfFilterIndex(r.FilterIndex)));
         return SaveDataAs(r.Files.front());

@@ -305,9 +305,16 @@ bool PseudoSectionData::ReadLevelFile() {
 void PseudoSectionData::AdjustNodesToLevels() {
   // No band boundary may pass exactly through a node.
   for (std::int32_t i = 1; i < FNextNode; ++i) {
-    double& z = FNodes[i].z;
+    dVertex3d& node = FNodes[i];
+    const double value = node.Value();
+    double& z = node.z;
+    const double before = z;
     for (double level : FLevels) {
       if (z == level) z = z + z / 100000 + 1e-20;
+    }
+    if (z != before) {
+      node.zMovedFrom = value;
+      node.zMovedTo = z;
     }
   }
 }

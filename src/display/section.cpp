@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <limits>
 #include <stdexcept>
 
 #include "display/triangulation.h"
@@ -81,6 +82,7 @@ std::int32_t PseudoSectionData::AddNode(bool blank, double x, double y, double v
   node.x = node.x0 = x;
   node.y = node.y0 = y;
   node.z = value;
+  node.zMovedTo = std::numeric_limits<double>::quiet_NaN();
   node.Blank = blank;
   node.Label = FloatToStrDigits(value, 0, 1);
   ++FNextNode;

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <span>
 #include <string>
@@ -32,11 +33,18 @@ namespace tarv {
 struct dVertex3d {
   double x = 0.0;  // working coordinates: as added until ProjectNodes maps them for the axes
   double y = 0.0;  // pseudo-depth, growing downwards
-  double z = 0.0;  // the value
+  double z = 0.0;  // the value, as the bands and isolines take it
   bool Blank = false;
   double x0 = 0.0;  // coordinates as added
   double y0 = 0.0;
   std::string Label;  // the value as first added, in significant-digit form
+  // A level build moves a value that equals a level off it, so that no band edge
+  // runs through a node: z is then `zMovedTo` and the value `zMovedFrom`. Any other
+  // change of z ends it.
+  double zMovedFrom = 0.0;
+  double zMovedTo = std::numeric_limits<double>::quiet_NaN();
+  // The node's value: z as added or merged, not moved off a level.
+  double Value() const { return z == zMovedTo ? zMovedFrom : z; }
 };
 
 // One triangle. Edge k joins v[k] and v[(k + 1) % 3].

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <fstream>
 
 #include "model/number_text.h"
 #include "platform/file_io.h"
@@ -123,7 +124,8 @@ std::string SectionXyzText(const PseudoSectionData& s) {
     out.push_back(' ');
     AppendLongReal(out, -n.y);
     out.push_back(' ');
-    AppendLongReal(out, n.z);
+    // The node's value, not the one the levels moved it to.
+    AppendLongReal(out, n.Value());
     out += "\r\n";
   }
   return out;
@@ -131,6 +133,16 @@ std::string SectionXyzText(const PseudoSectionData& s) {
 
 Status WriteSectionXyz(const std::filesystem::path& path, const PseudoSectionData& s) {
   return WriteFileAtomic(path, SectionXyzText(s));
+}
+
+bool HoldsSectionXyz(const std::filesystem::path& file) {
+  constexpr std::string_view kHeader = "X -Y  Z";
+  std::ifstream in(file, std::ios::binary);
+  std::string head(kHeader.size() + 1, '\0');
+  in.read(head.data(), static_cast<std::streamsize>(head.size()));
+  head.resize(static_cast<std::size_t>(std::max<std::streamsize>(in.gcount(), 0)));
+  if (head.size() < kHeader.size() || head.compare(0, kHeader.size(), kHeader) != 0) return false;
+  return head.size() == kHeader.size() || head.back() == '\r' || head.back() == '\n';
 }
 
 std::int32_t SectionHitRegion(const SectionRect& picture, const SectionRect& plot, std::int32_t x,

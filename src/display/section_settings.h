@@ -65,12 +65,14 @@ std::optional<SectionSettings> SettingsFromText(std::string_view text,
                                                 const SectionSettings& current);
 
 // --- Node file ---------------------------------------------------------------------
-// "X -Y  Z", then per node 1..FNextNode-1 its working x, -y and z in the 23-character
-// real form, one blank apart; lines end with CR LF.
+// "X -Y  Z", then per node 1..FNextNode-1 its working x, -y and value (not moved off
+// a level) in the 23-character real form, one blank apart; lines end with CR LF.
 std::string SectionXyzText(const PseudoSectionData& s);
 // Writes SectionXyzText atomically: a failure leaves any earlier file as it was.
 [[nodiscard]] Status WriteSectionXyz(const std::filesystem::path& path,
                                      const PseudoSectionData& s);
+// Whether `file` begins with the node file's first line: one a node file may replace.
+bool HoldsSectionXyz(const std::filesystem::path& file);
 
 // --- Mouse -------------------------------------------------------------------------
 struct SectionRect {

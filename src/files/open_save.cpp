@@ -19,6 +19,7 @@
 #include "model/profiles.h"
 #include "model/undo_history.h"
 #include "platform/cp1251.h"
+#include "platform/file_io.h"
 
 namespace tarv {
 namespace {
@@ -214,8 +215,9 @@ void AfterLoad(const FileContext& ctx, SurveyDraft& d, const std::filesystem::pa
                int filter, bool defaultName, bool classify, FileCommandResult& result) {
   SurveyModel& model = d.model;
   FileControls& controls = d.controls;
-  controls.saveFolder = file.parent_path();
-  if (filter == 1) result.recentFile = file;
+  // Whole names: the list of recent files is read wherever the program runs next.
+  controls.saveFolder = WholePath(file).parent_path();
+  if (filter == 1) result.recentFile = WholePath(file);
   const int mode = controls.switchMode.Mode();
   if (defaultName) controls.protocolName = DefaultProtocolName(model.Electrodes, mode) + ".txt";
 
@@ -395,6 +397,24 @@ FileCommandResult Write(FileContext& ctx, const WriterEntry* entry,
 FileCommandResult SaveCommand(FileContext& ctx, const std::filesystem::path& file, int filter) {
   const WriterTable& table = ctx.writers != nullptr ? *ctx.writers : DefaultWriterTable();
   return Write(ctx, table.ForFilter(filter), file);
+}
+
+std::filesystem::path SaveCommandTarget(const std::filesystem::path& file, int filter, int surveyType) {
+  std::filesystem::path target = file;
+  switch (filter) {
+    case 1:
+      return target.replace_extension(".qkp");
+    case 2:
+      return InversionFileName(file, surveyType);
+    case 3:
+      return target.replace_extension(".swi");
+    case 4:
+      return target.replace_extension(".txt");
+    case 5:
+      return target.replace_extension(".dat");
+    default:
+      return target;
+  }
 }
 
 FileCommandResult SaveByExtension(FileContext& ctx, const std::filesystem::path& file) {

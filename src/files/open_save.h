@@ -121,6 +121,10 @@ std::string SuggestedSaveName(const FileContext& ctx);
 
 // The save command after its dialog: the writer of save filter `filter`.
 FileCommandResult SaveCommand(FileContext& ctx, const std::filesystem::path& file, int filter);
+// The file the writer of save filter `filter` writes for the name `file`: its own
+// extension in place of the one typed (the inversion file's by `surveyType`); the
+// name itself under a filter without a writer.
+std::filesystem::path SaveCommandTarget(const std::filesystem::path& file, int filter, int surveyType);
 
 // The writer chosen by the extension of `file` (".qkp" and the export extensions).
 FileCommandResult SaveByExtension(FileContext& ctx, const std::filesystem::path& file);

@@ -1,6 +1,10 @@
 #include "platform/file_chooser.h"
 
+#include <system_error>
 #include <utility>
+
+#include "platform/prompt.h"
+#include "platform/ui_language.h"
 
 namespace tarv {
 namespace {
@@ -25,7 +29,170 @@ std::vector<std::string_view> Split(std::string_view s, char sep) {
   }
 }
 
+namespace fs = std::filesystem;
+
+char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+std::string LowerAscii(std::string s) {
+  for (char& c : s) c = LowerAscii(c);
+  return s;
+}
+
+// Two names of one file: the same file where both exist (links and relative names
+// included), else the same absolute name.
+bool SameFile(const fs::path& a, const fs::path& b) {
+  if (a.empty() || b.empty()) return false;
+  std::error_code ec;
+  if (fs::equivalent(a, b, ec)) return true;
+  std::error_code ea, eb;
+  const fs::path x = fs::absolute(a, ea), y = fs::absolute(b, eb);
+  return !ea && !eb && x.lexically_normal() == y.lexically_normal();
+}
+
+const FileFilter* ChosenFilter(const std::vector<FileFilter>& filters, int filterIndex) {
+  if (filterIndex < 1 || static_cast<std::size_t>(filterIndex) > filters.size()) return nullptr;
+  return &filters[static_cast<std::size_t>(filterIndex - 1)];
+}
+
+bool Takes(const FileFilter& f, const std::string& extension) {
+  for (const std::string& p : f.Patterns) {
+    if (p == "*" || p == "*.*") return true;
+    if (p.size() > 1 && p[0] == '*' && LowerAscii(p.substr(1)) == extension) return true;
+  }
+  return false;
+}
+
+// The filter's description without the patterns it may repeat in brackets.
+std::string KindName(const FileDialogRequest& request, int filterIndex) {
+  const std::vector<FileFilter> filters = ParseFileFilter(request.Filter);
+  const FileFilter* f = ChosenFilter(filters, filterIndex);
+  if (f == nullptr) return {};
+  std::string_view name = f->Description;
+  if (const std::size_t open = name.find_last_of("[("); open != std::string_view::npos && open > 0 &&
+      name.find("*.", open) != std::string_view::npos)
+    name = name.substr(0, open);
+  return std::string(TrimBlanks(name));
+}
+
+SurveyFilesSource*& LatestSource() {
+  static SurveyFilesSource* latest = nullptr;
+  return latest;
+}
+
 }  // namespace
+
+SurveyFilesSource::SurveyFilesSource(std::function<SurveyFiles()> files)
+    : files_(std::move(files)), before_(LatestSource()) {
+  LatestSource() = this;
+}
+
+SurveyFilesSource::~SurveyFilesSource() {
+  // A source made later and still living stays the one asked; this one leaves the chain.
+  for (SurveyFilesSource** at = &LatestSource(); *at != nullptr; at = &(*at)->before_) {
+    if (*at == this) {
+      *at = before_;
+      break;
+    }
+  }
+}
+
+SurveyFiles CurrentSurveyFiles() {
+  const SurveyFilesSource* source = LatestSource();
+  return source != nullptr && source->files_ ? source->files_() : SurveyFiles{};
+}
+
+bool FilterTakes(std::string_view filter, const std::string& file, int filterIndex) {
+  const std::vector<FileFilter> filters = ParseFileFilter(filter);
+  const std::string extension = LowerAscii(fs::path(file).extension().string());
+  if (filterIndex == 0) {
+    for (const FileFilter& f : filters)
+      if (Takes(f, extension)) return true;
+    return filters.empty();
+  }
+  const FileFilter* f = ChosenFilter(filters, filterIndex);
+  // No kind named: nothing to tell the file by.
+  return f == nullptr || Takes(*f, extension);
+}
+
+std::string SaveWrittenFile(const FileDialogRequest& request, const std::string& chosen, int filterIndex) {
+  return request.Writes.File ? request.Writes.File(chosen, filterIndex) : chosen;
+}
+
+ReplaceReason SaveReplaceReason(const FileDialogRequest& request, const std::string& written, int filterIndex,
+                                const SurveyFiles& files) {
+  std::error_code ec;
+  // A folder in the way is the writer's failure to report; nothing is replaced.
+  if (written.empty() || !fs::is_regular_file(written, ec)) return ReplaceReason::None;
+  const bool project = request.Writes.ProjectFilter != 0 && filterIndex == request.Writes.ProjectFilter;
+  if (SameFile(written, files.project)) return project ? ReplaceReason::None : ReplaceReason::Project;
+  if (SameFile(written, files.readFrom)) return ReplaceReason::SurveyData;
+  const bool holds = request.Writes.Holds ? request.Writes.Holds(written, filterIndex)
+                                          : FilterTakes(request.Filter, written, filterIndex);
+  return holds ? ReplaceReason::None : ReplaceReason::OtherKind;
+}
+
+std::string SaveReplaceQuestion(ReplaceReason reason, const std::string& written, const FileDialogRequest& request,
+                                int filterIndex) {
+  const std::string kind = KindName(request, filterIndex);
+  const std::string saved = kind.empty() ? std::string() : " (" + kind + ")";
+  std::string text = written + "\n";
+  switch (reason) {
+    case ReplaceReason::SurveyData:
+      text += std::string(InUiLanguage("Это файл, из которого прочитаны открытые данные. Сохраняемый файл",
+                                       "This is the file the open survey was read from. The file being saved")) +
+              saved +
+              std::string(InUiLanguage(" заменит его, и прочитанное из него будет потеряно.\nЗаменить его?",
+                                       " would replace it, and what was read from it would be lost.\n"
+                                       "Replace it?"));
+      break;
+    case ReplaceReason::Project:
+      text += std::string(InUiLanguage("Это файл проекта открытых данных. Сохраняемый файл",
+                                       "This is the open survey's project file. The file being saved")) +
+              saved +
+              std::string(InUiLanguage(" заменит его, и проект будет потерян.\nЗаменить его?",
+                                       " would replace it, and the project would be lost.\nReplace it?"));
+      break;
+    case ReplaceReason::OtherKind:
+    case ReplaceReason::None:
+      text += std::string(InUiLanguage("Этот файл уже есть и хранит другое содержимое, чем сохраняемый файл",
+                                       "This file exists already and holds other content than the file being "
+                                       "saved")) +
+              saved + std::string(InUiLanguage(".\nЗаменить его?", ".\nReplace it?"));
+      break;
+  }
+  return text;
+}
+
+std::string OfferedSaveName(const FileDialogRequest& request, const SurveyFiles& files) {
+  if (request.FileName.empty()) return request.FileName;
+  fs::path offered(request.FileName);
+  if (offered.is_relative() && !request.InitialDir.empty()) offered = fs::path(request.InitialDir) / offered;
+  const fs::path written(SaveWrittenFile(request, offered.string(), request.FilterIndex));
+  const bool project = request.Writes.ProjectFilter != 0 && request.FilterIndex == request.Writes.ProjectFilter;
+  std::vector<fs::path> kept{files.readFrom};
+  if (!project) kept.push_back(files.project);
+  for (const fs::path& file : kept) {
+    if (file.empty()) continue;
+    // In a folder the dialog chooses itself, the name alone would name that file.
+    const bool taken = written.is_relative() ? written.filename() == file.filename() : SameFile(written, file);
+    if (taken && !(project && SameFile(file, files.project))) return {};
+  }
+  return request.FileName;
+}
+
+FileDialogResult FileChooser::Execute(const FileDialogRequest& request) {
+  if (request.Kind != FileDialogKind::Save) return Run(request, {});
+  const SurveyFiles files = CurrentSurveyFiles();
+  FileDialogRequest shown = request;
+  shown.FileName = OfferedSaveName(request, files);
+  return Run(shown, [&shown, &files](const std::string& chosen, int filterIndex, Prompt& asker) {
+    const std::string written = SaveWrittenFile(shown, chosen, filterIndex);
+    const ReplaceReason why = SaveReplaceReason(shown, written, filterIndex, files);
+    if (why == ReplaceReason::None) return SaveChoice::Write;
+    return asker.YesNoKeepByDefault(SaveReplaceQuestion(why, written, shown, filterIndex)) ? SaveChoice::WriteAsked
+                                                                                          : SaveChoice::Keep;
+  });
+}
 
 std::vector<FileFilter> ParseFileFilter(std::string_view filter) {
   std::vector<FileFilter> out;
@@ -73,7 +240,7 @@ ScriptedFileChooser& ScriptedFileChooser::AnswerCancel() {
   return *this;
 }
 
-FileDialogResult ScriptedFileChooser::Execute(const FileDialogRequest& request) {
+FileDialogResult ScriptedFileChooser::Run(const FileDialogRequest& request, const SaveCheck& check) {
   requests_.push_back(request);
   const FileDialogEvents& ev = request.Events;
   if (ev.OnShow) ev.OnShow();
@@ -92,6 +259,18 @@ FileDialogResult ScriptedFileChooser::Execute(const FileDialogRequest& request) 
       if (ev.OnTypeChange) ev.OnTypeChange();
     }
     if (ev.OnSelectionChange) ev.OnSelectionChange();
+    if (check && !a.files.empty()) {
+      SaveChoice choice = SaveChoice::Keep;
+      if (prompt_ != nullptr) {
+        choice = check(a.files.front(), result.FilterIndex, *prompt_);
+      } else {
+        // A question nobody can answer: the test did not expect one.
+        ScriptedPrompt silent;
+        choice = check(a.files.front(), result.FilterIndex, silent);
+        if (!silent.asked().empty()) ++unexpected_;
+      }
+      if (choice == SaveChoice::Keep) continue;
+    }
     bool canClose = true;
     if (ev.OnCanClose) ev.OnCanClose(canClose);
     if (canClose) {

@@ -4,12 +4,15 @@
 // lives in the Qt layer.
 #include <cstdint>
 #include <deque>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace tarv {
+
+class Prompt;
 
 // The open-dialog options as forms store them.
 enum TOpenOption {
@@ -62,6 +65,22 @@ struct FileDialogEvents {
 
 enum class FileDialogKind { Open, Save };
 
+// What a save writes, for the rule every save dialog keeps: it offers no name whose
+// file is one of the open survey's files (SurveyFiles) that it would replace with
+// something else, and before it replaces one of them, or a file that holds another
+// kind of content than it writes, the user is asked (No keeps the dialog open).
+struct SaveWrites {
+  // The file written for the name chosen under filter `filterIndex` (the save's own
+  // extension in place of the one typed); empty: the name chosen.
+  std::function<std::string(const std::string& chosen, int filterIndex)> File;
+  // The filter under which the save writes the survey's project, which it may offer
+  // and replace as its own; 0: none.
+  int ProjectFilter = 0;
+  // Whether the existing `file` holds what the save writes under `filterIndex`;
+  // empty: its extension is one of that filter's patterns.
+  std::function<bool(const std::string& file, int filterIndex)> Holds;
+};
+
 // Texts are UTF-8. Filter is "description|patterns|description|patterns...",
 // patterns separated by ";"; FilterIndex counts from 1.
 struct FileDialogRequest {
@@ -74,6 +93,7 @@ struct FileDialogRequest {
   std::string DefaultExt;
   TOpenOptions Options = OpenOptions({ofHideReadOnly});
   FileDialogEvents Events;
+  SaveWrites Writes;  // saves only
 };
 
 struct FileDialogResult {
@@ -83,11 +103,72 @@ struct FileDialogResult {
   int FilterIndex = 1;
 };
 
+// The files the open survey came from: the file it was read from (of any format)
+// and the project file it is kept in. No save of another kind offers them or
+// replaces them unasked.
+struct SurveyFiles {
+  std::filesystem::path readFrom;
+  std::filesystem::path project;
+};
+
+// The main window names them while it lives: each save asks `files` when it runs.
+// The source made last is the one asked; when it goes, the one before it again.
+class SurveyFilesSource {
+ public:
+  explicit SurveyFilesSource(std::function<SurveyFiles()> files);
+  ~SurveyFilesSource();
+  SurveyFilesSource(const SurveyFilesSource&) = delete;
+  SurveyFilesSource& operator=(const SurveyFilesSource&) = delete;
+
+ private:
+  std::function<SurveyFiles()> files_;
+  SurveyFilesSource* before_;
+  friend SurveyFiles CurrentSurveyFiles();
+};
+// None while no source lives.
+SurveyFiles CurrentSurveyFiles();
+
+// Why a save asks before it writes over an existing file.
+enum class ReplaceReason {
+  None,       // a new file, one that holds what the save writes, or the project re-saved
+  SurveyData, // the file the open survey was read from
+  Project,    // the open survey's project file
+  OtherKind,  // a file that holds another kind of content
+};
+
+// The file a save writes for the name `chosen` under `filterIndex`.
+std::string SaveWrittenFile(const FileDialogRequest& request, const std::string& chosen, int filterIndex);
+// Why the save `request` must ask before it writes `written` under `filterIndex`.
+ReplaceReason SaveReplaceReason(const FileDialogRequest& request, const std::string& written, int filterIndex,
+                                const SurveyFiles& files);
+// The question for `reason`, in the current language: the file, what it is, the
+// kind the save writes (the filter's description).
+std::string SaveReplaceQuestion(ReplaceReason reason, const std::string& written, const FileDialogRequest& request,
+                                int filterIndex);
+// The name the save dialog offers: the request's, or none when the file the save
+// would write for it is one of `files` that the save may not replace. A name
+// without a folder in a dialog without one is taken for any folder's file.
+std::string OfferedSaveName(const FileDialogRequest& request, const SurveyFiles& files);
+
+// What a save dialog does with a choice the user confirms.
+enum class SaveChoice {
+  Write,       // nothing to ask: the dialog closes on it, asking its own question if any
+  WriteAsked,  // the user has said Yes to replacing the file: no second question
+  Keep,        // the user said No: the dialog stays open for another choice
+};
+
 class FileChooser {
  public:
   virtual ~FileChooser() = default;
-  // Runs the dialog modally.
-  virtual FileDialogResult Execute(const FileDialogRequest& request) = 0;
+  // Runs the dialog modally. A save keeps the rule of SaveWrites against the files
+  // CurrentSurveyFiles names.
+  FileDialogResult Execute(const FileDialogRequest& request);
+
+ protected:
+  using SaveCheck = std::function<SaveChoice(const std::string& chosen, int filterIndex, Prompt& asker)>;
+  // The dialog itself. `check` (saves only, else empty) is called with each choice
+  // the user confirms, before the dialog closes on it; it asks through `asker`.
+  virtual FileDialogResult Run(const FileDialogRequest& request, const SaveCheck& check) = 0;
 };
 
 struct FileFilter {
@@ -104,21 +185,33 @@ std::vector<FileFilter> ParseFileFilter(std::string_view filter);
 std::string NameFilter(const FileFilter& filter);
 std::vector<std::string> NameFilters(std::string_view filter);
 
-// A chooser that answers from a script and records the requests. Each answer is a
-// choice or a cancel; a choice that OnCanClose refuses is passed over for the next
-// answer, as the user would choose again. Running out of answers is a test error,
-// reported through `unexpected`, and cancels.
+// Whether `file`'s extension is one of the patterns of the pair `filterIndex` of
+// `filter` (0: of any pair); a pair of every file takes every file, and so does a
+// filter without that pair.
+bool FilterTakes(std::string_view filter, const std::string& file, int filterIndex);
+
+// A chooser that answers from a script and records the requests as shown. Each
+// answer is a choice or a cancel; a choice that a save's question or OnCanClose
+// refuses is passed over for the next answer, as the user would choose again. A
+// save's questions go to `SetPrompt`'s prompt. Running out of answers, or a question
+// without a prompt, is a test error, reported through `unexpected`, and cancels (the
+// question: No).
 class ScriptedFileChooser : public FileChooser {
  public:
   ScriptedFileChooser& AnswerFile(std::string file, int filterIndex = 0);
   ScriptedFileChooser& AnswerFiles(std::vector<std::string> files, int filterIndex = 0);
   ScriptedFileChooser& AnswerCancel();
-
-  FileDialogResult Execute(const FileDialogRequest& request) override;
+  ScriptedFileChooser& SetPrompt(Prompt* prompt) {
+    prompt_ = prompt;
+    return *this;
+  }
 
   const std::vector<FileDialogRequest>& requests() const { return requests_; }
   int unexpected() const { return unexpected_; }
   bool AllAnswersUsed() const { return answers_.empty(); }
+
+ protected:
+  FileDialogResult Run(const FileDialogRequest& request, const SaveCheck& check) override;
 
  private:
   struct Answer {
@@ -129,6 +222,7 @@ class ScriptedFileChooser : public FileChooser {
   std::deque<Answer> answers_;
   std::vector<FileDialogRequest> requests_;
   int unexpected_ = 0;
+  Prompt* prompt_ = nullptr;
 };
 
 }  // namespace tarv

@@ -572,4 +572,11 @@ Status ScratchFileWriter::Commit() {
   return status_;
 }
 
+std::filesystem::path WholePath(const std::filesystem::path& path) {
+  if (path.empty()) return path;
+  std::error_code ec;
+  const std::filesystem::path whole = std::filesystem::absolute(path, ec);
+  return ec ? path : whole.lexically_normal();
+}
+
 }  // namespace tarv

@@ -72,6 +72,10 @@ inline constexpr std::size_t kReadHeadBytes = 256 * 1024;
 [[nodiscard]] bool ReadFileHead(const std::filesystem::path& path, std::size_t maxBytes, std::string& bytes,
                                 FileAction& action, int& error);
 
+// The file's whole name: a relative one taken from the folder the program runs in,
+// "." and ".." parts resolved by name; the name itself when that folder is gone.
+std::filesystem::path WholePath(const std::filesystem::path& path);
+
 // Ok when `path` (links followed) does not exist or may be replaced by a writer;
 // otherwise the failure a writer would report ("Cannot write file ...", in the
 // program's language).

@@ -852,6 +852,159 @@ TEST_F(FileCommandsTest, SaveFiltersCallTheirWriters) {
   }
 }
 
+// No save of the main window replaces the file the open survey was read from unasked,
+// nor offers it as its name: each save, given that file's name (or the name its
+// writer turns into it), asks whether to replace it, saying what the file is, and No
+// keeps the dialog open and the file as it was. The project's own saves re-save the
+// open project without a question, and a data file read is never theirs to write.
+TEST_F(FileCommandsTest, NoSaveReplacesTheSurveysFilesUnasked) {
+  SurveyModel& m = form_->model();
+  m.Electrodes = testing::Line(12, 5);
+  m.Profiles = {testing::ProfileFrom(m.Electrodes, 0)};
+  m.Profiles[0].electrodes.clear();
+  for (int k = 0; k < 12; ++k) m.Profiles[0].electrodes.push_back(k);
+  for (auto q : {testing::Quad(-1, 0, 1, 2), testing::Quad(-1, 0, 2, 3), testing::Quad(0, 1, 3, 4),
+                 testing::Quad(0, 2, 4, 5), testing::Quad(1, 2, 5, 6)}) {
+    q[col::Rho] = 100;
+    q[col::UI] = 2;
+    m.Measurements.push_back(q);
+  }
+  chooser_.SetPrompt(prompt_);
+  const std::function<void()> mainSave = [this] { cmd().SpeedButton2Click(); };
+  const std::function<void()> ip2d = [this] { cmd().TarvIP2d1Click(); };
+  const std::function<void()> ip1d = [this] {
+    TForm5& f = cmd().form5();
+    f.pages()->setCurrentIndex(2);  // dipole-dipole, every AB length
+    auto* lengths = f.findChild<QComboBox*>("ComboBox2");
+    lengths->setCurrentIndex(lengths->count() - 1);
+    f.ComboBox2Change();
+    f.SaveIP1dFile();
+  };
+  const std::function<void()> beforeClose = [this] {
+    form_->model().Measurements[0][col::UI] = 3;  // a change to keep
+    prompt_->AnswerChoice(Prompt::Answer::Yes);   // save it
+    EXPECT_TRUE(form_->AskToKeepChanges());
+  };
+  struct Case {
+    const char* name;
+    const char* readFrom;  // the survey's file
+    bool project;          // it is the survey's project too
+    const char* typed;     // the name chosen
+    int filter;
+    const std::function<void()>& save;
+    bool asks;
+  };
+  // The question before a close first: no project is saved yet, so it asks for a name.
+  const Case cases[] = {
+      {"project before a close, after a data file", "field.dat", false, "field.dat", 1, beforeClose, false},
+      {"project over the open project", "field.qkp", true, "field.txt", 1, mainSave, false},
+      {"Tarv file", "field.q2d", false, "field.txt", 2, mainSave, true},
+      {"COM64 protocol", "field.swi", false, "field.txt", 3, mainSave, true},
+      {"Brelvane protocol", "field.txt", false, "field.dat", 4, mainSave, true},
+      {"Res2dInv file", "field.dat", false, "field.qkp", 5, mainSave, true},
+      {"TarvIP2d file", "field.ip2", false, "field.ip2", 1, ip2d, true},
+      {"TarvIP2d file over the open project", "field.qkp", true, "field.qkp", 1, ip2d, true},
+      {"TarvIP1d file", "field.qlf", false, "field.txt", 1, ip1d, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::create_directories(dir_.path() / "survey");
+    const fs::path file = dir_.Write(std::string("survey/") + c.readFrom, "the survey's data");
+    const SurveyFilesSource source([&] { return SurveyFiles{file, c.project ? file : fs::path()}; });
+    const std::size_t asked = prompt_->asked().size();
+    const fs::path typed = file.parent_path() / c.typed;
+    chooser_.AnswerFile(typed.string(), c.filter);
+    if (c.asks) {
+      prompt_->AnswerNo();
+      chooser_.AnswerCancel();
+    }
+    c.save();
+    EXPECT_TRUE(chooser_.AllAnswersUsed());
+    EXPECT_EQ(chooser_.unexpected(), 0);
+    EXPECT_NE(fs::path(chooser_.requests().back().FileName).filename(), file.filename());
+    if (c.asks) {
+      ASSERT_EQ(prompt_->asked().size(), asked + 1);
+      const ScriptedPrompt::Asked& q = prompt_->asked().back();
+      EXPECT_TRUE(q.noByDefault);
+      EXPECT_EQ(q.text.find(file.string() + "\n" + (c.project ? "Это файл проекта" : "Это файл, из которого")), 0u)
+          << q.text;
+      EXPECT_EQ(Slurp(file), "the survey's data");
+    } else {
+      EXPECT_NE(Slurp(file.parent_path() / "field.qkp"), "the survey's data") << "the project written";
+      if (!c.project) EXPECT_EQ(Slurp(file), "the survey's data");
+      for (std::size_t i = asked; i < prompt_->asked().size(); ++i)
+        EXPECT_EQ(prompt_->asked()[i].kind, ScriptedPrompt::Kind::YesNoCancel) << prompt_->asked()[i].text;
+    }
+    fs::remove_all(dir_.path() / "survey");
+  }
+  EXPECT_TRUE(prompt_->unexpected().empty()) << ::testing::PrintToString(prompt_->unexpected());
+}
+
+// The files every save keeps are the window's: the file opened last, by its whole
+// name, and the project it was opened from or saved to.
+TEST_F(FileCommandsTest, TheSurveysFilesAreTheFileReadAndItsProject) {
+  EXPECT_EQ(CurrentSurveyFiles().readFrom, fs::path());
+  const fs::path dat = dir_.Write("line.dat", Slurp(Fixture("survey_general.dat")));
+  Open(dat, 5);
+  ASSERT_FALSE(form_->model().Measurements.empty()) << ::testing::PrintToString(Messages());
+  EXPECT_EQ(CurrentSurveyFiles().readFrom, dat);
+  EXPECT_EQ(CurrentSurveyFiles().project, fs::path());
+  // The project's save offers the data file's name as a project, never the data file.
+  chooser_.AnswerCancel();
+  cmd().SpeedButton2Click();
+  EXPECT_EQ(chooser_.requests().back().FileName, "line.qkp");
+  const fs::path project = SaveProjectAs("line.qkp");
+  EXPECT_EQ(CurrentSurveyFiles().readFrom, dat);
+  EXPECT_EQ(CurrentSurveyFiles().project, project);
+  Open(project, 1);
+  EXPECT_EQ(CurrentSurveyFiles().readFrom, project);
+  EXPECT_EQ(CurrentSurveyFiles().project, project);
+  form_.reset();
+  EXPECT_EQ(CurrentSurveyFiles().readFrom, fs::path());
+}
+
+// A project named on the command line relative to the folder the program started in
+// is kept in the recent files by its whole name; an entry an older run kept by its
+// bare name is not looked for in the folder the program runs in now, and one whose
+// file is gone is said to be so: the survey shown stays either way.
+TEST_F(FileCommandsTest, RecentFilesKeepTheWholeNameAndABareOneIsNotOpened) {
+  Survey(24, 0, 5);
+  SaveProjectAs("line.qkp");
+  const fs::path elsewhere = dir_.path() / "elsewhere";
+  fs::create_directories(elsewhere);
+  fs::copy_file(Fixture("survey.qkp"), elsewhere / "line.qkp");
+  const fs::path started = fs::current_path();
+  fs::current_path(work_);
+  Start();
+  form_->StartUp({"line.qkp"});
+  form_->Timer1Timer();
+  fs::current_path(elsewhere);
+  ASSERT_EQ(form_->model().Measurements.size(), 5u) << ::testing::PrintToString(Messages());
+  EXPECT_EQ(RecentEntries(form_->recentFiles()), std::vector<std::string>{(work_ / "line.qkp").string()});
+  EXPECT_EQ(CurrentSurveyFiles().readFrom, work_ / "line.qkp");
+  const std::string caption = form_->windowTitle().toStdString();
+  for (const bool english : {false, true}) {
+    testing::MessageLanguageScope language(english ? kLanguageEnglish : kLanguageRussian);
+    const std::size_t shown = Messages().size();
+    form_->FileMenuOpens1Action("line.qkp");
+    ASSERT_EQ(Messages().size(), shown + 1);
+    EXPECT_EQ(Messages().back(),
+              english ? "The file \"line.qkp\" was kept in the recent files without its folder, so where it lies is "
+                        "not known. Open it with File → Open."
+                      : "Файл «line.qkp» записан в список последних файлов без папки, и где он лежит, неизвестно. "
+                        "Откройте его командой «Файл» → «Открыть».");
+    EXPECT_EQ(form_->model().Measurements.size(), 5u);
+    EXPECT_EQ(form_->windowTitle().toStdString(), caption);
+  }
+  fs::remove(work_ / "line.qkp");
+  const std::size_t shown = Messages().size();
+  form_->FileMenuOpens1Action((work_ / "line.qkp").string());
+  EXPECT_EQ(Messages().size(), shown + 1);
+  EXPECT_NE(Messages().back().find("line.qkp"), std::string::npos) << Messages().back();
+  EXPECT_EQ(form_->model().Measurements.size(), 5u);
+  fs::current_path(started);
+}
+
 // Every writer of the save dialog refuses a file the user made read-only, and it
 // stays as it was (also for root, who passes the system's own checks).
 TEST_F(FileCommandsTest, SavingOverAReadOnlyFileIsRefusedAndTheFileKept) {

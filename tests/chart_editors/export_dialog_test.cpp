@@ -24,6 +24,7 @@
 #include "chart_editors/chart_mail.h"
 #include "chart_editors/export_formats.h"
 #include "editor_fixtures.h"
+#include "platform/file_io.h"
 #include "platform/qt/radio_group.h"
 #include "support/qt_fixtures.h"
 
@@ -311,6 +312,51 @@ TEST_F(ExportDialog, NativeSaveWritesVuzAndAsksBeforeReplacingIt) {
   EXPECT_EQ(ExportFileBytes(Path("x.vuz")), std::string("\x60\x30\x57\x01", 4) + "DATA");
   QTest::mouseClick(&C<QPushButton>("BSave"), Qt::LeftButton);
   EXPECT_EQ(ExportFileBytes(Path("x.vuz")), std::string("\x60\x30\x57\x01", 4));
+}
+
+// Each of the dialog's saves keeps the file the open survey was read from, and asks
+// before a picture replaces a file of another kind: the file it would write (the
+// native save puts ".vuz" in place of the extension typed) is asked about, No keeps
+// the dialog open and the file as it was.
+TEST_F(ExportDialog, NoSaveReplacesTheSurveysFileOrAnotherKindUnasked) {
+  Show();
+  files.SetPrompt(&prompt);
+  struct Case {
+    const char* name;
+    int page;
+    const char* readFrom;  // the survey's file, "" for none
+    const char* typed;
+    const char* written;
+  };
+  const Case cases[] = {
+      {"picture over the survey's file", 0, "s.dat", "s.dat", "s.dat"},
+      {"picture over another kind", 0, "", "notes.txt", "notes.txt"},
+      {"native file over the survey's file", 1, "s.vuz", "s.txt", "s.vuz"},
+      {"data over the survey's file", 2, "s.txt", "s.txt", "s.txt"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string written = Path(c.written);
+    ASSERT_TRUE(WriteFileAtomic(written, "the survey's data").ok());
+    const std::string readFrom = *c.readFrom ? Path(c.readFrom) : std::string();
+    const SurveyFilesSource source([&] { return SurveyFiles{readFrom, {}}; });
+    Page(c.page);
+    const std::size_t asked = prompt.asked().size();
+    files.AnswerFile(Path(c.typed)).AnswerCancel();
+    prompt.AnswerNo();
+    QTest::mouseClick(&C<QPushButton>("BSave"), Qt::LeftButton);
+    ASSERT_EQ(prompt.asked().size(), asked + 1);
+    EXPECT_EQ(prompt.asked().back().text.rfind(written + "\n", 0), 0u) << prompt.asked().back().text;
+    EXPECT_EQ(ExportFileBytes(written), "the survey's data");
+    EXPECT_TRUE(files.AllAnswersUsed());
+  }
+  // A picture of another format replaces an earlier picture unasked (the typed
+  // extension picks the format).
+  ASSERT_TRUE(WriteFileAtomic(Path("p.bmp"), "an earlier picture").ok());
+  Page(0);
+  files.AnswerFile(Path("p.bmp"));
+  QTest::mouseClick(&C<QPushButton>("BSave"), Qt::LeftButton);
+  EXPECT_EQ(ExportFileBytes(Path("p.bmp")).substr(0, 2), "BM");
 }
 
 TEST_F(ExportDialog, FileSizeFollowsTheNativeChoices) {

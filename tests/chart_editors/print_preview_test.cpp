@@ -26,6 +26,7 @@
 #include "chart/core/panel_layout.h"
 #include "editor_fixtures.h"
 #include "platform/file_chooser.h"
+#include "platform/file_io.h"
 #include "platform/qt/radio_group.h"
 #include "platform/scope_guard.h"
 #include "platform/ui_language.h"
@@ -217,14 +218,20 @@ TEST_F(PrintPreviewForm, PrintPrintsTheSectionAndAFailureIsShownWithTheCursorBac
 
 // Qt's own printer: whatever is installed, a PDF file is offered last and prints
 // the section on a paper page, in its own proportions; a cancelled file choice
-// prints nothing.
+// prints nothing, and the file the survey was read from is not printed over
+// unasked (No keeps the dialog open).
 TEST_F(PrintPreviewForm, QtsPrinterOffersAPdfFileAndPrintsThePageAsOnPaper) {
   SetPrinterService(nullptr);
   const Finally back([&] { SetPrinterService(&printer); });
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
   const std::string pdf = (dir.path() + "/section.pdf").toStdString();
-  files.AnswerCancel().AnswerFile(pdf);
+  const std::string survey = (dir.path() + "/section.dat").toStdString();
+  ASSERT_TRUE(WriteFileAtomic(survey, "the survey's data").ok());
+  const SurveyFilesSource source([&] { return SurveyFiles{survey, {}}; });
+  files.SetPrompt(&prompt);
+  prompt.AnswerNo();
+  files.AnswerFile(survey).AnswerCancel().AnswerFile(pdf);
   Open([&](QDialog& d) {
     auto& printers = Control<QComboBox>(d, "CBPrinters");
     ASSERT_GE(printers.count(), 1);
@@ -245,6 +252,11 @@ TEST_F(PrintPreviewForm, QtsPrinterOffersAPdfFileAndPrintsThePageAsOnPaper) {
     Control<QPushButton>(d, "BPrint").click();
   });
   EXPECT_TRUE(files.AllAnswersUsed());
+  ASSERT_EQ(prompt.asked().size(), 1u);
+  EXPECT_EQ(prompt.asked()[0].text.rfind(survey + "\n", 0), 0u) << prompt.asked()[0].text;
+  std::string kept;
+  ASSERT_TRUE(ReadWholeFile(survey, kept).ok());
+  EXPECT_EQ(kept, "the survey's data");
   ASSERT_EQ(files.requests().size(), 2u);
   EXPECT_EQ(files.requests()[0].Kind, FileDialogKind::Save);
   EXPECT_NE(files.requests()[0].Filter.find("*.pdf"), std::string::npos);

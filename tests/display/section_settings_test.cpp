@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/file_io.h"
+#include "platform/long_real.h"
 #include "test_support.h"
 
 namespace tarv {
@@ -182,6 +184,86 @@ TEST(SectionXyz, FailedWriteIsReportedAndKeepsTheOldFile) {
   std::filesystem::create_directory(folder);
   EXPECT_FALSE(WriteSectionXyz(folder, s).ok());
   EXPECT_TRUE(std::filesystem::is_directory(folder));
+}
+
+// A node moved off a level for the bands keeps its value in the file: on linear and
+// logarithmic scales of several level counts, the nodes set on the levels come back
+// as set, to the last digit the form holds, after builds that moved them once and
+// again.
+TEST(SectionXyz, NodesOnALevelAreWrittenWithTheirOwnValues) {
+  constexpr int kNodes = 25;
+  for (const bool log : {false, true}) {
+    for (const int count : {2, 7, 15, 40}) {
+      SCOPED_TRACE(std::string(log ? "log, " : "linear, ") + std::to_string(count) + " levels");
+      const auto build = [&](const std::vector<double>& values) {
+        auto s = std::make_unique<PseudoSectionData>(nullptr, NoColorFile());
+        for (int i = 0; i < kNodes; ++i) s->AddNode(false, (i % 5) * 10.0 + (i / 5) % 2, (i / 5) * 5.0, values[i]);
+        s->FLevelCount = count;
+        s->FLogScale = log;
+        s->Rebuild(true);
+        s->BuildColorLevels();
+        return s;
+      };
+      std::vector<double> values(kNodes);
+      for (int i = 0; i < kNodes; ++i) values[i] = 1.2 + (9.8 - 1.2) * i / (kNodes - 1);
+      const auto first = build(values);
+      ASSERT_EQ(first->FLevels.size(), static_cast<std::size_t>(count));
+      // The nodes between the two ends, which keep the scale, take the levels.
+      for (int i = 1; i + 1 < kNodes; ++i) values[i] = first->FLevels[static_cast<std::size_t>(i - 1) % count];
+      const auto s = build(values);
+      ASSERT_EQ(s->FLevels, first->FLevels);
+      std::string expected = "X -Y  Z\r\n";
+      int moved = 0;
+      for (int i = 0; i < kNodes; ++i) {
+        const dVertex3d& n = s->FNodes[static_cast<std::size_t>(i + 1)];
+        moved += n.z != values[i];
+        AppendLongReal(expected, n.x0);
+        expected += ' ';
+        AppendLongReal(expected, -n.y0);
+        expected += ' ';
+        AppendLongReal(expected, values[i]);
+        expected += "\r\n";
+      }
+      EXPECT_EQ(moved, kNodes - 2);  // drawn off the levels
+      EXPECT_EQ(SectionXyzText(*s), expected);
+      s->FLogScale = !log;
+      s->BuildColorLevels();
+      s->FLogScale = log;
+      s->BuildColorLevels();
+      EXPECT_EQ(SectionXyzText(*s), expected);
+      // A moved node given another value since (a merge) writes that one.
+      s->FNodes[2].z = 4.25;
+      std::string line;
+      AppendLongReal(line, 4.25);
+      EXPECT_NE(SectionXyzText(*s).find(line + "\r\n"), std::string::npos);
+    }
+  }
+}
+
+TEST(SectionXyz, AFileHoldsNodesWhenItBeginsWithTheHeader) {
+  TempDir dir;
+  PseudoSectionData s(nullptr, NoColorFile());
+  s.AddNode(false, 1, 2, 3);
+  ASSERT_TRUE(WriteSectionXyz(dir.path() / "nodes.dat", s).ok());
+  EXPECT_TRUE(HoldsSectionXyz(dir.path() / "nodes.dat"));
+  const struct {
+    const char* bytes;
+    bool holds;
+  } cases[] = {
+      {"X -Y  Z\r\n", true},
+      {"X -Y  Z\n 1 2 3\n", true},
+      {"X -Y  Z", true},
+      {"X -Y  Zed\r\n", false},
+      {"Seven readings\r\n2.5\r\n7\r\n", false},
+      {"X -Y", false},
+      {"", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.bytes);
+    EXPECT_EQ(HoldsSectionXyz(dir.Write("f.dat", c.bytes)), c.holds);
+  }
+  EXPECT_FALSE(HoldsSectionXyz(dir.path() / "missing.dat"));
+  EXPECT_FALSE(HoldsSectionXyz(dir.path()));
 }
 
 // --- Mouse -------------------------------------------------------------------------

@@ -2,7 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "platform/color_chooser.h"
+#include "platform/prompt.h"
+#include "platform/ui_language.h"
+#include "support/language_guard.h"
+#include "support/temp_dir.h"
 
 namespace tarv {
 namespace {
@@ -139,6 +145,270 @@ TEST(ScriptedColorChooser, AnswersRecordsAndChangesCustomColours) {
   ASSERT_EQ(chooser.asked().size(), 3u);
   EXPECT_EQ(chooser.asked()[0].color, clBtnFace);
   EXPECT_EQ(chooser.asked()[1].color, clGreen);
+}
+
+
+// --- The rule every save keeps -------------------------------------------------------
+
+namespace fs = std::filesystem;
+
+// A save of node files into ".dat" (the writer's extension in place of the one
+// typed), or the main window's save: the project under filter 1, a data file under 2.
+FileDialogRequest NodeFileSave() {
+  FileDialogRequest r;
+  r.Kind = FileDialogKind::Save;
+  r.Filter = "XYZ files [*.dat]|*.dat";
+  r.Writes.File = [](const std::string& chosen, int) { return fs::path(chosen).replace_extension(".dat").string(); };
+  return r;
+}
+
+FileDialogRequest ProjectOrDataSave() {
+  FileDialogRequest r;
+  r.Kind = FileDialogKind::Save;
+  r.Filter = "Project file|*.qkp|Data file|*.dat";
+  r.Writes.File = [](const std::string& chosen, int filter) {
+    return fs::path(chosen).replace_extension(filter == 1 ? ".qkp" : ".dat").string();
+  };
+  r.Writes.ProjectFilter = 1;
+  return r;
+}
+
+// A save that writes the name chosen, of any extension.
+FileDialogRequest AnyFileSave() {
+  FileDialogRequest r;
+  r.Kind = FileDialogKind::Save;
+  r.Filter = "Every file|*.*";
+  return r;
+}
+
+class SaveRule : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    survey = dir.Write("survey.dat", "the survey's data");
+    project = dir.Write("survey.qkp", "the survey's project");
+    other = dir.Write("notes.txt", "notes");
+    nodes = dir.Write("nodes.dat", "X -Y  Z\r\n");
+    fs::create_directory(dir.path() / "folder.dat");
+    fs::create_symlink(survey, dir.path() / "link.dat");
+  }
+  std::string Path(const char* name) const { return (dir.path() / name).string(); }
+
+  testing::TempDir dir;
+  fs::path survey, project, other, nodes;
+};
+
+TEST_F(SaveRule, WhyAFileIsAskedAboutBeforeItIsReplaced) {
+  const FileDialogRequest nodeSave = NodeFileSave();
+  const FileDialogRequest mainSave = ProjectOrDataSave();
+  FileDialogRequest sniffing = NodeFileSave();
+  sniffing.Writes.Holds = [](const std::string& file, int) { return fs::path(file).filename() == "nodes.dat"; };
+  const FileDialogRequest anyFile = AnyFileSave();
+  struct Case {
+    const char* name;
+    const FileDialogRequest& request;
+    std::string chosen;
+    int filter;
+    SurveyFiles files;
+    ReplaceReason why;
+  };
+  const SurveyFiles read{survey, {}};
+  const SurveyFiles opened{project, project};
+  const SurveyFiles both{survey, project};
+  const Case cases[] = {
+      {"a new file", nodeSave, Path("new.dat"), 1, both, ReplaceReason::None},
+      {"a file of the kind written", nodeSave, Path("nodes.dat"), 1, both, ReplaceReason::None},
+      {"the survey's data file", nodeSave, Path("survey.dat"), 1, read, ReplaceReason::SurveyData},
+      {"the survey's data file, another extension typed", nodeSave, Path("survey.txt"), 1, read,
+       ReplaceReason::SurveyData},
+      {"the survey's data file through a link", nodeSave, Path("link.dat"), 1, read, ReplaceReason::SurveyData},
+      {"the survey's data file by a name with dots", nodeSave, Path("folder.dat/../survey.dat"), 1, read,
+       ReplaceReason::SurveyData},
+      {"a file of another kind", anyFile, other.string(), 1, {}, ReplaceReason::None},
+      {"the open project, saved as another kind", anyFile, project.string(), 1, opened, ReplaceReason::Project},
+      {"the project a data file was saved to", anyFile, project.string(), 1, both, ReplaceReason::Project},
+      {"the open project, saved as the project", mainSave, Path("survey.dat"), 1, opened, ReplaceReason::None},
+      {"the data file read, saved as data", mainSave, Path("survey.qkp"), 2, both, ReplaceReason::SurveyData},
+      {"the project after a data file was read", mainSave, Path("survey"), 1, both, ReplaceReason::None},
+      {"the save's own test of the contents: its kind", sniffing, Path("nodes.dat"), 1, {}, ReplaceReason::None},
+      {"the save's own test of the contents: another kind", sniffing, Path("survey.dat"), 1, {},
+       ReplaceReason::OtherKind},
+      {"a folder in the way: the writer's to report", nodeSave, Path("folder.dat"), 1, both, ReplaceReason::None},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string written = SaveWrittenFile(c.request, c.chosen, c.filter);
+    EXPECT_EQ(SaveReplaceReason(c.request, written, c.filter, c.files), c.why) << written;
+  }
+  // Without a mapping of its own, a save writes the name chosen; by the extension
+  // of the filter chosen a file holds what it writes or not.
+  FileDialogRequest plain;
+  plain.Kind = FileDialogKind::Save;
+  plain.Filter = "Text|*.txt|Pictures|*.svg;*.PNG";
+  EXPECT_EQ(SaveWrittenFile(plain, other.string(), 1), other.string());
+  EXPECT_EQ(SaveReplaceReason(plain, other.string(), 1, {}), ReplaceReason::None);
+  EXPECT_EQ(SaveReplaceReason(plain, other.string(), 2, {}), ReplaceReason::OtherKind);
+  EXPECT_EQ(SaveReplaceReason(plain, survey.string(), 1, {}), ReplaceReason::OtherKind);
+}
+
+TEST(FileFilter, TakesAFileByTheExtensionsOfAPairOrOfAny) {
+  const std::string filter = "Text|*.txt|Pictures|*.svg;*.PNG|Every file|*.*";
+  EXPECT_TRUE(FilterTakes(filter, "/a/b.TXT", 1));
+  EXPECT_FALSE(FilterTakes(filter, "/a/b.png", 1));
+  EXPECT_TRUE(FilterTakes(filter, "/a/b.png", 2));
+  EXPECT_TRUE(FilterTakes(filter, "/a/b", 3));
+  EXPECT_TRUE(FilterTakes("Text|*.txt|Pictures|*.svg", "/a/b.svg", 0));
+  EXPECT_FALSE(FilterTakes("Text|*.txt|Pictures|*.svg", "/a/b.dat", 0));
+  EXPECT_FALSE(FilterTakes("Text|*.txt", "/a/b", 1));
+  // A pair the filter does not have names no kind.
+  EXPECT_TRUE(FilterTakes("Text|*.txt", "/a/b.dat", 4));
+  EXPECT_TRUE(FilterTakes("", "/a/b.dat", 0));
+}
+
+TEST_F(SaveRule, TheNameOfferedIsNoneOfTheSurveysFilesThatTheSaveWouldReplace) {
+  struct Case {
+    const char* name;
+    FileDialogRequest request;
+    std::string fileName;
+    std::string initialDir;
+    int filter;
+    SurveyFiles files;
+    bool offered;
+  };
+  const std::string folder = dir.path().string();
+  const SurveyFiles read{survey, {}};
+  const SurveyFiles opened{project, project};
+  const Case cases[] = {
+      {"the survey's name in its folder", NodeFileSave(), "survey.dat", folder, 1, read, false},
+      {"the survey's name with another extension", NodeFileSave(), "survey.svg", folder, 1, read, false},
+      {"its whole path", NodeFileSave(), survey.string(), "", 1, read, false},
+      {"its name in a folder the dialog chooses", NodeFileSave(), "survey.dat", "", 1, read, false},
+      {"its name in another folder", NodeFileSave(), "survey.dat", (dir.path() / "folder.dat").string(), 1, read,
+       true},
+      {"another name", NodeFileSave(), "line.dat", folder, 1, read, true},
+      {"no name", NodeFileSave(), "", folder, 1, read, true},
+      {"the project by the project's save", ProjectOrDataSave(), "survey.qkp", folder, 1, opened, true},
+      {"the project's name in a folder the dialog chooses", ProjectOrDataSave(), "survey.qkp", "", 1, opened,
+       true},
+      {"the project by a save of another kind", AnyFileSave(), "survey.qkp", folder, 1, opened, false},
+      {"a data file's project after the data file", ProjectOrDataSave(), "survey.dat", folder, 1,
+       SurveyFiles{survey, {}}, true},
+      {"the data file by a data save", ProjectOrDataSave(), "survey.qkp", folder, 2, SurveyFiles{survey, {}}, false},
+      {"nothing opened", NodeFileSave(), "survey.dat", folder, 1, {}, true},
+  };
+  for (Case c : cases) {
+    SCOPED_TRACE(c.name);
+    c.request.FileName = c.fileName;
+    c.request.InitialDir = c.initialDir;
+    c.request.FilterIndex = c.filter;
+    EXPECT_EQ(OfferedSaveName(c.request, c.files), c.offered ? c.fileName : std::string());
+  }
+}
+
+TEST_F(SaveRule, TheDialogAsksWithNoByDefaultAndNoKeepsItOpen) {
+  const SurveyFilesSource source([this] { return SurveyFiles{survey, {}}; });
+  ScriptedPrompt prompt;
+  ScriptedFileChooser chooser;
+  chooser.SetPrompt(&prompt);
+  FileDialogRequest request = NodeFileSave();
+  request.FileName = "survey.dat";
+  request.InitialDir = dir.path().string();
+  EventLog events;
+  request.Events = events.Events();
+
+  // No: the next choice is the user's; a new file asks nothing.
+  chooser.AnswerFile(Path("survey.txt")).AnswerFile(Path("line.txt"));
+  prompt.AnswerNo();
+  FileDialogResult r = chooser.Execute(request);
+  EXPECT_TRUE(r.Accepted);
+  EXPECT_EQ(r.Files, Strings{Path("line.txt")});
+  ASSERT_EQ(prompt.asked().size(), 1u);
+  EXPECT_EQ(prompt.asked()[0].kind, ScriptedPrompt::Kind::YesNo);
+  EXPECT_TRUE(prompt.asked()[0].noByDefault);
+  EXPECT_NE(prompt.asked()[0].text.find(survey.string()), std::string::npos);
+  // Asked before the dialog would close: the refused choice never reached OnCanClose.
+  EXPECT_EQ(events.log, (Strings{"show", "selection", "selection", "canclose", "close"}));
+  // The dialog was shown without the survey's name.
+  EXPECT_EQ(chooser.requests().back().FileName, "");
+
+  // Yes: the file chosen.
+  chooser.AnswerFile(survey.string());
+  prompt.AnswerYes();
+  r = chooser.Execute(request);
+  EXPECT_TRUE(r.Accepted);
+  EXPECT_EQ(r.Files, Strings{survey.string()});
+  EXPECT_EQ(prompt.asked().size(), 2u);
+
+  // An open dialog asks nothing and keeps its name.
+  FileDialogRequest open = request;
+  open.Kind = FileDialogKind::Open;
+  chooser.AnswerFile(survey.string());
+  EXPECT_TRUE(chooser.Execute(open).Accepted);
+  EXPECT_EQ(chooser.requests().back().FileName, "survey.dat");
+  EXPECT_EQ(prompt.asked().size(), 2u);
+  EXPECT_EQ(chooser.unexpected(), 0);
+  EXPECT_TRUE(prompt.unexpected().empty());
+
+  // A question the test gave no prompt for is its error, and the choice is not taken.
+  ScriptedFileChooser unprepared;
+  unprepared.AnswerFile(survey.string());
+  EXPECT_FALSE(unprepared.Execute(request).Accepted);
+  EXPECT_EQ(unprepared.unexpected(), 2);  // the question, then no answer left
+}
+
+TEST(SaveRuleText, TheQuestionSaysWhatTheFileIsAndWhatWouldReplaceIt) {
+  FileDialogRequest r = NodeFileSave();
+  r.Filter = "Файлы XYZ [*.dat]|*.dat";
+  struct Case {
+    int language;
+    ReplaceReason why;
+    const char* text;
+  };
+  const Case cases[] = {
+      {kLanguageRussian, ReplaceReason::SurveyData,
+       "/d/a.dat\nЭто файл, из которого прочитаны открытые данные. Сохраняемый файл (Файлы XYZ) заменит его, и "
+       "прочитанное из него будет потеряно.\nЗаменить его?"},
+      {kLanguageEnglish, ReplaceReason::SurveyData,
+       "/d/a.dat\nThis is the file the open survey was read from. The file being saved (Файлы XYZ) would replace "
+       "it, and what was read from it would be lost.\nReplace it?"},
+      {kLanguageRussian, ReplaceReason::Project,
+       "/d/a.dat\nЭто файл проекта открытых данных. Сохраняемый файл (Файлы XYZ) заменит его, и проект будет "
+       "потерян.\nЗаменить его?"},
+      {kLanguageEnglish, ReplaceReason::Project,
+       "/d/a.dat\nThis is the open survey's project file. The file being saved (Файлы XYZ) would replace it, and "
+       "the project would be lost.\nReplace it?"},
+      {kLanguageRussian, ReplaceReason::OtherKind,
+       "/d/a.dat\nЭтот файл уже есть и хранит другое содержимое, чем сохраняемый файл (Файлы XYZ).\nЗаменить его?"},
+      {kLanguageEnglish, ReplaceReason::OtherKind,
+       "/d/a.dat\nThis file exists already and holds other content than the file being saved (Файлы XYZ).\n"
+       "Replace it?"},
+  };
+  for (const Case& c : cases) {
+    testing::MessageLanguageScope language(c.language);
+    EXPECT_EQ(SaveReplaceQuestion(c.why, "/d/a.dat", r, 1), c.text);
+  }
+  // A filter without a description of the kind leaves the brackets out.
+  testing::MessageLanguageScope english(kLanguageEnglish);
+  r.Filter = "|*.dat";
+  EXPECT_EQ(SaveReplaceQuestion(ReplaceReason::OtherKind, "/d/a.dat", r, 1),
+            "/d/a.dat\nThis file exists already and holds other content than the file being saved.\nReplace it?");
+}
+
+TEST(SurveyFilesSource, TheLatestLivingSourceIsAsked) {
+  EXPECT_TRUE(CurrentSurveyFiles().readFrom.empty());
+  {
+    const SurveyFilesSource first([] { return SurveyFiles{"/a.dat", {}}; });
+    EXPECT_EQ(CurrentSurveyFiles().readFrom, "/a.dat");
+    auto second = std::make_unique<SurveyFilesSource>([] { return SurveyFiles{"/b.dat", "/b.qkp"}; });
+    EXPECT_EQ(CurrentSurveyFiles().project, "/b.qkp");
+    {
+      const SurveyFilesSource third([] { return SurveyFiles{"/c.dat", {}}; });
+      // The second goes while the third lives: the third stays the one asked.
+      second.reset();
+      EXPECT_EQ(CurrentSurveyFiles().readFrom, "/c.dat");
+    }
+    EXPECT_EQ(CurrentSurveyFiles().readFrom, "/a.dat");
+  }
+  EXPECT_TRUE(CurrentSurveyFiles().readFrom.empty());
 }
 
 }  // namespace

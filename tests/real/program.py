@@ -5,7 +5,7 @@ meets them.
 API (realprog gives it to the cases; add to it, do not rename):
   Program(display, variant=False, language=None, args=(), settings=None,
           folder=None, exe=None, cpus=None, full_config=False, serial_line=False,
-          env=None)
+          env=None, cwd=None)
                                        starts the program; `variant` True runs
                                        tarvprotocol-sgd (VIV-IRO); `language` "ru" or
                                        "en" (written to the settings file as a user's
@@ -29,7 +29,9 @@ API (realprog gives it to the cases; add to it, do not rename):
                                        .serial_line (a SerialLine; in such a
                                        namespace too: serial_line_possible());
                                        `env` a dict of more environment
-                                       variables for it (TMPDIR, ...).
+                                       variables for it (TMPDIR, ...); `cwd` the
+                                       folder it is started in (.work otherwise),
+                                       where a relative `args` path lies.
                                        Context manager: leaving it kills the process.
     .folder, .work (a scratch folder for the case's files), .pid
     The files a user opens and saves (the File menu's way: open_through_menu,
@@ -346,7 +348,7 @@ def full_disk_possible():
 
 class Program:
     def __init__(self, display, variant=False, language=None, args=(), settings=None, folder=None, exe=None,
-                 cpus=None, full_config=False, serial_line=False, env=None):
+                 cpus=None, full_config=False, serial_line=False, env=None, cwd=None):
         self.display = display
         more_env = env or {}
         name = "tarvprotocol-sgd" if variant else "tarvprotocol"
@@ -398,7 +400,7 @@ class Program:
                 far = self.serial_line.far
                 steps.append(lambda: _mount_serial_line(far))
             prepare = (lambda: [step() for step in steps]) if steps else None
-            self.proc = subprocess.Popen([exe] + list(args), env=env, cwd=self.work, stdout=log,
+            self.proc = subprocess.Popen([exe] + list(args), env=env, cwd=cwd or self.work, stdout=log,
                                          stderr=subprocess.STDOUT, start_new_session=True, preexec_fn=prepare)
         self.pid = self.proc.pid
         self._readers = self._listener = None

@@ -162,7 +162,10 @@ class TPseudoSection2d : public chart::TChart {
   SectionMargins Margins() const;
   void ShowSetup();
   void PrintPreview();
+  // `holds`: whether an existing file holds what the save writes (empty: by its
+  // extension).
   void PromptSave(std::string_view title, std::string_view filter, const char* extension,
+                  std::function<bool(const std::string&, int)> holds,
                   bool (TPseudoSection2d::*save)(const std::filesystem::path&));
 
   Prompt* prompt_ = nullptr;

@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QEvent>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFileSystemModel>
 #include <QHeaderView>
 #include <QLocale>
@@ -38,6 +39,31 @@ QtFileChooser::TypeNamer& TypeNamerOfTheProgram() {
 class FileDialog : public QFileDialog {
  public:
   FileDialog(QWidget* parent, const FileDialogEvents& events) : QFileDialog(parent), events_(events) {}
+
+  // A save's choice as the user confirms it, before the toolkit's own question
+  // whether to replace the file: No keeps the dialog open, and a Yes is not asked
+  // for again.
+  std::function<SaveChoice(const QString& chosen)> checkSave;
+
+  void accept() override {
+    const QStringList files = selectedFiles();
+    if (checkSave && !files.isEmpty() && !QFileInfo(files.first()).isDir()) {
+      switch (checkSave(files.first())) {
+        case SaveChoice::Keep:
+          return;
+        case SaveChoice::WriteAsked: {
+          const bool asks = !testOption(QFileDialog::DontConfirmOverwrite);
+          setOption(QFileDialog::DontConfirmOverwrite, true);
+          QFileDialog::accept();
+          setOption(QFileDialog::DontConfirmOverwrite, !asks);
+          return;
+        }
+        case SaveChoice::Write:
+          break;
+      }
+    }
+    QFileDialog::accept();
+  }
 
   void done(int result) override {
     if (result == QDialog::Accepted && events_.OnCanClose) {
@@ -162,7 +188,7 @@ void FitDetailColumns(QTreeView& view) {
 
 void QtFileChooser::SetTypeNamer(TypeNamer namer) { TypeNamerOfTheProgram() = std::move(namer); }
 
-FileDialogResult QtFileChooser::Execute(const FileDialogRequest& request) {
+FileDialogResult QtFileChooser::Run(const FileDialogRequest& request, const SaveCheck& check) {
   const FileDialogEvents& ev = request.Events;
   // The dialog reads the toolkit's store as it is made and writes it as it is
   // destroyed: a store that would hold it is left alone, and the user told once.
@@ -235,6 +261,18 @@ FileDialogResult QtFileChooser::Execute(const FileDialogRequest& request) {
     fit();
     QObject::connect(files, &QFileSystemModel::directoryLoaded, details, fit);
     QObject::connect(details->verticalScrollBar(), &QScrollBar::rangeChanged, details, fit);
+  }
+
+  if (check) {
+    dialog.checkSave = [&](const QString& chosen) {
+      const QString selected = dialog.selectedNameFilter();
+      qsizetype at = filters.indexOf(selected);
+      if (at < 0) at = shown.indexOf(selected.trimmed());
+      const int filterIndex = at >= 0 ? static_cast<int>(at) + 1 : request.FilterIndex;
+      // Asked over the dialog, in the program's language.
+      QtPrompt asker(&dialog);
+      return check(chosen.toStdString(), filterIndex, asker);
+    };
   }
 
   FileDialogResult result;

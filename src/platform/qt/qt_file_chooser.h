@@ -22,7 +22,9 @@ class QtFileChooser : public FileChooser {
   using TypeNamer = std::function<std::string(const std::string& extension, const FileFilter& filter)>;
   static void SetTypeNamer(TypeNamer namer);
 
-  FileDialogResult Execute(const FileDialogRequest& request) override;
+
+ protected:
+  FileDialogResult Run(const FileDialogRequest& request, const SaveCheck& check) override;
 
  private:
   QWidget* parent_;

@@ -368,6 +368,71 @@ TEST_F(Section, SavesAreSaveDialogsAndReportFailures) {
   EXPECT_TRUE(prompt.unexpected().empty());
 }
 
+// The section's saves keep the survey's own file: the name they offer is not it, and
+// a choice that would write over it (the save puts its own extension in place of the
+// one typed) asks first; No keeps the dialog open and the file as it was. A ".dat"
+// file that is not a node file is another kind for the node file; an earlier node
+// file is its own kind and is replaced unasked.
+TEST_F(Section, SavesKeepTheSurveysFileAndAskBeforeReplacingAnotherKind) {
+  testing::TempDir dir;
+  ScriptedFileChooser chooser;
+  chooser.SetPrompt(&prompt);
+  section.SetFileChooser(&chooser);
+  section.Hooks.SurveyName = [] { return std::string("target"); };
+  FillGrid(section);
+  section.RefreshImage();
+  const std::string data = "Seven readings\r\n2.5\r\n7\r\n";
+  const std::filesystem::path target = dir.Write("target.dat", data);
+  const std::filesystem::path picture = dir.Write("target.svg", data);
+  const std::filesystem::path other = dir.Write("other.dat", data);
+  const std::filesystem::path nodes = dir.Write("nodes.dat", "X -Y  Z\r\n");
+  struct Case {
+    const char* name;
+    int item;
+    std::filesystem::path readFrom;
+    std::filesystem::path chosen;
+    std::filesystem::path written;
+    bool asks;
+  };
+  const Case cases[] = {
+      {"node file over the survey's file", 6, target, dir.path() / "target.txt", target, true},
+      {"node file over a data file", 6, {}, other, other, true},
+      {"node file over a node file", 6, target, nodes, nodes, false},
+      {"picture over the survey's file", 5, picture, dir.path() / "target", picture, true},
+      {"picture over a data file", 5, {}, dir.path() / "other.svg", dir.path() / "other.svg", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const SurveyFilesSource source([&] { return SurveyFiles{c.readFrom, {}}; });
+    const std::size_t asked = prompt.asked().size();
+    chooser.AnswerFile(c.chosen.string());
+    if (c.asks) {
+      prompt.AnswerNo();
+      chooser.AnswerCancel();
+    }
+    section.PopupMenuClick(c.item);
+    const FileDialogRequest& shown = chooser.requests().back();
+    const bool survey = c.readFrom.filename() == "target" + std::filesystem::path(c.written).extension().string();
+    EXPECT_EQ(shown.FileName, survey ? "" : "target" + c.written.extension().string());
+    if (c.asks) {
+      ASSERT_EQ(prompt.asked().size(), asked + 1);
+      EXPECT_EQ(prompt.asked().back().text.rfind(c.written.string() + "\n", 0), 0u) << prompt.asked().back().text;
+      std::string bytes;
+      ASSERT_TRUE(ReadWholeFile(c.written, bytes).ok());
+      EXPECT_EQ(bytes, data);
+    } else {
+      EXPECT_EQ(prompt.asked().size(), asked);
+      EXPECT_TRUE(std::filesystem::exists(c.written));
+    }
+  }
+  std::string bytes;
+  ASSERT_TRUE(ReadWholeFile(nodes, bytes).ok());
+  EXPECT_EQ(bytes, SectionXyzText(section.Data()));
+  EXPECT_TRUE(chooser.AllAnswersUsed());
+  EXPECT_EQ(chooser.unexpected(), 0);
+  EXPECT_TRUE(prompt.unexpected().empty());
+}
+
 TEST_F(Section, MouseMoveShowsDataCoordinatesAndRegions) {
   FillGrid(section);
   section.RefreshImage();
