@@ -41,6 +41,8 @@
 #include <cstdint>
 #include <iterator>
 #include <exception>
+#include <set>
+#include <utility>
 
 #include "app/app_services.h"
 #include "app/cable_tab.h"
@@ -103,10 +105,19 @@ class QSettingsRecentStore final : public RecentFileStore {
   void SetValues(const std::vector<std::pair<std::string, std::string>>& values) override {
     std::vector<std::pair<QString, QVariant>> stored;
     for (const auto& [name, value] : values) stored.emplace_back(Key(name), U(value));
-    (void)StoreUserSettings(stored);
+    // A store that would grow past what the program opens keeps its list; the user
+    // is told once.
+    if (const Status s = StoreUserSettings(stored); !s.ok() && told_.insert(s.message()).second) refusal_ = s.message();
+  }
+  std::string TakeRefusal() override {
+    if (refusal_.empty()) return {};
+    return std::string(InUiLanguage("Список последних файлов не сохранён: ", "The recent files were not kept: ")) +
+           std::exchange(refusal_, {});
   }
 
  private:
+  std::string refusal_;
+  std::set<std::string> told_;
   static QString Key(const std::string& name) {
     return QStringLiteral("Software/TarvProtocol/Files/") + U(name);
   }
