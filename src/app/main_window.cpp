@@ -1145,6 +1145,9 @@ void TForm1::ComboBox21Change() {
   }
   const arofdoubleM oldCurrents = fileControls_.switchMode.Tables().CurrentList;
   const int oldMode = fileControls_.switchMode.Mode();
+  // The instrument chosen for a survey not begun (the VIV-IRO variant's first step)
+  // gives it nothing to save: a click chooses it again.
+  const bool notBegun = model_.Electrodes.empty() && model_.Measurements.empty() && !SurveyChangedSinceSave();
   std::optional<SwitchModeSetup> setup =
       fileControls_.switchMode.Change(requested, model_.Measurements, *prompt_, vivIroVariant_);
   if (!setup) {
@@ -1160,6 +1163,7 @@ void TForm1::ComboBox21Change() {
   // itself. The history starts again here, as after an open, and undo says so.
   if (!moved && setup->tables.mode != oldMode) ClearHistory(model_, HistoryStart::SwitchModeOnly);
   if (requested == kSwitchUniversal && vivIroVariant_) cableTab_->OfferNumberingFromOne();
+  if (notBegun) MarkSurveySaved();
 }
 
 bool TForm1::MoveRowsToCurrentList(const arofdoubleM& oldCurrents) {
