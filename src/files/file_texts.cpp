@@ -106,6 +106,9 @@ constexpr std::array<TextPair, kTextCount> kTexts = {{
      "а файл продолжается: файл рельефа не бывает таким длинным",
      "its first %1 bytes hold %2 relief {%2:point|points}, more than the survey's %3 "
      "{%3:electrode|electrodes}, and the file goes on: no relief file is that long"},
+    {"ожидались точки рельефа, строки из двух чисел x и z, в первых %1 {%1:строке|строках|строках} файла нет ни "
+     "одной",
+     "expected relief points, lines of two numbers x and z, found none in its first %1 {%1:line|lines}"},
     {"Коммутатор ZUDe64 нумерует электроды косы 1, 2, 3 ... по порядку, а электрод %1 "
      "имеет номер %2: записанный файл прочитается с другими электродами или не прочитается",
      "The ZUDe64 switch numbers the cable's electrodes 1, 2, 3 ... in their order, but "

@@ -66,6 +66,7 @@ enum class FileText {
   RudProtocolNoLines,     // no line of four numbers in %1 lines; %2 the first
   SwiNoElectrodeHeader,   // no line "# X Y Z" in %1 lines; %2 the first
   ReliefTooLong,          // %1 bytes hold %2 points, more than %3 electrodes, and the file goes on
+  ReliefNoPoints,         // no relief point in the first %1 lines, and the file goes on
   SwiNumbering,          // written: cable electrode %1 has the number %2, read back as another
   ModeChangedForFormat,  // the switch mode list now shows %1, the mode this format is read in
   WindowTimesAssumed,    // %1: the IP window times assumed where the file gives none

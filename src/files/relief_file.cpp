@@ -1,5 +1,6 @@
 #include "files/relief_file.h"
 
+#include <algorithm>
 #include <string>
 
 #include "files/file_context.h"
@@ -12,6 +13,11 @@ Status ReadReliefFile(const std::filesystem::path& path, std::size_t electrodes,
   std::string bytes;
   const Status s = ReadInputFileLooked(path, bytes, [&](std::string_view head) {
     const std::size_t found = ParseReliefText(head).size();
+    if (found == 0) {
+      const auto lines = static_cast<std::size_t>(std::count(head.begin(), head.end(), '\n'));
+      return Status::Error(
+          FileProblemWith(FileText::CannotRead, path, 0, FileText::ReliefNoPoints, {std::to_string(lines)}));
+    }
     if (found <= electrodes) return Status::Ok();
     return Status::Error(FileProblemWith(FileText::CannotRead, path, 0, FileText::ReliefTooLong,
                                          {std::to_string(kReadHeadBytes), std::to_string(found),

@@ -14,8 +14,9 @@ namespace tarv {
 // electrodes. A file that cannot be read, a UTF-16 text or a line longer than any
 // input line may be is refused with the message of ReadInputFile, and `points`
 // stays as it was; a file without points is no error. A relief holds a point for
-// each electrode: a file that goes on past its first kReadHeadBytes, which already
-// hold more points than the survey has electrodes, is refused there, unread further.
+// each electrode: a file that goes on past its first kReadHeadBytes is refused there,
+// unread further, when they hold no point, or more points than the survey has
+// electrodes.
 Status ReadReliefFile(const std::filesystem::path& path, std::size_t electrodes, std::vector<ReliefPoint>& points);
 
 }  // namespace tarv
