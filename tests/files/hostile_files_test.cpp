@@ -364,6 +364,8 @@ TEST_F(FirstLines, ALongFileOfAnotherKindIsRefusedAtItsFirstLines) {
       if (std::string_view(format) == r.format) continue;
       // The electrode lines of a ".swi" file hold four numbers: lines of a RUD protocol.
       if (std::string_view(r.format) == "RUD protocol" && std::string_view(format) == "ZUDe64 protocol") continue;
+      // A project opens as a project under every filter of the open dialog.
+      if (std::string_view(format) == "project" && r.filter > 1) continue;
       SCOPED_TRACE(std::string(r.name) + ", a file of " + format);
       const std::filesystem::path file = WriteFile(std::string("long") + r.extension, FileOf(format, kLong));
       const std::uint64_t before = ProcessBytesRead();
