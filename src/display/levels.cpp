@@ -258,10 +258,10 @@ ColourFileRead ReadColourFile(const std::filesystem::path& file) {
     out.problem = [file, headLines, headHasColours] {
       const std::string why =
           headHasColours
-              ? WithCounts(InUiLanguage(": файл длиннее %1 байт, а файл цветов таким не бывает (его имена цветов "
-                                        "занимают несколько килобайт)",
-                                        ": the file is longer than %1 bytes, which no colour file is (its named "
-                                        "colours take some kilobytes)"),
+              ? WithCounts(InUiLanguage(": файл длиннее %1 {%1:байта|байт|байт}, а файл цветов таким не бывает (его "
+                                        "имена цветов занимают несколько килобайт)",
+                                        ": the file is longer than %1 {%1:byte|bytes}, which no colour file is (its "
+                                        "named colours take some kilobytes)"),
                            {std::to_string(kReadHeadBytes)}, UiLanguage())
               : NoColoursLineText(headLines, false);
       return ColourFileText(file) + why + std::string(NoColourNames());

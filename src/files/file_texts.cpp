@@ -102,9 +102,9 @@ constexpr std::array<TextPair, kTextCount> kTexts = {{
      "первая: \"%2\"",
      "expected the line \"# X Y Z\" ahead of the electrodes, found none in %1 {%1:line|lines}; the first: "
      "\"%2\""},
-    {"в первых %1 байтах файла уже %2 {%2:точка|точки|точек} рельефа - больше, чем электродов в съёмке (%3), "
-     "а файл продолжается: файл рельефа не бывает таким длинным",
-     "its first %1 bytes hold %2 relief {%2:point|points}, more than the survey's %3 "
+    {"в первых %1 {%1:байте|байтах|байтах} файла уже %2 {%2:точка|точки|точек} рельефа - больше, чем электродов "
+     "в съёмке (%3), а файл продолжается: файл рельефа не бывает таким длинным",
+     "its first %1 {%1:byte holds|bytes hold} %2 {%2:relief point|relief points}, more than the survey's %3 "
      "{%3:electrode|electrodes}, and the file goes on: no relief file is that long"},
     {"ожидались точки рельефа, строки из двух чисел x и z, в первых %1 {%1:строке|строках|строках} файла нет ни "
      "одной",
