@@ -661,7 +661,7 @@ void CableTab::N67Click() {
     path = r.Files.front();
   }
   std::vector<ReliefPoint> points;
-  const Status s = ReadReliefFile(path, points);
+  const Status s = ReadReliefFile(path, form_.model().Electrodes.size(), points);
   if (!s.ok()) {
     form_.prompt().Message(s.message());
     return;

@@ -206,6 +206,7 @@ bool FileCommands::OpenDataFile(const std::filesystem::path& named, int filter, 
   // A convenience: a list that cannot be kept leaves the survey opened as it is.
   try {
     if (r.recentFile && AddRecentFile(*form_.recent_, r.recentFile->string())) form_.RebuildRecentMenu();
+    if (const std::string refusal = form_.recent_->TakeRefusal(); !refusal.empty()) form_.prompt_->Message(refusal);
   } catch (const std::exception&) {
   }
   // The previous survey's tables, snapshots and views have been freed: given back
@@ -314,6 +315,7 @@ void FileCommands::SpeedButton2Click() {
     form_.MarkSurveySaved();
     if (result.recentFile && AddRecentFile(*form_.recent_, result.recentFile->string()))
       form_.RebuildRecentMenu();
+    if (const std::string refusal = form_.recent_->TakeRefusal(); !refusal.empty()) form_.prompt_->Message(refusal);
   }
   form_.setWindowTitle(U(form_.fileControls_.caption));
 }

@@ -41,6 +41,8 @@
 #include <cstdint>
 #include <iterator>
 #include <exception>
+#include <set>
+#include <utility>
 
 #include "app/app_services.h"
 #include "app/cable_tab.h"
@@ -103,10 +105,19 @@ class QSettingsRecentStore final : public RecentFileStore {
   void SetValues(const std::vector<std::pair<std::string, std::string>>& values) override {
     std::vector<std::pair<QString, QVariant>> stored;
     for (const auto& [name, value] : values) stored.emplace_back(Key(name), U(value));
-    (void)StoreUserSettings(stored);
+    // A store that would grow past what the program opens keeps its list; the user
+    // is told once.
+    if (const Status s = StoreUserSettings(stored); !s.ok() && told_.insert(s.message()).second) refusal_ = s.message();
+  }
+  std::string TakeRefusal() override {
+    if (refusal_.empty()) return {};
+    return std::string(InUiLanguage("Список последних файлов не сохранён: ", "The recent files were not kept: ")) +
+           std::exchange(refusal_, {});
   }
 
  private:
+  std::string refusal_;
+  std::set<std::string> told_;
   static QString Key(const std::string& name) {
     return QStringLiteral("Software/TarvProtocol/Files/") + U(name);
   }
@@ -1136,6 +1147,9 @@ void TForm1::ComboBox21Change() {
   }
   const arofdoubleM oldCurrents = fileControls_.switchMode.Tables().CurrentList;
   const int oldMode = fileControls_.switchMode.Mode();
+  // The instrument chosen for a survey not begun (the VIV-IRO variant's first step)
+  // gives it nothing to save: a click chooses it again.
+  const bool notBegun = model_.Electrodes.empty() && model_.Measurements.empty() && !SurveyChangedSinceSave();
   std::optional<SwitchModeSetup> setup =
       fileControls_.switchMode.Change(requested, model_.Measurements, *prompt_, vivIroVariant_);
   if (!setup) {
@@ -1151,6 +1165,7 @@ void TForm1::ComboBox21Change() {
   // itself. The history starts again here, as after an open, and undo says so.
   if (!moved && setup->tables.mode != oldMode) ClearHistory(model_, HistoryStart::SwitchModeOnly);
   if (requested == kSwitchUniversal && vivIroVariant_) cableTab_->OfferNumberingFromOne();
+  if (notBegun) MarkSurveySaved();
 }
 
 bool TForm1::MoveRowsToCurrentList(const arofdoubleM& oldCurrents) {

@@ -20,6 +20,9 @@ class RecentFileStore {
   virtual void SetValues(const std::vector<std::pair<std::string, std::string>>& values) {
     for (const auto& [name, value] : values) SetValue(name, value);
   }
+  // Why the last write did not keep the list, the first time this session it was
+  // refused so; empty otherwise. The list in memory goes on as it was.
+  virtual std::string TakeRefusal() { return {}; }
 };
 
 inline constexpr int kRecentFileCount = 5;

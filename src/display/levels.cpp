@@ -1,13 +1,17 @@
 // Contour levels and their colours, level files and named colours.
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <functional>
 #include <limits>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <stdexcept>
 #include <system_error>
+#include <vector>
 
 #include "display/section.h"
 #include "model/messages.h"
@@ -108,6 +112,10 @@ std::string ReadRefusal(const TextRead& r, const std::filesystem::path& file, co
       return where + ": " + Utf16TextRefusal();
     case TextFileCheck::Fault::Empty:
       return where + std::string(InUiLanguage(": файл пуст", ": the file is empty"));
+    case TextFileCheck::Fault::Zeros:
+      return where + WithCounts(InUiLanguage(": в файле нет текста, только нулевые байты (их больше %1)",
+                                             ": the file holds no text, only zero bytes (more than %1 of them)"),
+                                {std::to_string(c.length())}, UiLanguage());
     case TextFileCheck::Fault::LongLine:
       return where + std::string(InUiLanguage(", строка ", ", line ")) + std::to_string(c.line()) + ": " +
              WithCounts(c.endRead() ? InUiLanguage("в строке %1 {%1:байт|байта|байт}, а строки этого файла не бывают "
@@ -164,26 +172,108 @@ std::optional<std::int32_t> PseudoSectionData::ColorFromName(std::string_view to
   return RgbColor(rgb[0], rgb[1], rgb[2]);
 }
 
-bool PseudoSectionData::ReadColorNames(const std::filesystem::path& file) {
+namespace {
+
+// A colour file as read: what every section made from it takes.
+struct ColourFileRead {
+  std::vector<cref> names;
+  bool has = false;  // FHasColorNames
+  std::function<std::string()> problem;
+  std::string key;
+};
+
+// The file's identity: another file, or other bytes, under the same name is another.
+std::optional<std::string> FileIdentity(const std::filesystem::path& file) {
+  struct stat st {};
+  if (::stat(file.c_str(), &st) != 0) return std::nullopt;
   std::error_code ec;
-  if (!std::filesystem::exists(file, ec)) return false;
-  colourFileProblem_ = nullptr;
-  std::string bytes;
-  const TextRead read = ReadLevelText(file, bytes);
   const std::filesystem::path whole = std::filesystem::absolute(file, ec);
-  colourFileKey_ = (ec ? file : whole).string() + '\n' + std::to_string(read.read ? std::hash<std::string>{}(bytes) : read.headHash);
-  // The messages are worded when told, in the language in force then.
-  const auto done = [&](bool result) {
-    if (colourFileProblem_ && !tellColourFileLater_) TellColourFileProblem();
-    return result;
-  };
+  std::string id = (ec ? file : whole).string();
+  for (const auto v : {static_cast<long long>(st.st_dev), static_cast<long long>(st.st_ino),
+                       static_cast<long long>(st.st_size), static_cast<long long>(st.st_mtim.tv_sec),
+                       static_cast<long long>(st.st_mtim.tv_nsec), static_cast<long long>(st.st_ctim.tv_sec),
+                       static_cast<long long>(st.st_ctim.tv_nsec)}) {
+    id += '\n' + std::to_string(v);
+  }
+  return id;
+}
+
+// The line holding "[Colors]" that opens the named colours.
+bool HasColoursLine(std::string_view text) {
+  LineReader reader(text);
+  std::string_view line;
+  while (reader.Next(line)) {
+    if (line.find("[Colors]") != std::string_view::npos) return true;
+  }
+  return false;
+}
+
+std::size_t LinesOf(std::string_view text) {
+  LineReader reader(text);
+  std::string_view line;
+  while (reader.Next(line)) {
+  }
+  return reader.LineNumber();
+}
+
+std::string NoColoursLineText(std::size_t lines, bool wholeFile) {
+  return WithCounts(wholeFile ? InUiLanguage(": ожидалась строка \"[Colors]\" перед именованными цветами, в %1 "
+                                             "{%1:строке|строках|строках} файла её нет",
+                                             ": expected a line \"[Colors]\" ahead of the named colours, found none "
+                                             "in its %1 {%1:line|lines}")
+                              : InUiLanguage(": ожидалась строка \"[Colors]\" перед именованными цветами, в первых "
+                                             "%1 {%1:строке|строках|строках} файла её нет",
+                                             ": expected a line \"[Colors]\" ahead of the named colours, found none "
+                                             "in its first %1 {%1:line|lines}"),
+                    {std::to_string(lines)}, UiLanguage());
+}
+
+// The colour file at `file` read: its head alone first, and no further when it goes
+// on past it (no colour file is that long: its names take some kilobytes).
+ColourFileRead ReadColourFile(const std::filesystem::path& file) {
+  ColourFileRead out;
+  std::error_code ec;
+  const std::filesystem::path whole = std::filesystem::absolute(file, ec);
+  std::string bytes;
+  TextRead read;
+  bool longer = false;   // the file goes on past its head
+  std::size_t headLines = 0;
+  bool headHasColours = false;
+  read.read = ReadWholeFile(file, bytes, read.action, read.error,
+                            [&](std::string_view soFar, std::size_t from, bool atEnd) {
+                              if (from == 0) read.headHash = std::hash<std::string_view>{}(soFar);
+                              if (!read.check(soFar, from, atEnd)) return false;
+                              if (atEnd) return true;
+                              // Whole lines of the head only: the last may go on.
+                              const std::string_view head =
+                                  soFar.substr(read.check.TextStart(), soFar.rfind('\n') + 1 - read.check.TextStart());
+                              longer = true;
+                              headLines = LinesOf(head);
+                              headHasColours = HasColoursLine(head);
+                              return false;
+                            });
+  if (read.read) bytes.erase(0, read.check.TextStart());
+  out.key = (ec ? file : whole).string() + '\n' + std::to_string(read.read ? std::hash<std::string>{}(bytes) : read.headHash);
+  if (longer) {
+    out.problem = [file, headLines, headHasColours] {
+      const std::string why =
+          headHasColours
+              ? WithCounts(InUiLanguage(": файл длиннее %1 {%1:байта|байт|байт}, а файл цветов таким не бывает (его "
+                                        "имена цветов занимают несколько килобайт)",
+                                        ": the file is longer than %1 {%1:byte|bytes}, which no colour file is (its "
+                                        "named colours take some kilobytes)"),
+                           {std::to_string(kReadHeadBytes)}, UiLanguage())
+              : NoColoursLineText(headLines, false);
+      return ColourFileText(file) + why + std::string(NoColourNames());
+    };
+    return out;
+  }
   if (!read.read) {
     // Unreadable is as good as absent: level files need the names.
-    colourFileProblem_ = [file, read] {
-      return ReadRefusal(read, file, ColourFileText(file)) + std::string(NoColourNames());
-    };
-    return done(false);
+    out.problem = [file, read] { return ReadRefusal(read, file, ColourFileText(file)) + std::string(NoColourNames()); };
+    return out;
   }
+  out.has = true;
   const std::string text = Cp1251ToUtf8(bytes);
   LineReader reader(text);
   std::string_view line;
@@ -211,10 +301,17 @@ bool PseudoSectionData::ReadColorNames(const std::filesystem::path& file) {
       }
       continue;
     }
-    FColorNames.push_back({std::string(line.substr(0, eq)), RgbColor(rgb[0], rgb[1], rgb[2])});
+    out.names.push_back({std::string(line.substr(0, eq)), RgbColor(rgb[0], rgb[1], rgb[2])});
   }
-  if (bad > 0) {
-    colourFileProblem_ = [file, firstBad, firstBadLine, bad] {
+  if (!started) {
+    // A file of another kind: nothing of it names a colour.
+    const std::size_t lines = reader.LineNumber();
+    out.problem = [file, lines] {
+      return ColourFileText(file) + NoColoursLineText(lines, true) +
+             std::string(InUiLanguage("; именованных цветов нет.", "; no colour is named."));
+    };
+  } else if (bad > 0) {
+    out.problem = [file, firstBad, firstBadLine, bad] {
       std::string out =
           ColourFileText(file) + std::string(InUiLanguage(", строка ", ", line ")) + std::to_string(firstBadLine) +
           std::string(InUiLanguage(": ожидалось имя=красный зелёный синий, три целых числа 0..255, найдено ",
@@ -226,7 +323,37 @@ bool PseudoSectionData::ReadColorNames(const std::filesystem::path& file) {
                               {std::to_string(bad - 1)}, UiLanguage());
     };
   }
-  return done(true);
+  return out;
+}
+
+}  // namespace
+
+bool PseudoSectionData::ReadColorNames(const std::filesystem::path& file) {
+  std::error_code ec;
+  if (!std::filesystem::exists(file, ec)) return false;
+  // Every section reads the file as it is made, several at the program's start: it
+  // is read once for them all while it stays the same file with the same bytes.
+  static std::mutex guard;
+  static std::optional<std::pair<std::string, ColourFileRead>> last;
+  ColourFileRead read;
+  const std::optional<std::string> identity = FileIdentity(file);
+  {
+    std::unique_lock<std::mutex> lock(guard);
+    if (identity && last && last->first == *identity) {
+      read = last->second;
+    } else {
+      lock.unlock();
+      read = ReadColourFile(file);
+      lock.lock();
+      if (identity && FileIdentity(file) == identity) last.emplace(*identity, read);
+    }
+  }
+  FColorNames.insert(FColorNames.end(), read.names.begin(), read.names.end());
+  colourFileKey_ = read.key;
+  // The messages are worded when told, in the language in force then.
+  colourFileProblem_ = read.problem;
+  if (colourFileProblem_ && !tellColourFileLater_) TellColourFileProblem();
+  return read.has;
 }
 
 void PseudoSectionData::TellColourFileProblem() {

@@ -220,8 +220,11 @@ class PseudoSectionData {
   std::optional<std::int32_t> ColorFromName(std::string_view token) const;
   // Reads named colours from a file of "name=red green blue" lines after the line
   // holding "[Colors]". A line that does not give three whole numbers 0..255 is
-  // skipped (one message tells the first such line); the others are read. False when
-  // the file does not exist or cannot be read.
+  // skipped (one message tells the first such line); the others are read; a file
+  // without the "[Colors]" line is told so. False when the file does not exist or
+  // cannot be read, or goes on past its first kReadHeadBytes (no colour file is that
+  // long): it is read no further, and the message says whether those held the
+  // "[Colors]" line. The same file with the same bytes is read once a run.
   bool ReadColorNames(const std::filesystem::path& file);
   // Tells the fault the last colour file read had, in the language in force now,
   // unless the same file with the same bytes was told so already in this run

@@ -82,6 +82,8 @@ std::string FaultText(const TextFileCheck& check, const std::filesystem::path& f
       return FileProblem(FileText::CannotRead, file, 0, FileText::Utf16Text);
     case TextFileCheck::Fault::Empty:
       return FileProblem(FileText::CannotRead, file, 0, FileText::EmptyFile);
+    case TextFileCheck::Fault::Zeros:
+      return FileProblemWith(FileText::CannotRead, file, 0, FileText::ZeroBytesOnly, {std::to_string(check.length())});
     case TextFileCheck::Fault::LongLine:
       return FileProblemWith(FileText::CannotRead, file, check.line(),
                              check.endRead() ? FileText::LineTooLong : FileText::LineLongerThan,
@@ -137,6 +139,20 @@ Status ReadInputFile(const std::filesystem::path& file, std::string& bytes) {
   return ReadInput(file, bytes, nullptr);
 }
 
+Status ReadInputFileLooked(const std::filesystem::path& file, std::string& bytes, const HeadLook& look) {
+  std::string raw;
+  std::size_t from = 0, to = 0;
+  bool whole = false;
+  if (Status s = ReadInputHead(file, raw, from, to, whole); !s) return s;
+  if (whole) {
+    raw.erase(0, from);
+    bytes = std::move(raw);
+    return Status::Ok();
+  }
+  if (Status s = look(std::string_view(raw).substr(from, to - from)); !s) return s;
+  return ReadInput(file, bytes, &raw);
+}
+
 Status TakeTextBytes(std::string_view& bytes, const std::filesystem::path& file) {
   TextFileCheck check(kMaxInputLineBytes);
   if (!check(bytes, 0, true)) return Status::Error(FaultText(check, file));
@@ -182,6 +198,16 @@ Status ReadCallHead(ReaderCall& call, std::string_view& head, bool& whole) {
   head = whole ? std::string_view(*call.text)
                : std::string_view(*call.head).substr(call.headFrom, call.headTo - call.headFrom);
   return Status::Ok();
+}
+
+Status ReadCallFileLooked(ReaderCall& call, std::string_view& text, const HeadLook& look) {
+  std::string_view head;
+  bool whole = false;
+  if (Status s = ReadCallHead(call, head, whole); !s) return s;
+  if (!whole) {
+    if (Status s = look(head); !s) return s;
+  }
+  return ReadCallFile(call, text);
 }
 
 void ReleaseCallText(ReaderCall& call) {

@@ -149,6 +149,13 @@ Status ReadCallFile(ReaderCall& call, std::string_view& text);
 // text. The faults ReadInputFile finds in them are refused alike; the head is read
 // once, the whole text read on after it.
 Status ReadCallHead(ReaderCall& call, std::string_view& head, bool& whole);
+// A look at the first lines of a file's text (whole lines, the file going on after
+// them): Ok to read it on, or why it is refused.
+using HeadLook = std::function<Status(std::string_view head)>;
+// ReadCallFile after `look` has judged the first lines (ReadCallHead) of a file
+// longer than them: a file the look refuses is refused with its message and read no
+// further. A short file is read whole at once, for its reader to judge.
+Status ReadCallFileLooked(ReaderCall& call, std::string_view& text, const HeadLook& look);
 // Lets the text go once a reader has taken from it all it needs and takes the file:
 // the steps after the read reuse its memory instead of pages mapped afresh.
 void ReleaseCallText(ReaderCall& call);
@@ -185,6 +192,10 @@ inline constexpr std::size_t kMaxInputLineBytes = 64 * 1024;
 // text, a text with a line longer than kMaxInputLineBytes and an empty text (nothing
 // but blanks and line ends) are refused. A fault stops the read where it is met.
 Status ReadInputFile(const std::filesystem::path& file, std::string& bytes);
+
+// ReadInputFile after `look` has judged the first lines of a file longer than its
+// first kReadHeadBytes, as ReadCallFileLooked.
+Status ReadInputFileLooked(const std::filesystem::path& file, std::string& bytes, const HeadLook& look);
 
 // The text of bytes as ReadInputFile takes a file's: `bytes` loses the marks and
 // zeros ahead of the text; the texts it refuses are refused with its messages,

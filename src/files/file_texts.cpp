@@ -84,6 +84,31 @@ constexpr std::array<TextPair, kTextCount> kTexts = {{
     {"в строке больше %1 {%1:байта|байт|байт}: строка записи не бывает длиннее %2 {%2:байта|байт|байт}",
      "the line holds more than %1 {%1:byte|bytes}: no record line is longer than %2 {%2:byte|bytes}"},
     {"файл пуст", "the file is empty"},
+    {"в файле нет текста, только нулевые байты (их больше %1)",
+     "the file holds no text, only zero bytes (more than %1 of them)"},
+    {", найдено \"%1\"", ", found \"%1\""},
+    {"ожидалась идентификация коммутатора, строка со словом \"brelvane\" или \"era\", найдено \"%1\"",
+     "expected the switch's identification, a line holding \"brelvane\" or \"era\", found \"%1\""},
+    {"ожидался заголовок файла данных МЭРИ-24, строка со словом \"МЭРИ\", найдено \"%1\"",
+     "expected the title of a Mary-24 data file, a line holding \"МЭРИ\", found \"%1\""},
+    {"Ничего не импортировано из файла %1: данные МЭРИ-24 дополняют строки открытого протокола, а в нём "
+     "нет строк; сначала откройте или создайте протокол.",
+     "Nothing was imported from the file %1: Mary-24 data complete the rows of the protocol open, and it has "
+     "none; open or make the protocol first."},
+    {"ожидались строки из четырёх номеров электродов A B M N, в %1 {%1:строке|строках|строках} нет ни одной; "
+     "первая: \"%2\"",
+     "expected lines of four electrode numbers A B M N, found none in %1 {%1:line|lines}; the first: \"%2\""},
+    {"ожидалась строка \"# X Y Z\" перед списком электродов, в %1 {%1:строке|строках|строках} её нет; "
+     "первая: \"%2\"",
+     "expected the line \"# X Y Z\" ahead of the electrodes, found none in %1 {%1:line|lines}; the first: "
+     "\"%2\""},
+    {"в первых %1 {%1:байте|байтах|байтах} файла уже %2 {%2:точка|точки|точек} рельефа - больше, чем электродов "
+     "в съёмке (%3), а файл продолжается: файл рельефа не бывает таким длинным",
+     "its first %1 {%1:byte holds|bytes hold} %2 {%2:relief point|relief points}, more than the survey's %3 "
+     "{%3:electrode|electrodes}, and the file goes on: no relief file is that long"},
+    {"ожидались точки рельефа, строки из двух чисел x и z, в первых %1 {%1:строке|строках|строках} файла нет ни "
+     "одной",
+     "expected relief points, lines of two numbers x and z, found none in its first %1 {%1:line|lines}"},
     {"Коммутатор ZUDe64 нумерует электроды косы 1, 2, 3 ... по порядку, а электрод %1 "
      "имеет номер %2: записанный файл прочитается с другими электродами или не прочитается",
      "The ZUDe64 switch numbers the cable's electrodes 1, 2, 3 ... in their order, but "

@@ -58,6 +58,15 @@ enum class FileText {
   LineTooLong,           // %1 bytes in a line, %2 at most
   LineLongerThan,        // more than %1 bytes in a line whose end was not read, %2 at most
   EmptyFile,             // nothing but blanks and line ends
+  ZeroBytesOnly,         // more than %1 bytes from the start, all zero bytes
+  FoundQuoted,           // ", found "%1"" after what was expected
+  RudDataIdentification,  // line 1 holds neither "brelvane" nor "era"; %1 the line
+  Zire24Title,            // line 1 holds no "МЭРИ"; %1 the line
+  Zire24NoRows,           // %1 the file: nothing imported, the protocol has no rows
+  RudProtocolNoLines,     // no line of four numbers in %1 lines; %2 the first
+  SwiNoElectrodeHeader,   // no line "# X Y Z" in %1 lines; %2 the first
+  ReliefTooLong,          // %1 bytes hold %2 points, more than %3 electrodes, and the file goes on
+  ReliefNoPoints,         // no relief point in the first %1 lines, and the file goes on
   SwiNumbering,          // written: cable electrode %1 has the number %2, read back as another
   ModeChangedForFormat,  // the switch mode list now shows %1, the mode this format is read in
   WindowTimesAssumed,    // %1: the IP window times assumed where the file gives none

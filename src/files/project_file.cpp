@@ -182,6 +182,9 @@ class ProjectParser {
   ProjectParser(std::string_view bytes, const std::filesystem::path& file, LoadProgress* progress)
       : reader_(bytes), file_(file), progress_(progress) {}
 
+  // Whether the text ended before the file's counts said it would.
+  bool RanOut() const { return ranOut_; }
+
   Status Parse(ProjectPart part, ProjectFileData& out) {
     std::string_view line;
     if (!reader_.Next(line)) return Error(1, FileText::HeaderMissing);
@@ -195,6 +198,12 @@ class ProjectParser {
       if (!reader_.Next(line)) return Error(2, FileText::HeaderMissing);
     }
     out.headerLine.assign(line);
+    if (part == ProjectPart::Whole) {
+      // The switch mode, the frequency and the survey type: a file without them is
+      // none of the program's.
+      SplitFloats(line, 0, numbers_);
+      if (numbers_.size() < 3) return Error(reader_.LineNumber(), FileText::HeaderNumbers, Found(line));
+    }
 
     std::size_t n = 0;
     if (Status s = Count(n); !s) return s;
@@ -267,12 +276,18 @@ class ProjectParser {
   Status Error(std::size_t line, FileText what, std::string_view detail = {}) const {
     return Status::Error(FileProblem(FileText::CannotRead, file_, line, what, detail));
   }
-  Status Ended() const { return Error(reader_.LineNumber() + 1, FileText::FileEndsEarly); }
+  Status Ended() {
+    ranOut_ = true;
+    return Error(reader_.LineNumber() + 1, FileText::FileEndsEarly);
+  }
+  static std::string Found(std::string_view line) {
+    return FileTextWith(FileText::FoundQuoted, {QuotedFileText(line)});
+  }
 
   Status Count(std::size_t& n) {
     std::string_view line;
     if (!Next(line)) return Ended();
-    if (!ParseCount(line, n)) return Error(reader_.LineNumber(), FileText::CountExpected);
+    if (!ParseCount(line, n)) return Error(reader_.LineNumber(), FileText::CountExpected, Found(line));
     return Status::Ok();
   }
 
@@ -305,6 +320,7 @@ class ProjectParser {
   const std::filesystem::path& file_;
   LoadProgress* progress_;
   arofdoubleM numbers_;
+  bool ranOut_ = false;
 };
 
 std::string SurveyProblem(const std::filesystem::path& file, const std::exception& e) {
@@ -463,6 +479,14 @@ Status ParseProjectFile(std::string_view bytes, ProjectPart part, const std::fil
   return ProjectParser(bytes, file, progress).Parse(part, out);
 }
 
+Status LookAtProjectHead(std::string_view head, ProjectPart part, const std::filesystem::path& file) {
+  ProjectFileData data;
+  ProjectParser parser(head, file, nullptr);
+  const Status s = parser.Parse(part, data);
+  // The first lines end where the file goes on.
+  return s || parser.RanOut() ? Status::Ok() : s;
+}
+
 bool LooksLikeProjectText(std::string_view head) {
   if (!TakeTextStart(head)) return false;
   LineReader reader(head);
@@ -522,9 +546,13 @@ FileCommandResult SaveProject(const std::filesystem::path& file, const SurveyMod
 }
 
 ReadResult LoadProject(ReaderCall& call) {
-  // The open may have read the text already, to see that it is a project.
+  // The open may have read the text already, to see that it is a project. A file
+  // whose first lines are no project's is not read whole.
   std::string_view bytes;
-  if (Status s = ReadCallFile(call, bytes); !s) return ReadResult::Failed(s.message());
+  const Status s = ReadCallFileLooked(call, bytes, [&call](std::string_view head) {
+    return LookAtProjectHead(head, ProjectPart::Whole, call.file);
+  });
+  if (!s) return ReadResult::Failed(s.message());
   return LoadProjectText(call, bytes);
 }
 
@@ -533,12 +561,9 @@ ReadResult LoadProjectText(ReaderCall& call, std::string_view bytes) {
   if (Status s = ParseProjectFile(bytes, ProjectPart::Whole, call.file, data, call.progress); !s) {
     return ReadResult::Failed(s.message());
   }
+  // The parser has checked that the header holds them.
   arofdoubleM header;
   SplitFloats(data.headerLine, 0, header);
-  if (header.size() < 3) {
-    return ReadResult::Failed(FileProblem(FileText::CannotRead, call.file, data.hasWindows ? 2 : 1,
-                                          FileText::HeaderNumbers));
-  }
   try {
     // Rows whose indices the reader found plain need no check.
     CheckElectrodeIndices(data.plainRowIndices ? MeasurementTable() : data.rows, data.profiles,
@@ -598,7 +623,10 @@ ReadResult LoadProjectText(ReaderCall& call, std::string_view bytes) {
 FileCommandResult LoadSecondSet(const std::filesystem::path& file, SurveyModel& model,
                                 Prompt& prompt) {
   std::string bytes;
-  if (Status s = ReadInputFile(file, bytes); !s) return Failure(s.message(), prompt);
+  const Status s = ReadInputFileLooked(file, bytes, [&file](std::string_view head) {
+    return LookAtProjectHead(head, ProjectPart::SecondSet, file);
+  });
+  if (!s) return Failure(s.message(), prompt);
   try {
     return LoadSecondSetText(bytes, file, model, prompt);
   } catch (const std::bad_alloc& e) {
@@ -719,7 +747,10 @@ FileCommandResult AddProjectFile(const std::filesystem::path& file, SurveyModel&
                                  FileControls& controls, Prompt& prompt,
                                  const FileSettings& settings) {
   std::string bytes;
-  if (Status s = ReadInputFile(file, bytes); !s) return Failure(s.message(), prompt);
+  const Status s = ReadInputFileLooked(file, bytes, [&file](std::string_view head) {
+    return LookAtProjectHead(head, ProjectPart::ForMerge, file);
+  });
+  if (!s) return Failure(s.message(), prompt);
   try {
     return AddProjectBytes(bytes, file, model, controls, prompt, settings);
   } catch (const std::bad_alloc& e) {

@@ -72,6 +72,11 @@ struct ProjectFileData {
 Status ParseProjectFile(std::string_view bytes, ProjectPart part, const std::filesystem::path& file,
                         ProjectFileData& out, LoadProgress* progress = nullptr);
 
+// The first lines of a project file (`head`, whole lines, the file going on after
+// them) as `part` reads them: the fault ParseProjectFile would find in them, or Ok
+// when they end before any.
+Status LookAtProjectHead(std::string_view head, ProjectPart part, const std::filesystem::path& file);
+
 // Whether a text starts as a project file does: the IP-window line or none, a header
 // whose first three words are whole numbers (switch mode, frequency, survey type),
 // the electrode count and the first electrode line of at least 7 numbers (with no

@@ -1,14 +1,29 @@
 #include "files/relief_file.h"
 
+#include <algorithm>
 #include <string>
 
 #include "files/file_context.h"
+#include "files/file_texts.h"
+#include "platform/file_io.h"
 
 namespace tarv {
 
-Status ReadReliefFile(const std::filesystem::path& path, std::vector<ReliefPoint>& points) {
+Status ReadReliefFile(const std::filesystem::path& path, std::size_t electrodes, std::vector<ReliefPoint>& points) {
   std::string bytes;
-  if (Status s = ReadInputFile(path, bytes); !s) return s;
+  const Status s = ReadInputFileLooked(path, bytes, [&](std::string_view head) {
+    const std::size_t found = ParseReliefText(head).size();
+    if (found == 0) {
+      const auto lines = static_cast<std::size_t>(std::count(head.begin(), head.end(), '\n'));
+      return Status::Error(
+          FileProblemWith(FileText::CannotRead, path, 0, FileText::ReliefNoPoints, {std::to_string(lines)}));
+    }
+    if (found <= electrodes) return Status::Ok();
+    return Status::Error(FileProblemWith(FileText::CannotRead, path, 0, FileText::ReliefTooLong,
+                                         {std::to_string(kReadHeadBytes), std::to_string(found),
+                                          std::to_string(electrodes)}));
+  });
+  if (!s) return s;
   points = ParseReliefText(bytes);
   return Status::Ok();
 }

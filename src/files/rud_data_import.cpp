@@ -325,6 +325,29 @@ bool IsEraDataIdentification(std::string_view firstLine) {
   return first.find("brelvane") != std::string::npos || first.find("era") != std::string::npos;
 }
 
+namespace {
+
+std::string_view FirstLine(std::string_view text) {
+  std::string_view line;
+  LineReader(text).Next(line);
+  return line;
+}
+
+}  // namespace
+
+std::optional<std::string> EraDataRefusal(std::string_view text, const std::filesystem::path& file) {
+  const std::string_view first = FirstLine(text);
+  if (IsEraDataIdentification(first)) return std::nullopt;
+  return FileProblemWith(FileText::CannotRead, file, 1, FileText::RudDataIdentification, {QuotedFileText(first)});
+}
+
+std::optional<std::string> Meri24Refusal(std::string_view text, const std::filesystem::path& file) {
+  static const std::string kTitle = Utf8ToCp1251("МЭРИ");
+  const std::string_view first = FirstLine(text);
+  if (UpperCase1251(first).find(kTitle) != std::string::npos) return std::nullopt;
+  return FileProblemWith(FileText::CannotRead, file, 1, FileText::Zire24Title, {QuotedFileText(first)});
+}
+
 std::optional<EraDataFile> ReadEraDataFile(std::string_view bytes) {
   LineReader reader(bytes);
   std::string_view line;
@@ -462,7 +485,9 @@ DataImportResult ImportEraData(DataImportCall& call) {
   w.Label7.clear();
 
   std::optional<EraDataFile> file = ReadEraDataFile(call.bytes);
-  if (!file) return {};
+  if (!file) {
+    return {DataImportStatus::Failed, EraDataRefusal(call.bytes, call.fileName).value_or(""), {}, 0, 0, {}};
+  }
   DataImportResult result;
   ImportTally& tally = result.tally;
   tally.otherMethod = file->otherMethodLines;
@@ -679,7 +704,9 @@ std::vector<RecordSet> SplitMeri24Sets(std::span<const Meri24Record> records) {
 
 DataImportResult ImportMeri24Data(DataImportCall& call) {
   SurveyModel& model = call.model;
-  if (model.Measurements.empty()) return {};
+  if (model.Measurements.empty()) {
+    return {DataImportStatus::Failed, FileTextWith(FileText::Zire24NoRows, {call.fileName}), {}, 0, 0, {}};
+  }
   MeasurementSetWindow& w = call.window;
   const DataImportSettings& s = call.settings;
 
@@ -688,7 +715,9 @@ DataImportResult ImportMeri24Data(DataImportCall& call) {
   w.Label4 = Message(22) + CountText(SelectedRows(model.Measurements));
 
   std::optional<Meri24File> file = ReadMeri24File(call.bytes);
-  if (!file) return {};
+  if (!file) {
+    return {DataImportStatus::Failed, Meri24Refusal(call.bytes, call.fileName).value_or(""), {}, 0, 0, {}};
+  }
   DataImportResult result;
   ImportTally& tally = result.tally;
   tally.malformed = file->skippedLines;

@@ -9,6 +9,7 @@
 // report Imported; callers hand them a draft and commit it afterwards.
 #include <array>
 #include <cstddef>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <span>
@@ -53,6 +54,10 @@ struct EraDataFile {
 // Whether the first line of an RUD data file (the switch's identification) is one
 // the import knows: it holds "brelvane" or "era", in any letter case.
 bool IsEraDataIdentification(std::string_view firstLine);
+
+// Why the text of an RUD data file (its first lines will do) is refused: its first
+// line holds neither "brelvane" nor "era". Empty when it holds one.
+std::optional<std::string> EraDataRefusal(std::string_view text, const std::filesystem::path& file);
 
 // Reads the bytes of an RUD data file; empty when its first line holds neither
 // "brelvane" nor "era". Lines of a method other than 3 or 4, and lines too short
@@ -159,7 +164,8 @@ struct DataImportCall {
   std::string kept = {};
 };
 
-// TForm1.ImportEraData. Records are matched to rows through a hash on their
+// TForm1.ImportEraData. A file whose first line is no switch's identification
+// fails with the reason (EraDataRefusal). Records are matched to rows through a hash on their
 // electrodes (the first row in table order wins, as a linear search would find).
 // A read current with no list entry within 0.0001 A gets the nearest entry's
 // index, is kept in the row's read-current column and gives U/I; the user is told
@@ -183,6 +189,10 @@ struct Meri24File {
   std::size_t skippedLines = 0;  // record lines with fewer than eight numbers
 };
 
+// Why the text of a ZIRE-24 export (its first lines will do) is refused: its first
+// line lacks "МЭРИ". Empty when it holds it.
+std::optional<std::string> Meri24Refusal(std::string_view text, const std::filesystem::path& file);
+
 // Reads a ZIRE-24 export; empty when its first line lacks "МЭРИ".
 std::optional<Meri24File> ReadMeri24File(std::string_view bytes);
 
@@ -192,8 +202,9 @@ double Meri24Quality(double Ua, double Ub);
 // Profile sets: consecutive records with the same profile number.
 std::vector<RecordSet> SplitMeri24Sets(std::span<const Meri24Record> records);
 
-// TForm1.ImportMeri24Data: does nothing when the survey has no rows. Its records
-// are told of as ImportEraData's are.
+// TForm1.ImportMeri24Data. Its records are told of as ImportEraData's are. A survey
+// without rows, which its records would complete, and a file whose first line
+// lacks "МЭРИ" fail with the reason (nothing changes).
 DataImportResult ImportMeri24Data(DataImportCall& call);
 
 }  // namespace tarv

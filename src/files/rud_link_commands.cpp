@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <exception>
+#include <optional>
 #include <string>
 
 #include "files/column_text.h"
@@ -24,8 +25,17 @@ constexpr int kSaveFilterRudProtocol = 4;
 
 ReadResult RunImport(ReaderCall& call, MeasurementSetWindow& window, MeasurementSetChooser& chooser,
                      bool rud) {
+  // ZIRE-24 records complete the rows there are: without any, the file is not read.
+  if (!rud && call.current.Measurements.empty()) {
+    return ReadResult::Failed(FileTextWith(FileText::Zire24NoRows, {call.file.filename().string()}));
+  }
+  // A file whose first line is not the one its import starts with is not read whole.
   std::string_view bytes;
-  if (Status st = ReadCallFile(call, bytes); !st) return ReadResult::Failed(st.message());
+  const Status read = ReadCallFileLooked(call, bytes, [&call, rud](std::string_view head) {
+    const std::optional<std::string> refusal = rud ? EraDataRefusal(head, call.file) : Meri24Refusal(head, call.file);
+    return refusal ? Status::Error(*refusal) : Status::Ok();
+  });
+  if (!read) return ReadResult::Failed(read.message());
   SurveyDraft& d = call.draft;
   // Add mode completes the open rows; the new-set mode replaces them.
   d.model.Measurements = call.current.Measurements;
@@ -63,7 +73,7 @@ ReadResult RunImport(ReaderCall& call, MeasurementSetWindow& window, Measurement
     case DataImportStatus::Declined:
       break;
   }
-  return ReadResult::Failed({});  // ends silently: nothing to show
+  return ReadResult::Failed({});  // the user cancelled or said No: nothing to show
 }
 
 ReadResult WithOwnWindow(ReaderCall& call, bool rud) {

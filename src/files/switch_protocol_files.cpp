@@ -30,6 +30,12 @@ constexpr double kSameX = 0.001;           // relative tolerance of positions in
 constexpr std::size_t kSwiRowNumbers = 5;  // row number, A, B, M, N
 constexpr int kMostDecimals = 10;         // of a ".swi" coordinate
 
+// The line that opens the electrodes of a ".swi" file: "#" and "x" in any case.
+bool IsSwiElectrodeHeader(std::string_view line) {
+  return line.find('#') != std::string_view::npos &&
+         (line.find('x') != std::string_view::npos || line.find('X') != std::string_view::npos);
+}
+
 bool IsElectrode(const SurveyModel& m, double index) {
   return index >= 0 && index < static_cast<double>(m.Electrodes.size()) &&
          index == std::trunc(index);
@@ -270,6 +276,49 @@ FileCommandResult SaveEraProtocol(const std::filesystem::path& file, const Surve
   return WriteProtocol(file, ".txt", s, bytes, prompt);
 }
 
+namespace {
+
+// The refusal of a text none of whose lines `fits`: `problem` with the lines looked
+// at and the first of them with a number (else the first that is not blank).
+template <typename Fits>
+std::optional<std::string> NoLineFits(std::string_view text, const std::filesystem::path& file, FileText problem,
+                                      Fits fits) {
+  LineReader reader(text);
+  std::string_view line, firstNumber, firstText;
+  bool numberSeen = false, textSeen = false;
+  arofdoubleM v;
+  while (reader.Next(line)) {
+    if (fits(line, v)) return std::nullopt;
+    if (!numberSeen && !v.empty()) {
+      numberSeen = true;
+      firstNumber = line;
+    }
+    if (!textSeen && line.find_first_not_of(" \t\r\f\v") != std::string_view::npos) {
+      textSeen = true;
+      firstText = line;
+    }
+  }
+  return FileProblemWith(FileText::CannotRead, file, 0, problem,
+                         {std::to_string(reader.LineNumber()), QuotedFileText(numberSeen ? firstNumber : firstText)});
+}
+
+}  // namespace
+
+std::optional<std::string> EraProtocolRefusal(std::string_view text, const std::filesystem::path& file) {
+  return NoLineFits(text, file, FileText::RudProtocolNoLines, [](std::string_view line, arofdoubleM& v) {
+    SplitFloats(line, 0, v);
+    return v.size() == 4;
+  });
+}
+
+std::optional<std::string> SwiProtocolRefusal(std::string_view text, const std::filesystem::path& file) {
+  return NoLineFits(text, file, FileText::SwiNoElectrodeHeader, [](std::string_view line, arofdoubleM& v) {
+    if (IsSwiElectrodeHeader(line)) return true;
+    SplitFloats(line, 0, v);
+    return false;
+  });
+}
+
 std::string EraProtocolColumnText(std::string_view bytes, double spacing) {
   // Positions only: a protocol holds no measured value, so its rows come back
   // planned and ticked for measurement.
@@ -293,13 +342,31 @@ std::string EraProtocolColumnText(std::string_view bytes, double spacing) {
   return out;
 }
 
+namespace {
+
+HeadLook LookBy(std::optional<std::string> (*refusal)(std::string_view, const std::filesystem::path&),
+                const std::filesystem::path& file) {
+  return [refusal, &file](std::string_view head) {
+    const std::optional<std::string> r = refusal(head, file);
+    return r ? Status::Error(*r) : Status::Ok();
+  };
+}
+
+}  // namespace
+
 ReadResult ImportEraProtocol(ReaderCall& call) {
+  // First lines none of which is a protocol line: the file is not read whole.
   std::string_view bytes;
-  if (Status s = ReadCallFile(call, bytes); !s) return ReadResult::Failed(s.message());
+  if (Status s = ReadCallFileLooked(call, bytes, LookBy(EraProtocolRefusal, call.file)); !s) {
+    return ReadResult::Failed(s.message());
+  }
   return ImportEraProtocolText(call, bytes);
 }
 
 ReadResult ImportEraProtocolText(ReaderCall& call, std::string_view bytes) {
+  if (const std::optional<std::string> refusal = EraProtocolRefusal(bytes, call.file)) {
+    return ReadResult::Failed(*refusal);
+  }
   const std::string& spacingText = call.draft.controls.spacingText;
   const double spacing = StrToFloatChecked(spacingText);
   if (spacing == MissingValue || !std::isfinite(spacing)) {
@@ -482,8 +549,11 @@ FileCommandResult SaveSwiProtocol(const std::filesystem::path& file, SurveyModel
 }
 
 ReadResult ImportSwiProtocol(ReaderCall& call) {
+  // First lines without the electrodes' heading: the file is not read whole.
   std::string_view bytes;
-  if (Status s = ReadCallFile(call, bytes); !s) return ReadResult::Failed(s.message());
+  if (Status s = ReadCallFileLooked(call, bytes, LookBy(SwiProtocolRefusal, call.file)); !s) {
+    return ReadResult::Failed(s.message());
+  }
   return ImportSwiProtocolText(call, bytes);
 }
 
@@ -508,10 +578,7 @@ ReadResult ImportSwiProtocolText(ReaderCall& call, std::string_view bytes) {
     while (reader.Next(line)) {
       const bool hash = line.find('#') != std::string_view::npos;
       if (section == 0) {
-        if (hash && (line.find('x') != std::string_view::npos ||
-                     line.find('X') != std::string_view::npos)) {
-          section = 1;
-        }
+        if (IsSwiElectrodeHeader(line)) section = 1;
         continue;
       }
       if (section == 1 && hash &&
@@ -532,7 +599,12 @@ ReadResult ImportSwiProtocolText(ReaderCall& call, std::string_view bytes) {
   auto fail = [&](std::size_t line, FileText problem, std::string detail = {}) {
     return ReadResult::Failed(FileProblem(FileText::CannotRead, call.file, line, problem, detail));
   };
-  if (n < 2) return fail(0, FileText::NoElectrodes);
+  if (n < 2) {
+    if (const std::optional<std::string> refusal = SwiProtocolRefusal(bytes, call.file)) {
+      return ReadResult::Failed(*refusal);
+    }
+    return fail(0, FileText::NoElectrodes);
+  }
   const double s = std::fabs(xs[1] - xs[0]);
   if (s == 0 || !std::isfinite(s)) return fail(0, FileText::BadSurvey, "0");
   auto cableIndex = [&](double v) -> int {

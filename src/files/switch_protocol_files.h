@@ -36,9 +36,14 @@ FileCommandResult SaveEraProtocol(const std::filesystem::path& file, const Surve
                                   const FileControls& controls, const FileSettings& settings,
                                   Prompt& prompt);
 
+// Why a RUD protocol text (its first lines will do) is refused: none of its lines
+// holds four numbers, A B M N. Empty when one does.
+std::optional<std::string> EraProtocolRefusal(std::string_view text, const std::filesystem::path& file);
+
 // The column text of a RUD protocol file: positions = number × spacing, "*" for 255.
 std::string EraProtocolColumnText(std::string_view bytes, double spacing);
-// The reader of the RUD modes' protocol filter (ImportEraProtocol).
+// The reader of the RUD modes' protocol filter (ImportEraProtocol); a text it
+// refuses (EraProtocolRefusal) is refused with the reason.
 ReadResult ImportEraProtocol(ReaderCall& call);
 ReadResult ImportEraProtocolText(ReaderCall& call, std::string_view bytes);
 
@@ -59,10 +64,15 @@ FileCommandResult SaveSwiProtocol(const std::filesystem::path& file, SurveyModel
                                   const FileControls& controls, const FileSettings& settings,
                                   Prompt& prompt);
 
+// Why a ".swi" text (its first lines will do) is refused: no line opens the
+// electrodes ("#" and "x"). Empty when one does.
+std::optional<std::string> SwiProtocolRefusal(std::string_view text, const std::filesystem::path& file);
+
 // The reader of the ZUDe64 mode's protocol filter (ImportSwiProtocol): replaces
-// electrodes, profiles and rows of the draft. A file with fewer than two
-// electrodes, or a line naming an M or N the electrode section does not hold, is
-// refused with a message and the draft is left as it was.
+// electrodes, profiles and rows of the draft. A file without the electrodes'
+// heading (SwiProtocolRefusal) or with fewer than two electrodes, or a line naming
+// an M or N the electrode section does not hold, is refused with a message and the
+// draft is left as it was.
 ReadResult ImportSwiProtocol(ReaderCall& call);
 ReadResult ImportSwiProtocolText(ReaderCall& call, std::string_view bytes);
 

@@ -1028,6 +1028,9 @@ class TExtStringGrid : public QTableView, public CellStore {
   // A current cell under a strip scrolls out from under it.
   void KeepOutOfFrozenParts(const QModelIndex& index);
   bool headerSizing_ = false;
+  // The section (real column, row) resized while its border was held, -1 none: laid
+  // out after the release.
+  QPoint heldSection_{-1, -1};
   int sizingCol_ = -1;  // displayed column sized through the header, -1 none
   int sizingRow_ = -1;
   int sizingStart_ = 0;

@@ -425,6 +425,33 @@ void TExtStringGrid::InstallSizing() {
     }
     RunGuarded([&] { SetColWidths(col, newSize); });
   });
+  // The table view updates a resized section from a timer of no delay, which it keeps
+  // running while a header border is held and lays the view out after the release:
+  // a border held still took a whole core. While the user holds one, the view is
+  // repainted at each change here, and laid out once after the release.
+  // (The view connects them by name or by member, as its version does.)
+  if (!disconnect(columns, SIGNAL(sectionResized(int, int, int)), this, SLOT(columnResized(int, int, int))))
+    disconnect(columns, &QHeaderView::sectionResized, this, &TExtStringGrid::columnResized);
+  connect(columns, &QHeaderView::sectionResized, this, [this](int real, int oldSize, int newSize) {
+    if (!headerSizing_) {
+      columnResized(real, oldSize, newSize);
+      return;
+    }
+    heldSection_ = {real, -1};
+    viewport()->update();
+    updateEditorGeometries();
+  });
+  if (!disconnect(verticalHeader(), SIGNAL(sectionResized(int, int, int)), this, SLOT(rowResized(int, int, int))))
+    disconnect(verticalHeader(), &QHeaderView::sectionResized, this, &TExtStringGrid::rowResized);
+  connect(verticalHeader(), &QHeaderView::sectionResized, this, [this](int row, int oldSize, int newSize) {
+    if (!headerSizing_) {
+      rowResized(row, oldSize, newSize);
+      return;
+    }
+    heldSection_ = {-1, row};
+    viewport()->update();
+    updateEditorGeometries();
+  });
   connect(columns, &QHeaderView::sectionHandleDoubleClicked, this,
           [this](int real) { RunGuarded([&] { BorderDoubleClick(RealToDisplayColumn(real)); }); });
   connect(verticalHeader(), &QHeaderView::sectionResized, this, [this](int row, int oldSize, int newSize) {
@@ -473,6 +500,19 @@ bool TExtStringGrid::HeaderSizingEvent(QWidget* header, int type, const QPoint& 
     case QEvent::MouseButtonRelease: {
       if (!headerSizing_) return false;
       headerSizing_ = false;
+      // The view is laid out for the sized section once the header has taken the
+      // release (it holds its sizing state until then).
+      if (heldSection_ != QPoint(-1, -1)) {
+        const QPoint held = heldSection_;
+        heldSection_ = QPoint(-1, -1);
+        QMetaObject::invokeMethod(
+            this,
+            [this, held] {
+              if (held.x() >= 0) columnResized(held.x(), 0, 0);
+              if (held.y() >= 0) rowResized(held.y(), 0, 0);
+            },
+            Qt::QueuedConnection);
+      }
       const int col = sizingCol_;
       const int row = sizingRow_;
       sizingCol_ = sizingRow_ = -1;

@@ -96,6 +96,13 @@ std::string SystemErrorText(int error) {
            std::string(InUiLanguage(" КБ): его чтение задерживало бы программу",
                                     " KB): reading it would hold the program up"));
   }
+  if (error == kWouldPassStoreLimit) {
+    const std::string kilobytes = std::to_string(kLargestSettingsStore / 1024);
+    return std::string(InUiLanguage("хранилище настроек стало бы больше ", "the settings store would grow past ")) +
+           kilobytes +
+           std::string(InUiLanguage(" КБ, а такое хранилище программа при запуске не открывает: ничего не записано",
+                                    " KB, which the program does not open at its start: nothing was written"));
+  }
   if (error == kDanglingLink) {
     return std::string(InUiLanguage("это ссылка на несуществующий файл", "a link to a file that does not exist"));
   }

@@ -43,5 +43,8 @@ inline constexpr std::string_view kFileTooLargeToWriteEnglish =
 // whole at every use, a megabyte of short keys in a second and more.
 inline constexpr std::uint64_t kLargestSettingsStore = 256 * 1024;
 inline constexpr int kLargerThanStore = -4;
+// A write that would make a settings store larger than kLargestSettingsStore, which
+// every later start would refuse: it is not made.
+inline constexpr int kWouldPassStoreLimit = -5;
 
 }  // namespace tarv

@@ -71,13 +71,13 @@ bool TextFileCheck::operator()(std::string_view soFar, std::size_t from, bool at
     if (!atEnd && soFar.size() < startBytes_) {
       // Too few bytes to tell the start by (a mark cut in two, the zeros of UTF-16):
       // only zeros and marks longer than a line are refused already.
-      if (judged && text.empty() && soFar.size() > max_ + 1) return Stop(Fault::LongLine, soFar.size() - 1, false);
+      if (judged && text.empty() && soFar.size() > max_ + 1) return Stop(Fault::Zeros, soFar.size() - 1, false);
       return true;
     }
     if (!judged) return Stop(Fault::Utf16);
     if (text.empty() && !atEnd) {
       // Zeros and marks only so far: a run longer than a line is no text's start.
-      if (soFar.size() > max_ + 1) return Stop(Fault::LongLine, soFar.size() - 1, false);
+      if (soFar.size() > max_ + 1) return Stop(Fault::Zeros, soFar.size() - 1, false);
       return true;
     }
     started_ = true;

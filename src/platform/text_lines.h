@@ -21,12 +21,13 @@ namespace tarv {
 
 // Judges a text file as it is read (a ReadWatch of ReadWholeFile): the marks and
 // zeros ahead of the text, a UTF-16 text, a line longer than `maxLineBytes` (CR LF
-// or LF not counted), and at the end a text of nothing but blanks, line ends and
-// zeros. The first fault stops the read where it is met: a binary file or one line
-// of gigabytes costs the bytes up to it, not the file.
+// or LF not counted), zeros and marks alone for longer than a line, and at the end
+// a text of nothing but blanks, line ends and zeros. The first fault stops the read
+// where it is met: a binary file, one line of gigabytes or a file of zero bytes
+// costs the bytes up to it, not the file.
 class TextFileCheck {
  public:
-  enum class Fault { None, Utf16, LongLine, Empty };
+  enum class Fault { None, Utf16, LongLine, Empty, Zeros };
 
   // `startBytes`: how many bytes the start of a text is told by (its marks, a
   // UTF-16 text) where more are to come.
@@ -36,7 +37,8 @@ class TextFileCheck {
 
   Fault fault() const { return fault_; }
   // LongLine: the line's 1-based number and its bytes; when its end was not read
-  // (endRead false), the bytes it holds more than.
+  // (endRead false), the bytes it holds more than. Zeros: the bytes read, all zeros
+  // (or marks), less one: the file holds more zeros than that.
   std::size_t line() const { return line_; }
   std::size_t length() const { return length_; }
   bool endRead() const { return endRead_; }

@@ -580,6 +580,30 @@ TEST_F(FileCommandsTest, ACableLaidOutOnTheEmptySurveyOfTheStartIsNoChange) {
   EXPECT_TRUE(prompt_->unexpected().empty()) << ::testing::PrintToString(prompt_->unexpected());
 }
 
+// The switch mode chosen on the empty survey of the start (the VIV-IRO variant's
+// first step, its mode "VIV-IRO") is no change to save either, nor the cable laid
+// out after it; in the normal program alike. Chosen for a survey with electrodes, it
+// is one.
+TEST_F(FileCommandsTest, ASwitchModeChosenOnTheEmptySurveyOfTheStartIsNoChange) {
+  for (const bool variant : {true, false}) {
+    SCOPED_TRACE(variant ? "the VIV-IRO variant" : "the program");
+    Start(variant);
+    W<QComboBox>("ComboBox21")->setCurrentIndex(kSwitchUniversal);
+    form_->ComboBox21Change();
+    ASSERT_EQ(form_->switchMode().Mode(), kSwitchUniversal);
+    EXPECT_FALSE(form_->SurveyChangedSinceSave());
+    form_->cableTab()->SpeedButton18Click();
+    EXPECT_EQ(form_->model().Electrodes.size(), 24u);
+    EXPECT_FALSE(form_->SurveyChangedSinceSave());
+    EXPECT_TRUE(prompt_->asked().empty()) << ::testing::PrintToString(prompt_->Messages());
+    // Another mode for the cable laid out: its survey now holds what the mode gives it.
+    W<QComboBox>("ComboBox21")->setCurrentIndex(kSwitchZude64);
+    form_->ComboBox21Change();
+    ASSERT_EQ(form_->switchMode().Mode(), kSwitchZude64);
+    EXPECT_TRUE(form_->SurveyChangedSinceSave());
+  }
+}
+
 // The recent files are a convenience: a list that cannot be kept leaves the open
 // complete, the survey shown and saved as the file's.
 TEST_F(FileCommandsTest, AnOpenWhoseRecentFilesCannotBeKeptCompletes) {

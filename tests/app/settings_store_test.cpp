@@ -7,6 +7,7 @@
 #include <QSpinBox>
 
 #include <climits>
+#include <fstream>
 #include <sys/stat.h>
 
 #include "app/app_services.h"
@@ -281,6 +282,62 @@ TEST_F(SettingsStoreTest, TheLargestStoreTheProgramWritesIsFarSmallerThanAStoreM
   // And it is read back as written.
   Start();
   EXPECT_EQ(RecentEntries(form_->recentFiles()).size(), 5u);
+}
+
+// A store the program accepts, near the size it opens at most: its own writes (the
+// recent files) do not push it past that size, which every later start would refuse;
+// the refused write keeps the store as it was, and the user is told once why.
+TEST_F(SettingsStoreTest, AStoreNearItsLimitIsNotPushedPastItByTheProgramsWrites) {
+  fs::create_directories(StoreFile().parent_path());
+  {
+    std::string keys = "[General]\n";
+    for (int k = 0; keys.size() + 16 < kLargestSettingsStore - 2048; ++k) keys += "k" + std::to_string(k) + "=0\n";
+    std::ofstream(StoreFile(), std::ios::binary) << keys;
+  }
+  const std::uintmax_t before = fs::file_size(StoreFile());
+  Start();
+  ASSERT_TRUE(prompt_->Messages().empty()) << "the store is accepted: " << ::testing::PrintToString(prompt_->Messages());
+  std::string name = "/";
+  while (name.size() + 1 < PATH_MAX) name += (name.size() % 256 == 0 ? '/' : 'x');
+  // A small value still fits.
+  EXPECT_TRUE(StoreUserSettings({{"Test/a", "1"}}).ok());
+  const std::uintmax_t fitted = fs::file_size(StoreFile());
+  EXPECT_GT(fitted, before);
+  for (const int language : {kLanguageEnglish, kLanguageRussian}) {
+    SetMessageLanguage(language);
+    const Status s = StoreUserSettings({{"Test/b", QString::fromStdString(name)}});
+    EXPECT_FALSE(s.ok());
+    EXPECT_EQ(s.message(), (language == kLanguageEnglish ? "Cannot write file " : "Не удалось записать файл ") +
+                               StoreFile().string() +
+                               (language == kLanguageEnglish
+                                    ? ": the settings store would grow past 256 KB, which the program does not open "
+                                      "at its start: nothing was written"
+                                    : ": хранилище настроек стало бы больше 256 КБ, а такое хранилище программа при "
+                                      "запуске не открывает: ничего не записано"));
+  }
+  SetMessageLanguage(kLanguageEnglish);
+  EXPECT_EQ(fs::file_size(StoreFile()), fitted) << "nothing written";
+  // The recent files: the list in the window moves, the store keeps its own; told once.
+  for (int k = 0; k < 3; ++k) {
+    name[name.size() - 1] = static_cast<char>('a' + k);
+    ASSERT_TRUE(AddRecentFile(form_->recentFiles(), name));
+    const std::string told = form_->recentFiles().TakeRefusal();
+    if (k == 0) {
+      EXPECT_EQ(told.rfind("The recent files were not kept: Cannot write file " + StoreFile().string() +
+                               ": the settings store would grow past 256 KB",
+                           0),
+                0u)
+          << told;
+    } else {
+      EXPECT_EQ(told, "") << "told once";
+    }
+  }
+  EXPECT_EQ(fs::file_size(StoreFile()), fitted);
+  ASSERT_TRUE(form_->close());
+  // The next start takes the store.
+  Start();
+  EXPECT_TRUE(prompt_->Messages().empty()) << ::testing::PrintToString(prompt_->Messages());
+  EXPECT_LE(fs::file_size(StoreFile()), kLargestSettingsStore);
 }
 
 // Several values (the recent files moving down one) are written in one go: all of

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -9,6 +10,8 @@
 #include "model/messages.h"
 #include "platform/cp1251.h"
 #include "section_layouts.h"
+#include "platform/file_io.h"
+#include "support/bytes_read.h"
 #include "support/language_guard.h"
 #include "test_support.h"
 
@@ -550,10 +553,8 @@ TEST(LevelFile, EveryMessageIsInTheWindowsLanguageAndNamesTheFileByItsName) {
       {"blank level file", true, "\r\n\r\n", "Файл уровней levels.lvl: файл пуст",
        "Level file levels.lvl: the file is empty"},
       {"level file of zero bytes", true, std::string(1u << 20, '\0'),
-       "Файл уровней levels.lvl, строка 1: в строке больше 262144 байт, а строки этого файла не бывают длиннее "
-       "65536 байт",
-       "Level file levels.lvl, line 1: the line holds more than 262144 bytes, and no line of this file is longer "
-       "than 65536 bytes"},
+       "Файл уровней levels.lvl: в файле нет текста, только нулевые байты (их больше 262144)",
+       "Level file levels.lvl: the file holds no text, only zero bytes (more than 262144 of them)"},
   };
   const auto strip = [](std::string m, const std::vector<std::string>& parts) {
     for (const std::string& p : parts) {
@@ -639,10 +640,64 @@ TEST(ColorNames, AFaultOfTheFileIsSaidOnceHoweverManySectionsReadIt) {
     said.push_back(prompt.Messages().size());
   }
   EXPECT_EQ(said, (std::vector<std::size_t>{1, 0, 0, 0}));
-  dir.Write("attrib.ini", "[Colors]\nRed=255 0\nBlack=0 0 1\n");
+  // Other bytes of another length: a file rewritten within the clock's tick is known
+  // for another by its length.
+  dir.Write("attrib.ini", "[Colors]\nRed=255 0\nBlack=0 0 10\n");
   ScriptedPrompt prompt;
   PseudoSectionData changed(&prompt, file);
   EXPECT_EQ(prompt.Messages().size(), 1u) << "the file changed: its fault is said again";
+}
+
+// A colour file that goes on past the first lines a reader looks at is no colour file
+// (its names take some kilobytes): refused there, with the reason, however long it is,
+// and read once for every section made from it. One without the "[Colors]" line is
+// told so.
+TEST(ColorNames, ALongFileIsRefusedAtItsFirstLinesAndReadOnce) {
+  std::string lines;
+  while (lines.size() < (4u << 20)) lines += "12.5 101.3\r\n";
+  const std::string headLines = std::to_string((kReadHeadBytes + 1) / 12);
+  struct Case {
+    const char* what;
+    std::string text;
+    bool has;  // FHasColorNames
+    std::string russian, english;
+  } cases[] = {
+      {"lines of another kind", lines, false,
+       "Файл цветов attrib.ini: ожидалась строка \"[Colors]\" перед именованными цветами, в первых " + headLines +
+           " строках файла её нет; именованные цвета не используются, файлы уровней не учитываются.",
+       "Colour file attrib.ini: expected a line \"[Colors]\" ahead of the named colours, found none in its first " +
+           headLines + " lines; no named colours are used, and level files are ignored."},
+      {"colours, then more", "[Colors]\nRed=255 0 0\n" + lines, false,
+       "Файл цветов attrib.ini: файл длиннее 262144 байт, а файл цветов таким не бывает (его имена цветов занимают "
+       "несколько килобайт); именованные цвета не используются, файлы уровней не учитываются.",
+       "Colour file attrib.ini: the file is longer than 262144 bytes, which no colour file is (its named colours "
+       "take some kilobytes); no named colours are used, and level files are ignored."},
+      {"a short file of another kind", "12.5 101.3\r\n12.5 101.3\r\n", true,
+       "Файл цветов attrib.ini: ожидалась строка \"[Colors]\" перед именованными цветами, в 2 строках файла её "
+       "нет; именованных цветов нет.",
+       "Colour file attrib.ini: expected a line \"[Colors]\" ahead of the named colours, found none in its 2 "
+       "lines; no colour is named."},
+  };
+  for (const Case& c : cases) {
+    for (int language : {kLanguageRussian, kLanguageEnglish}) {
+      testing::MessageLanguageScope scope(language);
+      SCOPED_TRACE(std::string(c.what) + (language == kLanguageRussian ? ", Russian" : ", English"));
+      TempDir dir;
+      const auto file = dir.Write("attrib.ini", c.text);
+      ScriptedPrompt prompt;
+      const std::uint64_t before = testing::ProcessBytesRead();
+      // The program's start makes several sections, each reading the file.
+      std::vector<std::unique_ptr<PseudoSectionData>> sections;
+      for (int k = 0; k < 4; ++k) sections.push_back(std::make_unique<PseudoSectionData>(&prompt, file));
+      EXPECT_LE(testing::ProcessBytesRead() - before, kReadHeadBytes + 16384) << "read once, its first lines alone";
+      for (const auto& s : sections) {
+        EXPECT_EQ(s->FHasColorNames, c.has);
+        EXPECT_EQ(s->FColorNames.size(), 1u);
+      }
+      EXPECT_EQ(prompt.Messages(), std::vector<std::string>{language == kLanguageRussian ? c.russian : c.english})
+          << "told once";
+    }
+  }
 }
 
 // --- Colour-bar labels ------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -189,8 +190,9 @@ TEST_F(HostileOpen, AWrongFileIsRefusedWhereItGoesWrongWithoutBeingReadWhole) {
   } cases[] = {
       {"empty", "", 0, "the file is empty"},
       {"blank lines", "\r\n \t\r\n\n\r\n", 0, "the file is empty"},
-      {"zero bytes", "", kGigabytes, "line 1: " + moreThan + "262144" + noRecord},
-      {"a UTF-8 mark, then zero bytes", "\xEF\xBB\xBF", kGigabytes, "line 1: " + moreThan + "262144" + noRecord},
+      {"zero bytes", "", kGigabytes, "the file holds no text, only zero bytes (more than 262144 of them)"},
+      {"a UTF-8 mark, then zero bytes", "\xEF\xBB\xBF", kGigabytes,
+       "the file holds no text, only zero bytes (more than 262144 of them)"},
       {"a header, then a line of zeros", header, kGigabytes,
        "line 2: " + moreThan + std::to_string(kReadHeadBytes - header.size()) + noRecord},
       {"a header, then a line of megabytes", header + std::string(8u << 20, '1') + "\r\n", 0,
@@ -222,8 +224,7 @@ TEST_F(HostileOpen, AWrongFileIsRefusedWhereItGoesWrongWithoutBeingReadWhole) {
   EXPECT_EQ(OpenRefused(kEntries[1], empty), "Не удалось прочитать файл empty.q2d: файл пуст");
   const std::filesystem::path zeros = SparseFile(dir / "zeros.dat", "", kGigabytes);
   EXPECT_EQ(OpenRefused(kEntries[6], zeros),
-            "Не удалось прочитать файл zeros.dat: строка 1: в строке больше 262144 байт: строка записи не бывает "
-            "длиннее 65536 байт");
+            "Не удалось прочитать файл zeros.dat: в файле нет текста, только нулевые байты (их больше 262144)");
 }
 
 // The first lines of another kind of file, then lines that could be of any: each
@@ -259,6 +260,223 @@ TEST_F(HostileOpen, FirstLinesOfAnotherKindAreRefusedWithoutTheRest) {
     const std::uint64_t read = ProcessBytesRead() - before;
     EXPECT_EQ(message, std::regex_replace(whole, std::regex("short"), "long"));
     EXPECT_LE(read, kReadEarly) << "bytes read of a file of " << std::filesystem::file_size(file);
+  }
+}
+
+// The readers that tell their kind by their first lines, every way into each: the
+// open's filters, the File menu's own readers and the relief import.
+struct FirstLinesReader {
+  const char* name;
+  int mode;
+  int filter;  // 0: a command of the File menu's own
+  const char* extension;
+  const char* format;  // the format it reads, of those below
+};
+
+constexpr FirstLinesReader kFirstLinesReaders[] = {
+    {"project", kSwitchRudMn, 1, ".qkp", "project"},
+    {"RUD data", kSwitchRudMn, 2, ".txt", "RUD data"},
+    {"RUD protocol", kSwitchRudMn, 3, ".txt", "RUD protocol"},
+    {"RUD protocol with data", kSwitchRudAbmn, 4, ".txt", "RUD data"},
+    {"ZUDe64 protocol", kSwitchZude64, 2, ".swi", "ZUDe64 protocol"},
+    {"ZIRE-24 data", kSwitchZude64, 3, ".txt", "ZIRE-24 data"},
+    {"second set", kSwitchUniversal, 0, ".qkp", "project"},
+    {"add to project", kSwitchUniversal, 0, ".qkp", "project"},
+    {"relief", kSwitchUniversal, 0, ".txt", "relief"},
+};
+
+// A file of `format` of more than `bytes` bytes: its first lines, then lines of its
+// body.
+std::string FileOf(std::string_view format, std::size_t bytes) {
+  std::string head, line;
+  if (format == "lines") {
+    line = "12.5 101.3\r\n";
+  } else if (format == "project") {
+    head = "0 3 0  n\r\n5\r\n";
+    for (int k = 0; k < 5; ++k) head += " " + std::to_string(5 * k) + " 0 0 0 " + std::to_string(k + 1) + " 0 0 0 #\r\n";
+    head += "1\r\n 0 0 0 0 20\r\n0 1 2 3 4\r\n";
+    line = "0 0 1 2 3";
+    for (int c = 5; c < 70; ++c) line += " 1";
+    line += "\r\n";
+  } else if (format == "column text") {
+    head = "c1 c2 p1 p2 res\r\n";
+    line = "0 5 10 15 21.5\r\n";
+  } else if (format == "RUD protocol") {
+    line = "1 2 3 4 \r\n";
+  } else if (format == "RUD data") {
+    head = "Brelvane 1\r\nfile\r\nline\r\nstation\r\nU I\r\n";
+    line = "1 1 1 100 20mA x 3 8 1 2 3 4\r\n";
+  } else if (format == "ZUDe64 protocol") {
+    head = "# X Y Z\r\n1 0.00 0.00 0.00\r\n2 5.00 0.00 0.00\r\n# A B M N\r\n";
+    line = "1 0 1 2 2\r\n";
+  }
+  std::string text = head;
+  text.reserve(bytes + line.size() + 1);
+  while (text.size() <= bytes) text += line;
+  // The project's rows as many as its count says.
+  if (format == "project") {
+    const std::size_t rows = (text.size() - head.size()) / line.size();
+    text.insert(head.size(), std::to_string(rows) + "\r\n");
+  }
+  return text;
+}
+
+class FirstLines : public HostileOpen {
+ protected:
+  // `file` read by `r` with the small survey open; its one message (the survey kept).
+  std::string Refused(const FirstLinesReader& r, const std::filesystem::path& file) {
+    if (r.filter > 0) return OpenRefused({r.name, r.mode, r.filter, r.extension}, file);
+    SetMode(r.mode);
+    model = SurveyModel();
+    model.Electrodes = testing::Line(4, 5);
+    model.Measurements = {testing::Quad(0, 1, 2, 3)};
+    const SurveyModel before = model;
+    prompt = ScriptedPrompt();
+    std::string message;
+    if (std::string_view(r.name) == "relief") {
+      std::vector<ReliefPoint> points = {{1, 2}};
+      const Status s = ReadReliefFile(file, model.Electrodes.size(), points);
+      EXPECT_FALSE(s.ok());
+      EXPECT_EQ(points, (std::vector<ReliefPoint>{{1, 2}}));
+      message = s.message();
+    } else {
+      const FileCommandResult res = std::string_view(r.name) == "second set"
+                                        ? LoadSecondSet(file, model, prompt)
+                                        : AddProjectFile(file, model, controls, prompt, settings);
+      EXPECT_FALSE(res.done);
+      EXPECT_EQ(prompt.asked().size(), 1u) << "nothing asked before the refusal";
+      message = res.message;
+    }
+    EXPECT_TRUE(testing::SameElectrodes(model.Electrodes, before.Electrodes));
+    EXPECT_EQ(model.Measurements.size(), before.Measurements.size());
+    return message;
+  }
+};
+
+// A long file of another kind is refused at its first lines by every such reader,
+// however it is reached, with the reason: what was expected, what was found. What is
+// read is the head alone (the bytes the process reads), however long the file.
+TEST_F(FirstLines, ALongFileOfAnotherKindIsRefusedAtItsFirstLines) {
+  constexpr std::size_t kLong = 4u << 20;
+  const char* formats[] = {"lines", "project", "column text", "RUD protocol", "RUD data", "ZUDe64 protocol"};
+  for (const FirstLinesReader& r : kFirstLinesReaders) {
+    for (const char* format : formats) {
+      if (std::string_view(format) == r.format) continue;
+      // The electrode lines of a ".swi" file hold four numbers: lines of a RUD protocol.
+      if (std::string_view(r.format) == "RUD protocol" && std::string_view(format) == "ZUDe64 protocol") continue;
+      // A project opens as a project under every filter of the open dialog.
+      if (std::string_view(format) == "project" && r.filter > 1) continue;
+      SCOPED_TRACE(std::string(r.name) + ", a file of " + format);
+      const std::filesystem::path file = WriteFile(std::string("long") + r.extension, FileOf(format, kLong));
+      const std::uint64_t before = ProcessBytesRead();
+      const std::string message = Refused(r, file);
+      const std::uint64_t read = ProcessBytesRead() - before;
+      EXPECT_EQ(message.rfind("Cannot read file " + file.filename().string() + ": ", 0), 0u) << message;
+      ExpectPrintable(message);
+      EXPECT_LE(read, kReadEarly) << "bytes read of a file of " << std::filesystem::file_size(file);
+    }
+  }
+}
+
+// The short file of such lines is refused for the same reason, read whole.
+TEST_F(FirstLines, TheReasonInBothLanguages) {
+  const std::string q = "\"12.5 101.3\"";
+  struct Said {
+    const char* reader;
+    std::string english, russian;
+  } said[] = {
+      {"project", "line 1: the header line needs three numbers, found " + q,
+       "строка 1: в строке заголовка должно быть три числа, найдено " + q},
+      {"RUD data",
+       "line 1: expected the switch's identification, a line holding \"brelvane\" or \"era\", found " + q,
+       "строка 1: ожидалась идентификация коммутатора, строка со словом \"brelvane\" или \"era\", найдено " + q},
+      {"RUD protocol", "expected lines of four electrode numbers A B M N, found none in %1 lines; the first: " + q,
+       "ожидались строки из четырёх номеров электродов A B M N, в %1 строках нет ни одной; первая: " + q},
+      {"RUD protocol with data",
+       "line 1: expected the switch's identification, a line holding \"brelvane\" or \"era\", found " + q,
+       "строка 1: ожидалась идентификация коммутатора, строка со словом \"brelvane\" или \"era\", найдено " + q},
+      {"ZUDe64 protocol", "expected the line \"# X Y Z\" ahead of the electrodes, found none in %1 lines; the first: " + q,
+       "ожидалась строка \"# X Y Z\" перед списком электродов, в %1 строках её нет; первая: " + q},
+      {"ZIRE-24 data", "line 1: expected the title of a Mary-24 data file, a line holding \"МЭРИ\", found " + q,
+       "строка 1: ожидался заголовок файла данных МЭРИ-24, строка со словом \"МЭРИ\", найдено " + q},
+      {"second set", "line 2: a count (a whole number) is expected, found " + q,
+       "строка 2: ожидается количество записей (целое число), найдено " + q},
+      {"add to project", "line 2: a count (a whole number) is expected, found " + q,
+       "строка 2: ожидается количество записей (целое число), найдено " + q},
+      {"relief",
+       "its first 262144 bytes hold %1 relief points, more than the survey's 4 electrodes, and the file goes on: "
+       "no relief file is that long",
+       "в первых 262144 байтах файла уже %1 точек рельефа - больше, чем электродов в съёмке (4), а файл "
+       "продолжается: файл рельефа не бывает таким длинным"},
+  };
+  const std::string shortText = FileOf("lines", 60);
+  const std::string longText = FileOf("lines", 1u << 20);
+  const std::string headLines = std::to_string((kReadHeadBytes + 1) / 12);
+  for (const int language : {kLanguageEnglish, kLanguageRussian}) {
+    SetMessageLanguage(language);
+    const std::string prefix = language == kLanguageEnglish ? "Cannot read file " : "Не удалось прочитать файл ";
+    for (const FirstLinesReader& r : kFirstLinesReaders) {
+      const Said& s = *std::find_if(std::begin(said), std::end(said),
+                                    [&](const Said& x) { return std::string_view(x.reader) == r.name; });
+      const std::string reason = language == kLanguageEnglish ? s.english : s.russian;
+      for (const bool isLong : {false, true}) {
+        SCOPED_TRACE(std::string(r.name) + (isLong ? ", long" : ", short"));
+        // The relief of six points is one for more electrodes than the survey has:
+        // it is read, and passes the electrodes it has no point for.
+        if (!isLong && std::string_view(r.name) == "relief") continue;
+        const std::filesystem::path file = WriteFile(std::string("wrong") + r.extension, isLong ? longText : shortText);
+        const std::string lines = isLong ? headLines : "6";
+        EXPECT_EQ(Refused(r, file), prefix + "wrong" + r.extension + ": " +
+                                        std::regex_replace(reason, std::regex("%1"), lines));
+      }
+    }
+  }
+}
+
+// An empty file, one of blank lines and one of zero bytes, each said as what it is,
+// by the readers of the File menu's own too; ZIRE-24 data without the rows they
+// complete are not read at all, and the user is told why.
+TEST_F(FirstLines, EmptyFilesZerosAndNoProtocol) {
+  const struct {
+    const char* name;
+    std::string head;
+    std::uint64_t size;
+    std::string said;
+  } files[] = {
+      {"empty", "", 0, "the file is empty"},
+      {"blank lines", " \r\n\t\n", 0, "the file is empty"},
+      {"zero bytes", "", std::uint64_t{3} << 30, "the file holds no text, only zero bytes (more than 262144 of them)"},
+      {"a mark, then zero bytes", "\xEF\xBB\xBF", std::uint64_t{3} << 30,
+       "the file holds no text, only zero bytes (more than 262144 of them)"},
+  };
+  for (const FirstLinesReader& r : kFirstLinesReaders) {
+    for (const auto& f : files) {
+      SCOPED_TRACE(std::string(r.name) + ", " + f.name);
+      const std::filesystem::path file = SparseFile(dir / (std::string("odd") + r.extension), f.head,
+                                                    std::max<std::uint64_t>(f.size, f.head.size()));
+      const std::uint64_t before = ProcessBytesRead();
+      EXPECT_EQ(Refused(r, file), "Cannot read file " + file.filename().string() + ": " + f.said);
+      EXPECT_LE(ProcessBytesRead() - before, kReadEarly);
+    }
+  }
+  // ZIRE-24 data into a survey of no rows: the file is not read.
+  const std::string meri = Utf8ToCp1251("МЭРИ-24\r\nheader\r\n1;1;1;0;0;0;10;9;ВКЛ\r\n");
+  for (const int language : {kLanguageEnglish, kLanguageRussian}) {
+    SetMessageLanguage(language);
+    SetMode(kSwitchZude64);
+    model = SurveyModel();
+    prompt = ScriptedPrompt();
+    FileContext ctx = Context();
+    const std::uint64_t before = ProcessBytesRead();
+    const FileCommandResult r = OpenCommand(ctx, WriteFile("meri.txt", meri), 3);
+    EXPECT_LE(ProcessBytesRead() - before, 4096u) << "the file read beyond its first lines";
+    EXPECT_FALSE(r.done);
+    EXPECT_EQ(r.message, language == kLanguageEnglish
+                             ? "Nothing was imported from the file meri.txt: Mary-24 data complete the rows of the "
+                               "protocol open, and it has none; open or make the protocol first."
+                             : "Ничего не импортировано из файла meri.txt: данные МЭРИ-24 дополняют строки открытого "
+                               "протокола, а в нём нет строк; сначала откройте или создайте протокол.");
+    EXPECT_EQ(prompt.Messages(), std::vector<std::string>{r.message});
   }
 }
 
@@ -486,7 +704,7 @@ TEST_F(HostileFiles, TheMenusOwnReadersRefuseAsTheOpenCommandDoes) {
   };
   // What the relief import reads: a UTF-8 byte-order mark is no part of the first point.
   std::vector<ReliefPoint> read;
-  ASSERT_TRUE(ReadReliefFile(WriteFile("relief.txt", "\xEF\xBB\xBF" "0 100\r\n5 101.5\n"), read).ok());
+  ASSERT_TRUE(ReadReliefFile(WriteFile("relief.txt", "\xEF\xBB\xBF" "0 100\r\n5 101.5\n"), 2, read).ok());
   EXPECT_EQ(read, (std::vector<ReliefPoint>{{0, 100}, {5, 101.5}}));
   model.Electrodes = testing::Line(4, 5);
   model.Measurements = {testing::Quad(0, 1, 2, 3)};
@@ -498,7 +716,7 @@ TEST_F(HostileFiles, TheMenusOwnReadersRefuseAsTheOpenCommandDoes) {
       std::string message;
       if (std::string_view(reader) == "relief") {
         std::vector<ReliefPoint> points = {{1, 2}};
-        const Status s = ReadReliefFile(f.file, points);
+        const Status s = ReadReliefFile(f.file, model.Electrodes.size(), points);
         EXPECT_FALSE(s.ok());
         EXPECT_EQ(points, (std::vector<ReliefPoint>{{1, 2}}));
         message = s.message();

@@ -201,7 +201,8 @@ TEST_F(OpenSave, AProjectOpensAsAProjectUnderEveryFilter) {
       prompt = ScriptedPrompt();
       const FileCommandResult r = OpenDataFile(ctx, WriteFile("column.qkp", column), filter);
       EXPECT_FALSE(r.done);
-      EXPECT_EQ(r.message, "Cannot read file column.qkp: line 2: a count (a whole number) is expected");
+      EXPECT_EQ(r.message,
+                "Cannot read file column.qkp: line 1: the header line needs three numbers, found \"c1 c2 p1 p2 res\"");
       EXPECT_EQ(prompt.Messages(), std::vector<std::string>{r.message});
       EXPECT_TRUE(testing::SameRows(model.Measurements, before.Measurements));
     }

@@ -14,6 +14,7 @@
 #include "files/res2dinv_import.h"
 #include "files_fixture.h"
 #include "files/relief_file.h"
+#include "platform/cp1251.h"
 #include "support/huge_file.h"
 #include "support/memory_limit.h"
 #include "support/same_draft.h"
@@ -168,10 +169,21 @@ TEST_F(ReadMemory, EveryReaderSaysAFileLargerThanTheMemoryIsTooLarge) {
       {"add to project", kSwitchUniversal, 0, ".qkp"},
       {"relief", kSwitchUniversal, 0, ".txt"},
   };
-  // First lines that every reader's look passes on to the whole read: a header of
-  // names, then blank lines past the head a look takes.
-  std::string head = "Spa.1 Spa.2 Spa.3 Spa.4 Vp In M c1 c2 p1 p2\r\n";
-  while (head.size() <= kReadHeadBytes) head += "\r\n";
+  // First lines that the reader's look passes on to the whole read, then blank lines
+  // past the head a look takes: a header of names for the readers that take one; the
+  // first lines of their own kinds for the others, which refuse a header of names.
+  const auto head = [](std::string_view name) {
+    std::string h = "Spa.1 Spa.2 Spa.3 Spa.4 Vp In M c1 c2 p1 p2\r\n";
+    const std::string_view n = name;
+    if (n.starts_with("project") || n == "second set" || n == "add to project") h = "0 3 0  n\r\n0\r\n0\r\n0\r\n";
+    if (n == "RUD data" || n == "RUD protocol with data") h = "Brelvane\r\n";
+    if (n == "RUD protocol") h = "1 2 3 4 \r\n";
+    if (n == "ZUDe64 protocol") h = "# X Y Z\r\n";
+    if (n == "ZIRE-24 data") h = Utf8ToCp1251("МЭРИ-24\r\n");
+    if (n == "relief") h = "0 100\r\n";
+    while (h.size() <= kReadHeadBytes) h += "\r\n";
+    return h;
+  };
   const SurveyModel before = model;
   for (const int language : {kLanguageEnglish, kLanguageRussian}) {
     SetMessageLanguage(language);
@@ -182,7 +194,7 @@ TEST_F(ReadMemory, EveryReaderSaysAFileLargerThanTheMemoryIsTooLarge) {
     for (const Case& c : cases) {
       SCOPED_TRACE(std::string(c.name) + (language == kLanguageEnglish ? ", English" : ", Russian"));
       const std::filesystem::path file = dir / (std::string("huge") + c.extension);
-      if (!testing::MakeHugeFile(file, head)) GTEST_SKIP() << "the file system holds no file of that size";
+      if (!testing::MakeHugeFile(file, head(c.name))) GTEST_SKIP() << "the file system holds no file of that size";
       SetMode(c.mode);
       const FileControls controlsBefore = controls;
       prompt = ScriptedPrompt();
@@ -194,7 +206,7 @@ TEST_F(ReadMemory, EveryReaderSaysAFileLargerThanTheMemoryIsTooLarge) {
         message = r.message;
       } else if (std::string_view(c.name) == "relief") {
         std::vector<ReliefPoint> points;
-        const Status s = ReadReliefFile(file, points);
+        const Status s = ReadReliefFile(file, model.Electrodes.size(), points);
         EXPECT_TRUE(points.empty());
         message = s.message();
         prompt.Message(message);  // as the window shows it

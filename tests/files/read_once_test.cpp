@@ -86,8 +86,9 @@ TEST_F(ReadOnce, EveryReaderOfAnOpenTakesTheTextReadOnce) {
       {"an RUD protocol", kSwitchRudMn, 3, "a.txt", MegabyteFixture("survey_rud.txt"), true},
       // The data imports write their column text to the work folder and load it.
       {"RUD data", kSwitchRudMn, 4, "data.txt", MegabyteFixture("rud_data.txt"), true},
-      // With no protocol to complete, it ends without a word.
-      {"ZIRE-24 data", kSwitchZude64, 3, "zire.txt", MegabyteFixture("zire24.txt"), false},
+      // With no protocol to complete, it is refused unread: its first lines are read
+      // for the look for a project alone.
+      {"ZIRE-24 data", kSwitchZude64, 3, "zire.txt", MegabyteFixture("zire24.txt"), false, kReadHeadBytes + 1},
       // Refused by its first lines, which are read once and no more: the column text
       // by its header.
       {"no reader's text named .ip2", kSwitchUniversal, 0, "x.ip2", NoReadersText(), false, kReadHeadBytes + 1},

@@ -408,23 +408,38 @@ TEST(RudDataImport, TheWindowShowsTheFileAndItsSets) {
                                      "1 — из других сетов измерений, а не из выбранного (Профиль 1 измерения 2-3 2)"});
 }
 
-TEST(RudDataImport, FilesOfAnotherSwitchOrNoChoiceChangeNothingSilently) {
+// A file of another switch, or another kind, says why nothing was imported; no set
+// chosen changes nothing, without a word.
+TEST(RudDataImport, AFileOfAnotherSwitchSaysWhyAndNoChoiceChangesNothing) {
   struct Case {
     std::string bytes;
     int pick;
+    DataImportStatus status;
+    std::string message;
   };
   const Case cases[] = {
-      {EraFile({Rec(1, "10", "20.0", 1, 2, 3, 4)}, "RUD-VER"), 0},
-      {EraFile({Rec(1, "10", "20.0", 1, 2, 3, 4)}), 5},
+      {EraFile({Rec(1, "10", "20.0", 1, 2, 3, 4)}, "RUD-VER"), 0, DataImportStatus::Failed,
+       "Не удалось прочитать файл data.txt: строка 1: ожидалась идентификация коммутатора, строка со словом "
+       "\"brelvane\" или \"era\", найдено \"RUD-VER\""},
+      {"12.5 101.3\r\n12.5 101.3\r\n", 0, DataImportStatus::Failed,
+       "Не удалось прочитать файл data.txt: строка 1: ожидалась идентификация коммутатора, строка со словом "
+       "\"brelvane\" или \"era\", найдено \"12.5 101.3\""},
+      {EraFile({Rec(1, "10", "20.0", 1, 2, 3, 4)}), 5, DataImportStatus::Nothing, ""},
   };
   for (const Case& c : cases) {
     Harness h(Survey(6, {{1, 2, 3, 4}}), kSwitchRudMn, c.pick);
     h.bytes = c.bytes;
     const MeasurementTable before = h.model.Measurements;
-    EXPECT_EQ(h.Era().status, DataImportStatus::Nothing);
+    const DataImportResult r = h.Era();
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_EQ(r.message, c.message);
     EXPECT_TRUE(SameRows(h.model.Measurements, before));
-    EXPECT_TRUE(h.prompt.asked().empty());
+    EXPECT_TRUE(h.prompt.asked().empty()) << "the caller shows the message";
   }
+  // Into an empty table (a new data set) alike.
+  Harness h(Survey(6, {}), kSwitchRudMn, 0);
+  h.bytes = cases[1].bytes;
+  EXPECT_EQ(h.Era().message, cases[1].message);
 }
 
 // A file whose records give no row a value imports nothing and says why, how many
@@ -723,18 +738,30 @@ TEST(Meri24, RepeatsKeepTheLaterLineAndOtherProfilesStayOut) {
                                      "1 — для строки, которой значения дала и более поздняя запись (в строке она)"});
 }
 
-TEST(Meri24, NothingHappensWithoutRowsFileOrConsent) {
+// Without the rows its records complete, or from a file that is no ZIRE-24 export,
+// nothing is imported and the user is told why; refused consent changes nothing.
+TEST(Meri24, WithoutRowsOrTitleSaysWhyAndNothingHappensWithoutConsent) {
   {
     Harness h(Survey(4, {}));
     h.bytes = MeriFile({MeriLine(1, 3, "10", "9")});
-    EXPECT_EQ(h.Meri().status, DataImportStatus::Nothing);
+    const DataImportResult r = h.Meri();
+    EXPECT_EQ(r.status, DataImportStatus::Failed);
+    EXPECT_EQ(r.message,
+              "Ничего не импортировано из файла meri.txt: данные МЭРИ-24 дополняют строки открытого протокола, а в "
+              "нём нет строк; сначала откройте или создайте протокол.");
     EXPECT_EQ(h.chooser.shown, 0);
   }
   {
-    // Not a ZIRE-24 export: not a word.
     Harness h(Survey(6, {{1, 2, 3, 4}}));
     h.bytes = std::string("no title\r\n\r\n") + MeriLine(1, 3, "10", "9");
-    EXPECT_EQ(h.Meri().status, DataImportStatus::Nothing);
+    const MeasurementTable before = h.model.Measurements;
+    const DataImportResult r = h.Meri();
+    EXPECT_EQ(r.status, DataImportStatus::Failed);
+    EXPECT_EQ(r.message,
+              "Не удалось прочитать файл meri.txt: строка 1: ожидался заголовок файла данных МЭРИ-24, строка со "
+              "словом \"МЭРИ\", найдено \"no title\"");
+    EXPECT_EQ(h.chooser.shown, 0);
+    EXPECT_TRUE(SameRows(h.model.Measurements, before));
   }
   // An export without a record says so.
   for (const std::string& bytes : {MeriFile({MeriLine(1, 3, "10", "9", "выключено!") + ";x"}), MeriFile({})}) {

@@ -334,13 +334,16 @@ TEST_F(RudLink, OpenDispatchReadsRudAndZire24Data) {
   ASSERT_TRUE(r.done) << r.message;
   EXPECT_EQ(model.Measurements.size(), 3u);
 
-  // A file that is no RUD data file changes nothing and shows nothing.
+  // A file that is no RUD data file changes nothing and says why.
   const MeasurementTable before = model.Measurements;
   prompt = ScriptedPrompt();
   r = OpenCommand(ctx, WriteFile("x.txt", "hello\r\n1 2 3\r\n"), 2);
   EXPECT_FALSE(r.done);
   EXPECT_TRUE(SameRows(model.Measurements, before));
-  EXPECT_TRUE(prompt.asked().empty());
+  EXPECT_EQ(r.message,
+            "Cannot read file x.txt: line 1: expected the switch's identification, a line holding \"brelvane\" or "
+            "\"era\", found \"hello\"");
+  EXPECT_EQ(prompt.Messages(), std::vector<std::string>{r.message});
 
   SetMode(kSwitchZude64);
   const std::string zire = Utf8ToCp1251(

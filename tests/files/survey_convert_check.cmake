@@ -689,30 +689,48 @@ endforeach()
 # Every way into a reader: the extension, then the converter's options, by "|".
 set(readers ".qkp" ".q2d" ".q3d" ".cht" ".csv" ".txt" ".dat" ".ip2" ".lvl"
             ".txt|--mode|0|--filter|2" ".txt|--mode|0|--filter|3" ".txt|--mode|1|--filter|4"
-            ".swi|--mode|2|--filter|2" ".txt|--mode|2|--filter|3"
+            ".swi|--mode|2|--filter|2" ".txt|--mode|2|--base|${DATA}/survey.q2d|--filter|3"
             ".qkp|--base|${DATA}/survey.qkp|--filter|add|--answer|0"
             ".qkp|--base|${DATA}/survey.qkp|--filter|second-set")
-# Its first lines a header of names that every reader's look passes on, then blank
-# lines past the head a look takes: zeros there would be refused as no line of any
-# file.
+# Its first line one that the reader's look passes on, then blank lines past the head
+# a look takes (zeros there would be refused as no line of any file): a header of
+# names for the readers that take one, the first lines of their own kinds for those
+# that refuse a header of names.
 string(REPEAT "\r\n" 140000 blank)
-file(WRITE ${OUT}/huge.qkp "Spa.1 Spa.2 Spa.3 Spa.4 Vp In M c1 c2 p1 p2\r\n${blank}")
-execute_process(COMMAND truncate -s 1T ${OUT}/huge.qkp RESULT_VARIABLE made)
-if(made EQUAL 0)
-  foreach(way IN LISTS readers)
-    string(REPLACE "|" ";" case "${way}")
-    list(POP_FRONT case extension)
-    file(RENAME ${OUT}/huge.qkp ${OUT}/huge${extension})
+string(ASCII 204 221 208 200 meri)
+function(first_lines way out)
+  set(line "Spa.1 Spa.2 Spa.3 Spa.4 Vp In M c1 c2 p1 p2\r\n")
+  if(way MATCHES "^\\.qkp")
+    set(line "0 3 0  n\r\n0\r\n0\r\n0\r\n")
+  elseif(way MATCHES "--filter\\|2$" AND way MATCHES "--mode\\|0")
+    set(line "Brelvane\r\n")
+  elseif(way MATCHES "--filter\\|4$")
+    set(line "Brelvane\r\n")
+  elseif(way MATCHES "--filter\\|3$" AND way MATCHES "--mode\\|0")
+    set(line "1 2 3 4 \r\n")
+  elseif(way MATCHES "^\\.swi")
+    set(line "# X Y Z\r\n")
+  elseif(way MATCHES "--filter\\|3$")
+    set(line "${meri}-24\r\n")
+  endif()
+  set(${out} "${line}" PARENT_SCOPE)
+endfunction()
+foreach(way IN LISTS readers)
+  string(REPLACE "|" ";" case "${way}")
+  list(POP_FRONT case extension)
+  first_lines("${way}" line)
+  file(WRITE ${OUT}/huge${extension} "${line}${blank}")
+  execute_process(COMMAND truncate -s 1T ${OUT}/huge${extension} RESULT_VARIABLE made)
+  if(made EQUAL 0)
     execute_process(COMMAND ${TOOL} ${OUT}/huge${extension} ${OUT}/from-huge.qkp ${case}
                     RESULT_VARIABLE rc ERROR_VARIABLE err)
-    file(RENAME ${OUT}/huge${extension} ${OUT}/huge.qkp)
     if(NOT rc STREQUAL "1" OR EXISTS ${OUT}/from-huge.qkp
        OR NOT err MATCHES "huge\\${extension}: the file is too large: there is not enough memory to load it")
       message(FATAL_ERROR "huge${extension} ${case}: exit ${rc}: ${err}")
     endif()
-  endforeach()
-endif()
-file(REMOVE ${OUT}/huge.qkp)
+  endif()
+  file(REMOVE ${OUT}/huge${extension})
+endforeach()
 
 # A wrong file is refused at its first lines, read no further: 3 GB of zero bytes
 # (sparse) by a converter whose address space holds a small part of them, and an
@@ -732,7 +750,7 @@ foreach(name zeros empty blank)
     if(NOT made EQUAL 0)
       continue()
     endif()
-    set(said "line 1: the line holds more than 262144 bytes: no record line is longer than 65536 bytes")
+    set(said "the file holds no text, only zero bytes \\(more than 262144 of them\\)")
   else()
     set(said "the file is empty")
   endif()
@@ -751,3 +769,39 @@ foreach(name zeros empty blank)
   endforeach()
 endforeach()
 file(REMOVE ${OUT}/zeros.qkp ${OUT}/empty.qkp ${OUT}/blank.qkp)
+
+# A long file of another kind (a gigabyte of "12.5 101.3" lines) by each reader that
+# tells its kind by its first lines: refused there with the reason (a ";" of it is
+# matched by any character: it would split the list), by a converter
+# whose address space holds a small part of it, exit status 1, nothing written; not
+# "cancelled". ZIRE-24 data without the rows they complete are not read at all.
+execute_process(COMMAND sh -c "yes '12.5 101.3' | head -c 1073741824 > \"$0\"" ${OUT}/lines.txt
+                RESULT_VARIABLE made)
+set(first_lines_ways
+    ".qkp@line 1: the header line needs three numbers, found \"12.5 101.3\""
+    ".txt|--mode|0|--filter|2@line 1: expected the switch's identification, a line holding \"brelvane\" or \"era\", found \"12.5 101.3\""
+    ".txt|--mode|0|--filter|3@expected lines of four electrode numbers A B M N, found none in [0-9]+ lines. the first: \"12.5 101.3\""
+    ".txt|--mode|1|--filter|4@line 1: expected the switch's identification, a line holding \"brelvane\" or \"era\", found \"12.5 101.3\""
+    ".swi|--mode|2|--filter|2@expected the line \"# X Y Z\" ahead of the electrodes, found none in [0-9]+ lines. the first: \"12.5 101.3\""
+    ".txt|--mode|2|--base|${DATA}/survey.q2d|--filter|3@line 1: expected the title of a Mary-24 data file, a line holding \"МЭРИ\", found \"12.5 101.3\""
+    ".txt|--mode|2|--filter|3@Nothing was imported from the file lines.txt: Mary-24 data complete the rows of the protocol open, and it has none. open or make the protocol first."
+    ".qkp|--base|${DATA}/survey.qkp|--filter|add|--answer|0@line 2: a count \\(a whole number\\) is expected, found \"12.5 101.3\""
+    ".qkp|--base|${DATA}/survey.qkp|--filter|second-set@line 2: a count \\(a whole number\\) is expected, found \"12.5 101.3\"")
+if(made EQUAL 0)
+  foreach(way IN LISTS first_lines_ways)
+    string(REPLACE "@" ";" parts "${way}")
+    list(GET parts 0 how)
+    list(GET parts 1 said)
+    string(REPLACE "|" ";" case "${how}")
+    list(POP_FRONT case extension)
+    file(RENAME ${OUT}/lines.txt ${OUT}/lines${extension})
+    execute_process(COMMAND sh -c "${limit}exec \"$0\" \"$@\""
+                            ${TOOL} ${OUT}/lines${extension} ${OUT}/from-lines.qkp ${case}
+                    RESULT_VARIABLE rc ERROR_VARIABLE err)
+    file(RENAME ${OUT}/lines${extension} ${OUT}/lines.txt)
+    if(NOT rc STREQUAL "1" OR EXISTS ${OUT}/from-lines.qkp OR NOT err MATCHES "${said}" OR err MATCHES "cancelled")
+      message(FATAL_ERROR "lines${extension} ${case}: exit ${rc}: ${err}")
+    endif()
+  endforeach()
+endif()
+file(REMOVE ${OUT}/lines.txt)

@@ -312,7 +312,8 @@ TEST_F(SwitchProtocolFiles, SwiFilesThatCannotBeReadChangeNothing) {
     const char* message;
   } cases[] = {
       {"one electrode", Swi(1, "1 0 1 1 1\r\n"), "the file needs at least two electrodes"},
-      {"no sections", "1 2 3 4 5\r\n", "the file needs at least two electrodes"},
+      {"no sections", "1 2 3 4 5\r\n",
+       "expected the line \"# X Y Z\" ahead of the electrodes, found none in 1 line; the first: \"1 2 3 4 5\""},
       {"M beyond the electrodes", Swi(4, "1 1 2 3 4\r\n2 1 2 3 5\r\n"),
        "line 8: an electrode number the electrode list does not hold: 5"},
       {"N of 0", Swi(4, "1 1 2 3 0\r\n"),

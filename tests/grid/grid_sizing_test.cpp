@@ -270,6 +270,56 @@ TEST_F(Sizing, OnRowSizeVetoesOneRow) {
   EXPECT_EQ(ended, 3);
 }
 
+// Counts the timer events an object gets.
+class TimerCount : public QObject {
+ public:
+  int count = 0;
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::Timer) ++count;
+    return false;
+  }
+};
+
+// A border dragged, then held still with the button down: the grid keeps no timer of
+// no delay going meanwhile (the table view's own kept the event loop turning, a core
+// taken while the pointer rested); the view shows the new size as it is dragged and
+// is laid out for it after the release.
+TEST_F(Sizing, ABorderHeldStillKeepsNoTimerGoing) {
+  g->SetFixedRows(1);
+  g->Options |= goColSizing | goRowSizing;
+  g->SetColCount(12);
+  Show();
+  TimerCount timers;
+  g->installEventFilter(&timers);
+  const auto held = [&](QWidget* header, QPoint from, QPoint by) {
+    QTest::mousePress(header, Qt::LeftButton, Qt::NoModifier, from);
+    QTest::mouseMove(header, from + by / 2);
+    QTest::mouseMove(header, from + by);
+    QApplication::processEvents();
+    // The event loop turns as it does while the pointer rests.
+    timers.count = 0;
+    for (int k = 0; k < 200; ++k) QApplication::processEvents();
+    const int counted = timers.count;
+    QTest::mouseRelease(header, Qt::LeftButton, Qt::NoModifier, from + by);
+    for (int k = 0; k < 5; ++k) QApplication::processEvents();
+    return counted;
+  };
+  const int width = g->ColWidths(3);
+  EXPECT_LE(held(g->horizontalHeader()->viewport(), OnHeader(RightBorder(3)), QPoint(40, 0)), 2);
+  EXPECT_EQ(g->ColWidths(3), width + 40);
+  // Laid out for the wider column after the release: a layout now changes nothing.
+  const int range = g->horizontalScrollBar()->maximum();
+  g->doItemsLayout();
+  EXPECT_EQ(g->horizontalScrollBar()->maximum(), range);
+
+  const TRect r = g->CellRectEx(0, 3);
+  const QPoint bottom((r.Left + r.Right) / 2, r.Bottom - 1);
+  QWidget* rows = g->verticalHeader()->viewport();
+  const int height = g->RowHeights(3);
+  EXPECT_LE(held(rows, rows->mapFrom(g, bottom + g->ClientOrigin()), QPoint(0, 12)), 2);
+  EXPECT_EQ(g->RowHeights(3), height + 12);
+}
+
 TEST_F(Sizing, ARefusedBorderShowsNoSizingCursor) {
   g->SetFixedRows(1);
   g->Options |= goColSizing;

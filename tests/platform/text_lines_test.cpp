@@ -115,6 +115,7 @@ Found CheckInPieces(std::string_view text, std::size_t max, std::size_t piece) {
     from = to;
   }
   // The line and its length are told of a long line alone.
+  if (check.fault() == TextFileCheck::Fault::Zeros) return {check.fault(), 0, check.length(), false, 0};
   if (check.fault() != TextFileCheck::Fault::LongLine) return {check.fault(), 0, 0, true, check.TextStart()};
   return {check.fault(), check.line(), check.length(), check.endRead(), check.TextStart()};
 }
@@ -160,8 +161,11 @@ TEST(TextFileCheck, PiecesAreJudgedAsTheWholeText) {
   EXPECT_EQ(CheckInPieces(longLine, kMax, 12), (Found{F::LongLine, 2, 8, false, 0}));
   const std::string crLong = "ab\n" + std::string(8, '1') + "\r" + std::string(100, '1');
   EXPECT_EQ(CheckInPieces(crLong, kMax, 12), (Found{F::LongLine, 2, 20, false, 0})) << "not refused at its CR";
-  // Zeros ahead of any text, more than a line.
-  EXPECT_EQ(CheckInPieces(std::string(100, '\0'), kMax, 12), (Found{F::LongLine, 1, 11, false, 0}));
+  // Zeros ahead of any text, more than a line: no text, however many follow.
+  EXPECT_EQ(CheckInPieces(std::string(100, '\0'), kMax, 12), (Found{F::Zeros, 0, 11, false, 0}));
+  EXPECT_EQ(CheckInPieces("\xEF\xBB\xBF" + std::string(100, '\0'), kMax, 12), (Found{F::Zeros, 0, 11, false, 0}));
+  // Fewer than a line's: an empty text.
+  EXPECT_EQ(CheckInPieces(std::string(5, '\0'), kMax, 12), (Found{F::Empty, 0, 0, true, 5}));
 }
 
 }  // namespace

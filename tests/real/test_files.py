@@ -17,9 +17,9 @@ measured row as a Res2dInv file, a survey without a row ticked for measuring as 
 Brelvane protocol; a file already there under that name stays as it was. A file
 larger than the memory the program can get, opened under the data filter, is
 refused with a box that says it is too large; the survey open and the caption stay.
-A wrong file opened so is refused at once: a sparse 3 GB file of zero bytes at its
-first line, longer than any line of a survey, an empty file or one of blank lines as
-empty; the window answers and the survey stays.
+A wrong file opened so is refused at once: a sparse 3 GB file of zero bytes as one of
+no text but zero bytes, an empty file or one of blank lines as empty; the window
+answers and the survey stays.
 
 Numbers a file reads or cannot write are said: a comma-separated line whose far
 electrodes stand at 9999 m or more opens with a box that says how many positions it
@@ -555,16 +555,14 @@ class EmptyHandOff(unittest.TestCase):
 
 class WrongFilesAreRefusedAtOnce(unittest.TestCase):
     """File -> Open under the data filter: a sparse 3 GB file of zero bytes is refused
-    at its first line, which is longer than any line of a survey, without being read
-    whole; an empty file and one of blank lines are said to be empty. Each time the
+    as one of no text but zero bytes, without being read whole; an empty file and one
+    of blank lines are said to be empty. Each time the
     box says why at once, and once it is closed the window answers and the survey
     open stays, its caption and rows as they were."""
     TEXTS = {
-        "ru": ("Не удалось прочитать файл zeros.dat: строка 1: в строке больше 262144 байт: строка записи не "
-               "бывает длиннее 65536 байт",
+        "ru": ("Не удалось прочитать файл zeros.dat: в файле нет текста, только нулевые байты (их больше 262144)",
                "Не удалось прочитать файл %s: файл пуст"),
-        "en": ("Cannot read file zeros.dat: line 1: the line holds more than 262144 bytes: no record line is "
-               "longer than 65536 bytes",
+        "en": ("Cannot read file zeros.dat: the file holds no text, only zero bytes (more than 262144 of them)",
                "Cannot read file %s: the file is empty"),
     }
 

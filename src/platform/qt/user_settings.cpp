@@ -222,6 +222,28 @@ int StoreWriteError(const std::filesystem::path& file) {
   return EIO;
 }
 
+// Whether writing `values` would make the store's `file` larger than the program
+// opens at its start (kLargestSettingsStore): the values are written into a copy of
+// it first where the file and the values together could pass the limit.
+bool WouldPassStoreLimit(const std::filesystem::path& file, const std::vector<std::pair<QString, QVariant>>& values) {
+  std::error_code ec;
+  const std::uintmax_t size = std::filesystem::exists(file, ec) ? std::filesystem::file_size(file, ec) : 0;
+  // The most a value can add: its key and text, each character escaped in six.
+  std::uintmax_t most = size;
+  for (const auto& [key, value] : values) most += 6 * (key.size() + value.toString().size()) + 64;
+  if (most <= kLargestSettingsStore) return false;
+  const StandInFolder trial;
+  const std::filesystem::path copy = trial.Path().toStdString() + "/trial.conf";
+  if (size > 0 && !std::filesystem::copy_file(file, copy, ec)) return false;
+  {
+    QSettings store(QString::fromStdString(copy.string()), QSettings::NativeFormat);
+    for (const auto& [key, value] : values) store.setValue(key, value);
+    store.sync();
+    if (store.status() != QSettings::NoError) return false;  // the write itself says why
+  }
+  return std::filesystem::file_size(copy, ec) > kLargestSettingsStore && !ec;
+}
+
 }  // namespace
 
 Status StoreUserSetting(const QString& key, const QVariant& value) {
@@ -234,6 +256,8 @@ Status StoreUserSettings(const std::vector<std::pair<QString, QVariant>>& values
   const std::unique_ptr<QSettings> store = OpenUserSettings();
   const std::filesystem::path file = store->fileName().toStdString();
   if (Status s = MayReplaceFile(file); !s.ok()) return s;
+  // A store the program would refuse at every later start is not made.
+  if (WouldPassStoreLimit(file, values)) return Status::Error(FileErrorText(FileAction::Write, file, kWouldPassStoreLimit));
   for (const auto& [key, value] : values) store->setValue(key, value);
   // One write of the file (and one wait for the disk) for all of them.
   store->sync();
