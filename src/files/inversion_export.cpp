@@ -424,6 +424,13 @@ FileCommandResult ExportRes2dInv(const std::filesystem::path& file, const Survey
   }
   // The reader of this format takes the electrodes written as C1 [C2] P1 [P2] by their count.
   const FilePlaces places(model, {}, FilePlaces::Roles::ByCount);
+  // A row without U/I has nothing to write: it is left out only as the user chooses.
+  std::size_t holdable = 0, unmeasured = 0, firstUnmeasured = 0;
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    if (!places.Holds(rows[i])) continue;
+    ++holdable;
+    if (rows[i][col::UI] == MissingValue && unmeasured++ == 0) firstUnmeasured = i;
+  }
   // A file of resistances alone unless some row written carries a chargeability: a
   // survey without one gets no IP flag and no column of zeros.
   bool hasIP = false;
@@ -501,6 +508,13 @@ FileCommandResult ExportRes2dInv(const std::filesystem::path& file, const Survey
     out += "0\r\n0\r\n0\r\n0\r\n0\r\n";
   };
   if (auto refused = Format(target, prompt, format, text)) return *refused;
+  if (unmeasured > 0 &&
+      !prompt.YesNoKeepByDefault(FileTextWith(
+          FileText::RowsWithoutTransferResistance,
+          {FileTextFor(FileText::KindRes2dInv), std::to_string(unmeasured), std::to_string(holdable),
+           std::to_string(firstUnmeasured + 1), std::to_string(holdable - unmeasured)}))) {
+    return {};
+  }
   if (lacking > 0 &&
       !prompt.YesNoKeepByDefault(FileTextWith(
           FileText::RowsWithoutChargeability,
