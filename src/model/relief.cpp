@@ -104,7 +104,9 @@ ModelChanges ImportRelief(SurveyModel& model, std::span<const ReliefPoint> point
     if (!(e.elevation == it->second)) changed = true;
     e.elevation = it->second;
   }
-  if (!landed && !points.empty() && !model.Electrodes.empty()) prompt.Message(NoPointAtAnElectrode(model, points, fileName));
+  if (!landed && !points.empty() && !model.Electrodes.empty()) {
+    prompt.Message(NoPointAtAnElectrode(model, points, fileName));
+  }
   if (!changed) return {};
   ComputeChainage(model.Electrodes);
   model.MarkDataChanged();

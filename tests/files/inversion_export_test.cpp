@@ -458,7 +458,7 @@ TEST_F(Res2dInvExport, RowsWithoutUIAreLeftOutOnlyAsTheUserChooses) {
       }
       ASSERT_EQ(prompt.asked().size(), 1u);
       const ScriptedPrompt::Asked& q = prompt.asked()[0];
-      EXPECT_EQ(q.text.rfind("The Res2dInv file holds measured rows only (with a U/I); ", 0), 0u) << q.text;
+      EXPECT_EQ(q.text.rfind("The Res2dInv file: it holds measured rows only (with a U/I); ", 0), 0u) << q.text;
       EXPECT_NE(q.text.find(c.asked), std::string::npos) << q.text;
       EXPECT_TRUE(q.noByDefault);
       EXPECT_EQ(r.done, yes);
@@ -478,9 +478,9 @@ TEST_F(Res2dInvExport, RowsWithoutUIAreLeftOutOnlyAsTheUserChooses) {
   EXPECT_FALSE(ExportRes2dInv(dir / "u", model, "5", prompt).done);
   ASSERT_EQ(prompt.asked().size(), 1u);
   EXPECT_EQ(prompt.asked()[0].text,
-            "Файл программы Res2dInv хранит только измеренные строки (с U/I); у 1 из 2 строк U/I нет; первая - "
-            "строка протокола 2. Записать файл без этой строки (в него вошло бы 1 из 2 строк)? (Нет: файл не "
-            "записывается)");
+            "Файл программы Res2dInv: в него записываются только измеренные строки (с U/I); у 1 из 2 строк U/I "
+            "нет; первая - строка протокола 2. Записать файл без этой строки (в него вошло бы 1 из 2 строк)? (Нет: "
+            "файл не записывается)");
 }
 
 TEST_F(Res2dInvExport, ReadBackGivesTheSameElectrodesAndValues) {

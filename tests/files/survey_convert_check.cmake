@@ -383,7 +383,7 @@ endforeach()
 file(WRITE ${OUT}/no_ui.q2d "c1 c2 p1 p2 res\r\n0 5 10 15 10\r\n5 10 15 20 *\r\n10 15 20 25 12\r\n")
 convert(FALSE ${OUT}/no_ui.q2d ${OUT}/no_ui.dat)
 if(EXISTS ${OUT}/no_ui.dat OR NOT last_error MATCHES
-   "The Res2dInv file holds measured rows only \\(with a U/I\\); 1 of the 3 rows has none; the first is protocol row 2")
+   "The Res2dInv file: it holds measured rows only \\(with a U/I\\); 1 of the 3 rows has none; the first is protocol row 2")
   message(FATAL_ERROR "no_ui.q2d to no_ui.dat: ${last_error}")
 endif()
 convert(TRUE ${OUT}/no_ui.q2d ${OUT}/no_ui.dat --answer yes)

@@ -184,9 +184,9 @@ class ToldWhatHappened(unittest.TestCase):
         "ru": {
             "relief": ("Файл relief.txt: ни одна из его точек рельефа (12) не стоит в x электрода (x электродов "
                        "от 0 до 27.5), и высоты не изменены: точка задаёт высоту только электроду с тем же x."),
-            "question": ("Файл программы Res2dInv хранит только измеренные строки (с U/I); у 3 из 31 строки U/I "
-                         "нет; первая - строка протокола 2. Записать файл без этих строк (в него вошло бы 28 из "
-                         "31 строки)? (Нет: файл не записывается)"),
+            "question": ("Файл программы Res2dInv: в него записываются только измеренные строки (с U/I); у 3 из "
+                         "31 строки U/I нет; первая - строка протокола 2. Записать файл без этих строк (в него "
+                         "вошло бы 28 из 31 строки)? (Нет: файл не записывается)"),
             "download_hint": "ВЫГРУЗИТЬ измерения из прибора",
             "download": ("Ошибка чтения: в записи 2 из 3 электрод N = 20, а в кабеле таблицы его нет (в нём "
                          "электроды от 0 до 11): измерения сняты с другим кабелем. Задайте таблице их кабель "
@@ -199,7 +199,7 @@ class ToldWhatHappened(unittest.TestCase):
             "relief": ("File relief.txt: none of its relief points (12) lies at an electrode's x (the electrodes "
                        "lie at x from 0 to 27.5), and no elevation was changed: a point sets the elevation only "
                        "of the electrode at its very x."),
-            "question": ("The Res2dInv file holds measured rows only (with a U/I); 3 of the 31 rows have none; "
+            "question": ("The Res2dInv file: it holds measured rows only (with a U/I); 3 of the 31 rows have none; "
                          "the first is protocol row 2. Write the file without those rows (it would hold 28 of "
                          "the 31 rows)? (No: nothing is written)"),
             "download_hint": "Load data from receiver",
