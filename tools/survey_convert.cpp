@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
@@ -16,12 +17,14 @@
 #include "files/open_save.h"
 #include "files/project_file.h"
 #include "model/messages.h"
+#include "model/number_text.h"
 #include "platform/big_block_allocator.h"
 
 namespace {
 
 constexpr const char* kUsage =
-    "usage: survey-convert INPUT OUTPUT [--mode N] [--filter F] [--base FILE] [--answer TEXT]...\n"
+    "usage: survey-convert INPUT OUTPUT [--mode N] [--filter F] [--base FILE] [--spacing S]\n"
+    "                      [--answer TEXT]...\n"
     "\n"
     "Opens INPUT as the program's open command does and writes the survey to OUTPUT\n"
     "with the writer of OUTPUT's extension: .qkp project file; .q2d, .q3d, .cht\n"
@@ -29,11 +32,12 @@ constexpr const char* kUsage =
     "2-D IP file; .qlf 1-D IP file (the page of the arrays found first); .swi\n"
     "ZUDe64 protocol; .txt RUD protocol. A file that cannot hold the survey (its\n"
     "electrodes off one line or below the surface) is written only on a yes, and\n"
-    "so is a Res2dInv file with chargeabilities whose rows without one are left\n"
-    "out (no line gets a chargeability the survey does not hold); one that would\n"
-    "carry nothing (no row, no measured value, no row selected, no sounding with a\n"
-    "value) is not, nor one with a number it cannot hold (a chargeability whose\n"
-    "mV/V pass the largest number, say): the message names the number and its row.\n"
+    "so is a Res2dInv file that leaves out rows without U/I, or, with\n"
+    "chargeabilities, rows without one (no line gets a value the survey does not\n"
+    "hold); one that would carry nothing (no row, no measured value, no row\n"
+    "selected, no sounding with a value) is not, nor one with a number it cannot\n"
+    "hold (a chargeability whose mV/V pass the largest number, say): the message\n"
+    "names the number and its row.\n"
     "\n"
     "  --mode N       switch mode before opening: 0 RUD MN, 1 RUD ABMN, 2 ZUDe64,\n"
     "                 3 universal (default)\n"
@@ -43,17 +47,23 @@ constexpr const char* kUsage =
     "                 as the second data set of --base). Default: 1 for .qkp, else\n"
     "                 the generic filter\n"
     "  --base FILE    open FILE first (project file, or by extension)\n"
+    "  --spacing S    the electrode spacing in m (the window's box of it) by which\n"
+    "                 a RUD protocol or a RUD data file read as a new data set\n"
+    "                 places the switch's electrode numbers: number times S.\n"
+    "                 Default 5, as the window's; a --base project gives the box\n"
+    "                 its own spacing, which --spacing replaces for INPUT\n"
     "  --answer TEXT  answer to the next question, in the order they are asked:\n"
     "                 the text of an input box, or yes / no (in any letter case)\n"
     "                 to a question; any other answer to a question is a usage\n"
     "                 error. A question left without an answer takes the default\n"
     "                 button the window gives it: No to writing a file that cannot\n"
-    "                 hold the survey's geometry and to leaving the rows without a\n"
-    "                 chargeability out of a Res2dInv file; Yes to the others: to\n"
-    "                 append to an inversion text (.q2d, .q3d, .cht) that is there\n"
-    "                 already (the rows are appended), to go on with another count\n"
-    "                 of records than of rows, to write a switch protocol that\n"
-    "                 reads back otherwise. An input box keeps its default text\n"
+    "                 hold the survey's geometry and to leaving rows without U/I or\n"
+    "                 without a chargeability out of a Res2dInv file; Yes to the\n"
+    "                 others: to append to an inversion text (.q2d, .q3d, .cht)\n"
+    "                 that is there already (the rows are appended), to go on with\n"
+    "                 another count of records than of rows, to write a switch\n"
+    "                 protocol that reads back otherwise. An input box keeps its\n"
+    "                 default text\n"
     "  --help         this text\n"
     "\n"
     "On failure, or a question answered no, the program's message is printed, no\n"
@@ -142,7 +152,7 @@ int DefaultFilter(const std::filesystem::path& file, int mode) {
 
 // Opens INPUT (after --base) and writes OUTPUT: 0 when written, 1 otherwise.
 int Convert(tarv::FileContext& ctx, const std::filesystem::path& input, const std::filesystem::path& output,
-            const std::string& filter, const std::string& base) {
+            const std::string& filter, const std::string& base, const std::optional<std::string>& spacing) {
   tarv::SurveyModel& model = ctx.model;
   tarv::FileControls& controls = ctx.controls;
   tarv::Prompt& prompt = ctx.prompt;
@@ -151,6 +161,8 @@ int Convert(tarv::FileContext& ctx, const std::filesystem::path& input, const st
     const std::filesystem::path b = base;
     if (!tarv::OpenCommand(ctx, b, DefaultFilter(b, controls.switchMode.Mode())).done) return 1;
   }
+  // Typed into the box before INPUT is opened, as a user of the window does.
+  if (spacing) controls.spacingText = *spacing;
   tarv::FileCommandResult opened;
   if (filter == "add") {
     opened = tarv::AddProjectFile(input, model, controls, prompt, settings);
@@ -184,6 +196,7 @@ int main(int argc, char** argv) {
   int mode = tarv::kSwitchUniversal;
   std::string filter;
   std::string base;
+  std::optional<std::string> spacing;
   std::deque<std::string> answers;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
@@ -204,6 +217,13 @@ int main(int argc, char** argv) {
       if (!value(filter)) return Usage("--filter needs a value");
     } else if (a == "--base") {
       if (!value(base)) return Usage("--base needs a file");
+    } else if (a == "--spacing") {
+      if (!value(v)) return Usage("--spacing needs a number");
+      // The box takes a comma for a point too; a text that is no number, or none
+      // above 0, would place no electrode.
+      const double s = tarv::StrToFloatChecked(v);
+      if (s == tarv::MissingValue || !(s > 0) || !std::isfinite(s)) return Usage("--spacing needs a number above 0");
+      spacing = v;
     } else if (a == "--answer") {
       if (!value(v)) return Usage("--answer needs a text");
       answers.push_back(v);
@@ -235,7 +255,7 @@ int main(int argc, char** argv) {
   tarv::FileContext ctx{model, controls, prompt, settings};
 
   try {
-    return Convert(ctx, input, output, filter, base);
+    return Convert(ctx, input, output, filter, base, spacing);
   } catch (const BadAnswer& bad) {
     std::cerr << bad.question << '\n';
     return Usage("--answer " + bad.answer + " to a question: yes or no is needed");

@@ -666,7 +666,7 @@ void CableTab::N67Click() {
     form_.prompt().Message(s.message());
     return;
   }
-  ApplyChanges(ImportRelief(form_.model(), points, form_.prompt()));
+  ApplyChanges(ImportRelief(form_.model(), points, form_.prompt(), path.filename().string()));
 }
 
 void CableTab::N87Click() {

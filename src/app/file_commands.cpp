@@ -200,8 +200,13 @@ bool FileCommands::OpenDataFile(const std::filesystem::path& named, int filter, 
   // The save dialog offers the opened survey's name, not the one saved before.
   saveFileName_ = std::filesystem::path(file).filename().replace_extension(".qkp").string();
   // After the open's last recomputation: the tabs and the view have taken the
-  // survey over, and it is still the file's survey.
-  form_.MarkSurveySaved();
+  // survey over, and it is still the file's survey. A project is as the file
+  // holds it; anything else read is an import that only a save keeps.
+  if (r.projectRead) {
+    form_.MarkSurveySaved();
+  } else {
+    form_.MarkSurveyImported();
+  }
   r.replaced.reset();
   // A convenience: a list that cannot be kept leaves the survey opened as it is.
   try {
@@ -419,6 +424,7 @@ void FileCommands::SpeedButton25Click() {
   const FileCommandResult r = FinishDataDownload(ctx, *job);
   if (!r.done) return;
   form_.ApplyFileResult(r);
+  form_.MarkSurveyImported();
   ApplyLock();
   if (cutBackProtocolGrid) cutBackProtocolGrid();
   if (applyActiveProfile) applyActiveProfile();

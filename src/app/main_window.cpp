@@ -1098,8 +1098,14 @@ void TForm1::closeEvent(QCloseEvent* event) {
 void TForm1::MarkSurveySaved() {
   // Made whole first: a copy the memory cannot hold leaves the last one as it was.
   SavedState saved{model_.Electrodes, SharedRows::Of(model_.Measurements, nullptr), model_.Profiles,
-                   ShownProjectHead(), false};
+                   ShownProjectHead(), false, false};
   saved_ = std::move(saved);
+}
+
+void TForm1::MarkSurveyImported() {
+  // The survey as imported is what later edits are compared with; the mark stays.
+  MarkSurveySaved();
+  saved_.imported = true;
 }
 
 ProjectFileHead TForm1::ShownProjectHead() const {
@@ -1111,7 +1117,8 @@ ProjectFileHead TForm1::ShownProjectHead() const {
 
 SurveyChange TForm1::ChangeSinceSave() const {
   // Currents moved by a mode change are the rows' own.
-  if (saved_.currentsMoved || !SameSurveyRows(saved_.rows, model_.Measurements)) return SurveyChange::Protocol;
+  if (saved_.currentsMoved || saved_.imported || !SameSurveyRows(saved_.rows, model_.Measurements))
+    return SurveyChange::Protocol;
   if (saved_.electrodes == model_.Electrodes && saved_.profiles == model_.Profiles && saved_.head == ShownProjectHead())
     return SurveyChange::None;
   return SurveyChange::Survey;

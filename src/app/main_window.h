@@ -210,6 +210,10 @@ class TForm1 : public QMainWindow {
   // Marks the open survey as the saved or opened one (the close question compares
   // against it).
   void MarkSurveySaved();
+  // After an import (a data file opened or downloaded, a project added or its data
+  // set loaded): the survey is no file's as written, so the close and the next
+  // open ask until it is saved, whatever it is compared with.
+  void MarkSurveyImported();
   // Whatever the project file keeps differs from what was opened or saved: the
   // electrodes, profiles and rows, and the header the lists hold (survey type,
   // switch mode, frequency), however it was changed. ChangeSinceSave says whether
@@ -339,6 +343,8 @@ class TForm1 : public QMainWindow {
     ProjectFileHead head;
     // A mode change gave rows other currents (possibly through the same indices).
     bool currentsMoved = false;
+    // An import since: the survey is no file's (MarkSurveyImported).
+    bool imported = false;
   } saved_;
   // The project file's head as a save now would write it.
   ProjectFileHead ShownProjectHead() const;

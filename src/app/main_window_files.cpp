@@ -35,7 +35,8 @@ void FileCommands::N53Click() {
   const std::optional<std::filesystem::path> file = ChooseFile(*chooser_, FileDialogKind::Open, ProjectFilter());
   if (!file) return;
   // The values appear where the second data set is shown; nothing else changes.
-  LoadSecondSet(*file, form_.model_, *form_.prompt_);
+  const FileCommandResult r = LoadSecondSet(*file, form_.model_, *form_.prompt_);
+  if (r.done && r.changes.Any()) form_.MarkSurveyImported();
 }
 
 void FileCommands::N55Click() {
@@ -49,6 +50,7 @@ void FileCommands::N55Click() {
     if (applyActiveProfile) applyActiveProfile();
     form_.services_->RedrawDataView(form_.model_.ViewMode, form_.model_.DisplayParameter, false);
     form_.UpdateStatusLine();
+    form_.MarkSurveyImported();
   } catch (const std::exception& e) {
     // As an open the window cannot show: the survey before the addition comes back.
     GiveBackSurvey(r);

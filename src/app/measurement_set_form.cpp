@@ -116,7 +116,7 @@ void TForm2::FromControls(MeasurementSetWindow& w) const {
   w.SpinEdit2 = spinEdit2_->value();
 }
 
-void TForm2::ShowModal(MeasurementSetWindow& window) {
+bool TForm2::ShowModal(MeasurementSetWindow& window) {
   // The current list follows the switch mode in use: an import of another mode
   // than the one of start-up reads its index into that mode's list.
   if (currentSetup_) {
@@ -141,11 +141,12 @@ void TForm2::ShowModal(MeasurementSetWindow& window) {
       if (onShown) onShown(*this);
     });
   }
-  exec();
+  if (exec() != QDialog::Accepted) return false;
   FromControls(window);
   if (&window != &state_) {
     state_ = window;
   }
+  return true;
 }
 
 }  // namespace tarv

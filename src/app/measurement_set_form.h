@@ -33,8 +33,10 @@ class TForm2 final : public QDialog, public MeasurementSetChooser {
   MeasurementSetWindow& state() { return state_; }
   TtrLang& translator() const { return *trLang1_; }
 
-  // Shows the window modally with `window`'s contents and copies the choice back.
-  void ShowModal(MeasurementSetWindow& window) override;
+  // Shows the window modally with `window`'s contents and copies the choice back
+  // when "Ok" closed it; closed otherwise (its close box, Escape) it is a cancel:
+  // false, and `window` keeps what the import put in it.
+  bool ShowModal(MeasurementSetWindow& window) override;
 
   // Called once the window is on screen, before it waits for the user (tests
   // drive it from here).

@@ -204,6 +204,12 @@ constexpr std::array<TextPair, kTextCount> kTexts = {{
      "%1: each of its lines holds a chargeability (eta), which an inversion takes as measured; %2 of the %3 "
      "{%3:row|rows} to be written {%2:has|have} none; the first is protocol row %4. Write the file without "
      "{%2:that row|those rows} (it would hold %5 of the %3 {%3:row|rows})? (No: nothing is written)"},
+    {"%1: в него записываются только измеренные строки (с U/I); у %2 из %3 {%3:строки|строк|строк} U/I нет; "
+     "первая - строка протокола %4. Записать файл без {%2:этой строки|этих строк|этих строк} (в него вошло бы %5 "
+     "из %3 {%3:строки|строк|строк})? (Нет: файл не записывается)",
+     "%1: it holds measured rows only (with a U/I); %2 of the %3 {%3:row|rows} {%2:has|have} none; the first is "
+     "protocol row %4. Write the file without {%2:that row|those rows} (it would hold %5 of the %3 "
+     "{%3:row|rows})? (No: nothing is written)"},
     {"Ни одно зондирование установки «%1» не получило значения ρк%2: файл TarvIP1d не записывается.",
      "No sounding of the array \"%1\" gets an apparent resistivity%2: no TarvIP1d file is written."},
     {" (при отметке «Пересчитывать в четырехэлектродную» точка получает значение только из прямого и "

@@ -107,6 +107,10 @@ enum class FileText {
   // %1 file kind: every line holds a chargeability; %2 of %3 rows have none, the first
   // protocol row %4: write the file without them (it would hold %5 of %3)?
   RowsWithoutChargeability,
+  // %1 file kind: it holds measured rows only (with a U/I); %2 of %3 rows have
+  // none, the first protocol row %4: write the file without them (it would hold %5
+  // of %3)?
+  RowsWithoutTransferResistance,
   NoSoundingValue,        // %1: the 1-D page's array; no sounding gets a value; %2 why, or empty
   UnpairedReadings,       // why: "Transform to symmetric" values a point only from forward and reverse
   // What a data import did with the records of its file (ImportTallyText).

@@ -648,6 +648,13 @@ FileCommandResult ExportRes2dInv(const std::filesystem::path& file, const Survey
   // their count; the pole file's, the line's electrodes by x and the block's by x and y.
   const FilePlaces places = pole ? FilePlaces(model, {}, FilePlaces::Roles::OfTheRow, pole->placed)
                                  : FilePlaces(model, {}, FilePlaces::Roles::ByCount);
+  // A row without U/I has nothing to write: it is left out only as the user chooses.
+  std::size_t holdable = 0, unmeasured = 0, firstUnmeasured = 0;
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    if (!places.Holds(rows[i])) continue;
+    ++holdable;
+    if (rows[i][col::UI] == MissingValue && unmeasured++ == 0) firstUnmeasured = i;
+  }
   // A file of resistances alone unless some row written carries a chargeability: a
   // survey without one gets no IP flag and no column of zeros.
   bool hasIP = false;
@@ -741,6 +748,13 @@ FileCommandResult ExportRes2dInv(const std::filesystem::path& file, const Survey
     }
   };
   if (auto refused = Format(target, prompt, format, text)) return *refused;
+  if (unmeasured > 0 &&
+      !prompt.YesNoKeepByDefault(FileTextWith(
+          FileText::RowsWithoutTransferResistance,
+          {FileTextFor(FileText::KindRes2dInv), std::to_string(unmeasured), std::to_string(holdable),
+           std::to_string(firstUnmeasured + 1), std::to_string(holdable - unmeasured)}))) {
+    return {};
+  }
   if (lacking > 0 &&
       !prompt.YesNoKeepByDefault(FileTextWith(
           FileText::RowsWithoutChargeability,

@@ -347,6 +347,7 @@ FileCommandResult Open(FileContext& ctx, const std::filesystem::path& file, int 
                                     {SwitchModeItemText(read, MessageLanguage(), ctx.settings.vivIroVariant)}));
   }
   result.changes = Change::Electrodes | Change::Profiles | Change::RowSet;
+  result.projectRead = filter == 1;
   return result;
 }
 

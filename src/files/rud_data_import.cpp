@@ -380,6 +380,7 @@ std::optional<EraDataFile> ReadEraDataFile(std::string_view bytes) {
       }
       continue;
     }
+    if (r->currentA != MissingValue) f.measuredCurrent = true;
     for (double v : {r->A, r->B, r->M, r->N}) {
       if (v == kAbsentSwitch) {
         f.absentElectrode = true;
@@ -502,13 +503,14 @@ DataImportResult ImportEraData(DataImportCall& call) {
 
   w.Label2Visible = w.Label5Visible = w.Label6Visible = false;
   w.SpinEdit1Visible = w.SpinEdit2Visible = w.CheckBox1Visible = false;
-  w.CheckBox2 = file->absentElectrode;
+  // The set current takes the place of the measured ones only as the user's choice:
+  // offered ticked only where the records hold none.
+  w.CheckBox2 = file->absentElectrode && !file->measuredCurrent;
   w.CheckBox2Click();
   w.Label8 = Message(23) + CountText(UsedElectrodes(model.Measurements)) + "/" +
              CountText(file->switchNumbers);
   FillSetList(w, sets);
-  call.chooser.ShowModal(w);
-  if (!ValidChoice(w, sets.size())) return {};
+  if (!call.chooser.ShowModal(w) || !ValidChoice(w, sets.size())) return {};
   const RecordSet set = sets[static_cast<std::size_t>(w.ListBox1Index)];
   const auto& records = file->records;
   tally.otherSets = records.size() - set.size();
@@ -732,8 +734,7 @@ DataImportResult ImportMeri24Data(DataImportCall& call) {
   // This import needs the re-measurement box that the RUD import hides.
   w.CheckBox1Visible = true;
   FillSetList(w, sets);
-  call.chooser.ShowModal(w);
-  if (!ValidChoice(w, sets.size())) return {};
+  if (!call.chooser.ShowModal(w) || !ValidChoice(w, sets.size())) return {};
   const RecordSet set = sets[static_cast<std::size_t>(w.ListBox1Index)];
 
   std::vector<std::size_t> targets;

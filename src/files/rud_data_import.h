@@ -46,6 +46,7 @@ struct EraDataFile {
   std::vector<EraDataRecord, BigBlockAllocator<EraDataRecord>> records;
   std::size_t switchNumbers = 0;  // distinct switch numbers other than 255
   bool absentElectrode = false;   // some record has 255 in A, B, M or N
+  bool measuredCurrent = false;   // some record holds the current it was measured with
   std::size_t skippedLines = 0;   // record lines of method 3 or 4 too short to read
   std::size_t otherMethodLines = 0;  // record lines of a method other than 3 and 4
   std::vector<std::string> otherMethods;  // those methods, as the file writes them
@@ -165,7 +166,10 @@ struct DataImportCall {
 };
 
 // TForm1.ImportEraData. A file whose first line is no switch's identification
-// fails with the reason (EraDataRefusal). Records are matched to rows through a hash on their
+// fails with the reason (EraDataRefusal). The window's "Задать ток" starts ticked only
+// for a file of absent electrodes whose records hold no current: a current measured is
+// replaced only by the user's choice. Closed otherwise than with "Ok", the window
+// imports nothing (Nothing). Records are matched to rows through a hash on their
 // electrodes (the first row in table order wins, as a linear search would find).
 // A read current with no list entry within 0.0001 A gets the nearest entry's
 // index, is kept in the row's read-current column and gives U/I; the user is told

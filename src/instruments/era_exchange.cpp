@@ -371,9 +371,34 @@ bool EraDownloadJob::Advance(Clock::time_point until) {
         if (!Await(size, until, std::min(left, kReadAhead))) return false;
         while (progress_.done < progress_.total && Buffered().size() >= size) {
           const EraRecordValues record = decoder_->Decode(Buffered().first(size));
-          if (check_ && !check_->Plausible(record)) {
-            Fail(EraLinkFaultText(EraLinkFault::BrokenRecord, progress_.done + 1, progress_.total));
-            return false;
+          if (check_) {
+            const std::size_t number = progress_.done + 1;
+            if (offCable_) {
+              // The record after one of another cable's: the records go on, or a byte
+              // lost or gained inside that one shifted this one too.
+              if (check_->GoesOn(record)) {
+                const EraRecordJudgement& j = *offCable_;
+                Fail(EraOffCableText(number, progress_.total, j.field, j.electrode, j.lowest, j.highest));
+              } else {
+                Fail(EraLinkFaultText(EraLinkFault::BrokenRecord, number, progress_.total));
+              }
+              return false;
+            }
+            const EraRecordJudgement j = check_->Judge(record);
+            if (j.fault == EraRecordFault::OffCable) {
+              if (number == progress_.total) {
+                Fail(EraOffCableText(number, progress_.total, j.field, j.electrode, j.lowest, j.highest));
+                return false;
+              }
+              // Told by the record after it; it is not counted as read.
+              offCable_ = j;
+              Consume(size);
+              continue;
+            }
+            if (j.fault != EraRecordFault::None) {
+              Fail(EraLinkFaultText(EraLinkFault::BrokenRecord, number, progress_.total));
+              return false;
+            }
           }
           lines_.append(FormatEraRecordLine(record, harmonic_));
           lines_.append("\r\n");

@@ -177,8 +177,9 @@ std::string EraRowRangeError(const EraUploadRow& row, std::size_t rowNumber);
 // when every record was read (it is written beside the target and renamed over it
 // at the end), then "Успешно выгружено n измерений" is shown and $GB sent.
 // With `limits`, a record that cannot be (EraRecordCheck: the line lost or gained
-// a byte) ends the job with "Error read" at once: no file, no $GB, so the switch
-// keeps its records for another try. Every failure once the records were asked for
+// a byte, or the record names an electrode the table's cable lacks, which the
+// message names) ends the job with "Error read" at once: no file, no $GB, so the
+// switch keeps its records for another try. Every failure once the records were asked for
 // says so after its message: how many were read and dropped, and that the switch
 // keeps them.
 class EraDownloadJob final : public EraJob {
@@ -206,6 +207,8 @@ class EraDownloadJob final : public EraJob {
   bool requested_ = false;
   std::optional<EraRecordDecoder> decoder_;
   std::optional<EraRecordCheck> check_;
+  // The record that names an electrode off the cable, until the next one tells why.
+  std::optional<EraRecordJudgement> offCable_;
   std::unique_ptr<AtomicFileWriter> writer_;
   std::string lines_;
 };

@@ -131,6 +131,22 @@ std::string EraLinkFaultText(EraLinkFault fault, std::size_t record, std::size_t
   return {};
 }
 
+std::string EraOffCableText(std::size_t record, std::size_t total, char field, std::int64_t electrode,
+                            int lowest, int highest) {
+  const std::string n = std::to_string(record), of = std::to_string(total);
+  const std::string named = std::string(1, field) + " = " + std::to_string(electrode);
+  const std::string from = std::to_string(lowest), to = std::to_string(highest);
+  if (UiLanguage() == kLanguageEnglish) {
+    return "Error read: record " + n + " of " + of + " names " + named +
+           ", an electrode the table's cable lacks (its electrodes are " + from + " to " + to +
+           "): the measurements were taken with another cable. Give the table their cable, or download them into "
+           "an empty table.";
+  }
+  return "Ошибка чтения: в записи " + n + " из " + of + " электрод " + named +
+         ", а в кабеле таблицы его нет (в нём электроды от " + from + " до " + to +
+         "): измерения сняты с другим кабелем. Задайте таблице их кабель или загрузите их в пустую таблицу.";
+}
+
 std::string EraDownloadLeftText(std::size_t read, std::size_t total) {
   const std::string n = std::to_string(std::min(read, total)), of = std::to_string(total);
   if (UiLanguage() == kLanguageEnglish) {

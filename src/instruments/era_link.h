@@ -34,6 +34,12 @@ enum class EraLinkFault {
 };
 // `record` and `total` name the broken record (1-based) for BrokenRecord.
 std::string EraLinkFaultText(EraLinkFault fault, std::size_t record = 0, std::size_t total = 0);
+// A downloaded record (1-based `record` of `total`) that names in `field` (A, B, M
+// or N) the electrode `electrode`, which the table's cable, of the numbers
+// `lowest`..`highest` there, lacks: the records are another cable's, and a new try
+// meets them again.
+std::string EraOffCableText(std::size_t record, std::size_t total, char field, std::int64_t electrode,
+                            int lowest, int highest);
 // What a download that ended part-way leaves: `read` of the `total` records the
 // switch holds were read and dropped, and the switch, never told the download
 // ended, keeps them all for another.

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 #include "instruments/era_link.h"
 #include "model/number_text.h"
@@ -111,28 +112,55 @@ bool EraRecordCheck::OnCable(std::int64_t e, int below) const {
          e <= limits_.highestElectrode;
 }
 
-bool EraRecordCheck::Plausible(const EraRecordValues& r) {
+EraRecordJudgement EraRecordCheck::Judge(const EraRecordValues& r) {
   constexpr std::int64_t kAbsent = 255;
-  if (!OnCable(r.M, 0) || !OnCable(r.N, 0)) return false;
-  for (std::int64_t e : {r.A, r.B}) {
-    if (e != kAbsent && !OnCable(e, limits_.channelOffset)) return false;
+  EraRecordJudgement j;
+  // The first electrode off the cable, in the record's order.
+  const std::pair<char, std::int64_t> fields[] = {{'A', r.A}, {'B', r.B}, {'M', r.M}, {'N', r.N}};
+  for (const auto& [field, e] : fields) {
+    const bool current = field == 'A' || field == 'B';
+    if (current && e == kAbsent) continue;
+    const int below = current ? limits_.channelOffset : 0;
+    if (!OnCable(e, below)) {
+      j.field = field;
+      j.electrode = e;
+      j.lowest = limits_.lowestElectrode - below;
+      j.highest = limits_.highestElectrode;
+      break;
+    }
   }
+  bool sound = ListedCurrent(r);
+  const bool sameRun = !first_ && r.file == last_.file && r.line == last_.line;
+  const bool goesOn = !first_ && GoesOn(r);
+  if (sameRun && !goesOn) sound = false;
+  // Only an electrode wrong, in a record whose every other field fits where it
+  // stands: the switch measured with another cable than the table's.
+  const bool fits = sound && r.method > 0 && r.currentCode < static_cast<std::int64_t>(kEraCurrentsMa.size()) &&
+                    (first_ || goesOn);
+  if (j.field == 0 && sound) {
+    j.fault = EraRecordFault::None;
+  } else {
+    j.fault = j.field != 0 && fits ? EraRecordFault::OffCable : EraRecordFault::Broken;
+  }
+  if (j.fault != EraRecordFault::Broken) {
+    first_ = false;
+    last_ = r;
+  }
+  return j;
+}
+
+bool EraRecordCheck::ListedCurrent(const EraRecordValues& r) const {
   // Codes past the table keep the current before; a code of the table must name a
   // current of the mode.
-  if (r.currentCode >= 0 && r.currentCode < static_cast<std::int64_t>(kEraCurrentsMa.size())) {
-    const double ma = kEraCurrentsMa[static_cast<std::size_t>(r.currentCode)];
-    const bool listed = std::any_of(limits_.currentsMa.begin(), limits_.currentsMa.end(),
-                                    [ma](double c) { return std::abs(c - ma) < 1e-6; });
-    if (!listed) return false;
-  }
-  const bool sameRun = !first_ && r.file == last_.file && r.line == last_.line;
-  if (sameRun && (r.station > last_.station + 1 || r.station < last_.station - 1 ||
-                  r.methodCode != last_.methodCode)) {
-    return false;
-  }
-  first_ = false;
-  last_ = r;
-  return true;
+  if (r.currentCode < 0 || r.currentCode >= static_cast<std::int64_t>(kEraCurrentsMa.size())) return true;
+  const double ma = kEraCurrentsMa[static_cast<std::size_t>(r.currentCode)];
+  return std::any_of(limits_.currentsMa.begin(), limits_.currentsMa.end(),
+                     [ma](double c) { return std::abs(c - ma) < 1e-6; });
+}
+
+bool EraRecordCheck::GoesOn(const EraRecordValues& next) const {
+  return !first_ && next.file == last_.file && next.line == last_.line && next.station <= last_.station + 1 &&
+         next.station >= last_.station - 1 && next.methodCode == last_.methodCode && ListedCurrent(next);
 }
 
 std::string FormatEraRecordLine(const EraRecordValues& r, bool harmonic) {

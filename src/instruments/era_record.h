@@ -85,18 +85,44 @@ EraRecordLimits EraLimitsOfSurvey(const elecarray& electrodes, int electrodeCoun
                                   int remotePairs, int channelOffset,
                                   const arofdoubleM& currentsA);
 
+enum class EraRecordFault {
+  None,
+  Broken,    // fields that cannot be: the line lost or gained a byte
+  OffCable,  // sound, but an electrode the limits' cable lacks: another cable's record
+};
+
+struct EraRecordJudgement {
+  EraRecordFault fault = EraRecordFault::None;
+  // OffCable: the first field (A, B, M, N) off the cable, its number, and the
+  // numbers that field may take on the cable.
+  char field = 0;
+  std::int64_t electrode = 0;
+  int lowest = 0;
+  int highest = 0;
+};
+
 // Checks the records of one download in order.
 class EraRecordCheck {
  public:
   explicit EraRecordCheck(EraRecordLimits limits) : limits_(std::move(limits)) {}
-  // False for a record that cannot be: an electrode off the cable, a current code
-  // of the table whose current the mode does not have, or, within a run of records
-  // of one file and line, a station that moves by more than 1 or a method code
-  // that changes.
-  bool Plausible(const EraRecordValues& r);
+  // A record that cannot be: an electrode off the cable, a current code of the
+  // table whose current the mode does not have, or, within a run of records of one
+  // file and line, a station that moves by more than 1 or a method code that
+  // changes. One whose only fault is an electrode off the cable, of a method the
+  // switch has, the first record or one going on with the run before it, is
+  // OffCable, and the run goes on from it; a Broken record leaves the run as it was.
+  EraRecordJudgement Judge(const EraRecordValues& r);
+  bool Plausible(const EraRecordValues& r) { return Judge(r).fault == EraRecordFault::None; }
+  // Whether `next` goes on with the run of the record judged last: the same file
+  // and line, a station at most 1 away, the same method code, a current the mode
+  // has. After an OffCable record it tells another cable (the records go on) from a
+  // byte lost or gained in the middle of a record, which shifts every record after
+  // it as well.
+  bool GoesOn(const EraRecordValues& next) const;
 
  private:
   bool OnCable(std::int64_t e, int below) const;
+  bool ListedCurrent(const EraRecordValues& r) const;
   EraRecordLimits limits_;
   bool first_ = true;
   EraRecordValues last_;

@@ -18,7 +18,8 @@ struct MeasurementSetWindow {
   // The measurement sets of the file; the chosen one is imported (-1: none).
   std::vector<std::string> ListBox1;
   int ListBox1Index = -1;
-  // "Задать ток, mА": when on, every imported row gets the current of ComboBox3.
+  // "Задать ток, mА": when on, every imported row gets the current of ComboBox3
+  // in place of the one measured with its record.
   bool CheckBox2 = true;
   std::vector<std::string> ComboBox3;  // CurrentList in mA
   int ComboBox3Index = -1;
@@ -38,17 +39,19 @@ struct MeasurementSetWindow {
   void CheckBox2Click();
 };
 
-// Shows the window modally; the import goes on with what the user left in it.
+// Shows the window modally. True when the user closed it with "Ok": the import
+// goes on with what the user left in it; false when the window was closed
+// otherwise (its close box, Escape): the import takes nothing.
 class MeasurementSetChooser {
  public:
   virtual ~MeasurementSetChooser() = default;
-  virtual void ShowModal(MeasurementSetWindow& window) = 0;
+  virtual bool ShowModal(MeasurementSetWindow& window) = 0;
 };
 
 // A chooser for runs without windows: the user takes what the import preselected.
 class PreselectedSetChooser final : public MeasurementSetChooser {
  public:
-  void ShowModal(MeasurementSetWindow&) override {}
+  bool ShowModal(MeasurementSetWindow&) override { return true; }
 };
 
 }  // namespace tarv

@@ -3,6 +3,7 @@
 #include <interpolation.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <numeric>
 #include <stdexcept>
@@ -46,6 +47,32 @@ void MergeKnotsTooClose(std::vector<double>& xs, std::vector<double>& ys) {
   }
 }
 
+// A file of points none of which lies at an electrode's x: it sets nothing, though
+// its points may look right (horizontal distances where the cable has slope ones).
+std::string NoPointAtAnElectrode(const SurveyModel& model, std::span<const ReliefPoint> points,
+                                 std::string_view fileName) {
+  double lowest = model.Electrodes.front().x;
+  double highest = lowest;
+  for (const elecrec& e : model.Electrodes) {
+    lowest = std::min(lowest, e.x);
+    highest = std::max(highest, e.x);
+  }
+  const std::string file(fileName), count = std::to_string(points.size());
+  // The places as they were typed or read: the shortest text of each.
+  const auto text = [](double v) {
+    char buf[64];
+    return std::string(buf, std::to_chars(buf, buf + sizeof buf, v == 0 ? 0.0 : v).ptr);
+  };
+  const std::string from = text(lowest), to = text(highest);
+  if (MessageLanguage() == kLanguageEnglish) {
+    return "File " + file + ": none of its relief points (" + count + ") lies at an electrode's x (the electrodes lie "
+           "at x from " + from + " to " + to + "), and no elevation was changed: a point sets the elevation only of "
+           "the electrode at its very x.";
+  }
+  return "Файл " + file + ": ни одна из его точек рельефа (" + count + ") не стоит в x электрода (x электродов от " +
+         from + " до " + to + "), и высоты не изменены: точка задаёт высоту только электроду с тем же x.";
+}
+
 }  // namespace
 
 std::vector<ReliefPoint> ParseReliefText(std::string_view bytes) {
@@ -60,7 +87,8 @@ std::vector<ReliefPoint> ParseReliefText(std::string_view bytes) {
   return points;
 }
 
-ModelChanges ImportRelief(SurveyModel& model, std::span<const ReliefPoint> points, Prompt& prompt) {
+ModelChanges ImportRelief(SurveyModel& model, std::span<const ReliefPoint> points, Prompt& prompt,
+                          std::string_view fileName) {
   if (points.size() < model.Electrodes.size()) prompt.Message(Message(kReliefCountMismatch));
   // Exact x -> elevation, the last point with an x winning. 0 and -0 share a key
   // as they compare equal; a NaN x never matches, as with ==.
@@ -68,11 +96,16 @@ ModelChanges ImportRelief(SurveyModel& model, std::span<const ReliefPoint> point
   byX.reserve(points.size());
   for (const ReliefPoint& p : points) byX.insert_or_assign(p.x, p.z);
   bool changed = false;
+  bool landed = false;
   for (elecrec& e : model.Electrodes) {
     const auto it = byX.find(e.x);
     if (it == byX.end()) continue;
+    landed = true;
     if (!(e.elevation == it->second)) changed = true;
     e.elevation = it->second;
+  }
+  if (!landed && !points.empty() && !model.Electrodes.empty()) {
+    prompt.Message(NoPointAtAnElectrode(model, points, fileName));
   }
   if (!changed) return {};
   ComputeChainage(model.Electrodes);

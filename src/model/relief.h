@@ -26,8 +26,11 @@ std::vector<ReliefPoint> ParseReliefText(std::string_view bytes);
 
 // Sets the elevation of every electrode whose x equals a point's x exactly (a
 // later point with the same x wins); other electrodes keep theirs. Shows message
-// 97 first when there are fewer points than electrodes.
-ModelChanges ImportRelief(SurveyModel& model, std::span<const ReliefPoint> points, Prompt& prompt);
+// 97 first when there are fewer points than electrodes; when no point lies at an
+// electrode's x, says so, naming `fileName` (the points' file) and where the
+// electrodes lie.
+ModelChanges ImportRelief(SurveyModel& model, std::span<const ReliefPoint> points, Prompt& prompt,
+                          std::string_view fileName);
 
 // Elevation as a function of x through the electrodes whose elevation is not 0:
 // knots sorted by x, equal x merged (the electrode with the smaller index wins),

@@ -383,7 +383,8 @@ TEST_F(EditsAndFiles, TheProjectFileWrittenIsTheOneTheCloseSavesTo) {
 
 // The open dialog keeps the filter chosen last: after a data file opened under
 // "Tarv,Res2dInv,Omega,Syscal,ABEM", a project opens as a project under it, and
-// becomes a recent file.
+// becomes a recent file. The data file opened is an import, which the open asks
+// about first.
 TEST_F(EditsAndFiles, AProjectOpensWhileTheDialogShowsTheDataFilter) {
   Open(Fixture("survey.csv", "line0.csv"), 5);
   ASSERT_FALSE(form->model().Measurements.empty());
@@ -393,9 +394,13 @@ TEST_F(EditsAndFiles, AProjectOpensWhileTheDialogShowsTheDataFilter) {
   ProjectFileData data;
   ASSERT_TRUE(ParseProjectFile(bytes, ProjectPart::Whole, project, data).ok());
   const std::size_t shown = prompt->Messages().size();
+  const std::size_t asked = prompt->asked().size();
+  prompt->AnswerChoice(Prompt::Answer::No);
   Open(project, 0);
   EXPECT_EQ(chooser.requests().back().FilterIndex, 2) << "the data filter of the universal mode";
   EXPECT_EQ(prompt->Messages().size(), shown) << ::testing::PrintToString(prompt->Messages());
+  ASSERT_EQ(prompt->asked().size(), asked + 1 + (prompt->Messages().size() - shown));
+  EXPECT_EQ(prompt->asked().back().text, "Протокол изменён. Сохранить изменения?");
   EXPECT_EQ(form->windowTitle().toStdString(), "Brelvane-TARV - line1.qkp");
   EXPECT_EQ(form->model().Measurements.size(), data.rows.size());
   EXPECT_EQ(form->model().Electrodes.size(), data.electrodes.size());
@@ -516,6 +521,8 @@ TEST_F(EditsAndFiles, AnOpenTakesTheMarksOfTheSurveyBeforeAway) {
   const fs::path before = Fixture("survey.qkp", "before.qkp");
   for (const fs::path& file : files) {
     SCOPED_TRACE(file.filename().string());
+    // A data file opened before is an import the open asks about: its changes go.
+    if (form->SurveyChangedSinceSave()) prompt->AnswerChoice(Prompt::Answer::No);
     Open(before, 1);
     ASSERT_NE(form->windowTitle().toStdString().find("before.qkp"), std::string::npos);
     grid::TExtStringGrid& g = form->protocolTab().Grid();

@@ -28,6 +28,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <numbers>
 #include <sstream>
@@ -1236,6 +1237,52 @@ TEST_F(FileCommandsTest, SetWindowCurrentListFollowsTheModeInUse) {
   EXPECT_EQ(state.ComboBox3Index, zude.tables.DefaultCurrentIndex);
 }
 
+// The window's close box and Escape are a cancel: ShowModal says so and leaves the
+// choice as the import put it; the open that showed it imports nothing and says
+// nothing. "Ok" takes the choice.
+TEST_F(FileCommandsTest, SetWindowClosedOtherwiseThanWithOkImportsNothing) {
+  struct Case {
+    const char* what;
+    std::function<void(TForm2&)> close;
+    bool ok;
+  };
+  const Case cases[] = {
+      {"close box", [](TForm2& w) { w.close(); }, false},
+      {"Escape", [](TForm2& w) { QTest::keyClick(&w, Qt::Key_Escape); }, false},
+      {"Ok", [](TForm2& w) { QTest::mouseClick(w.findChild<QPushButton*>("Button1"), Qt::LeftButton); }, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TForm2& f = cmd().form2();
+    f.onShown = [&](TForm2& w) {
+      w.findChild<QListWidget*>("ListBox1")->setCurrentRow(1);
+      c.close(w);
+    };
+    MeasurementSetWindow state = f.state();
+    state.ListBox1 = {"Set 1", "Set 2"};
+    state.ListBox1Index = 0;
+    EXPECT_EQ(f.ShowModal(state), c.ok);
+    EXPECT_EQ(state.ListBox1Index, c.ok ? 1 : 0);
+  }
+  // A project's rows and the RUD data file's window closed by its close box.
+  form_->model() = SurveyModel();
+  Survey(24, 0, 5);
+  form_->MarkSurveySaved();
+  const MeasurementTable before = form_->model().Measurements;
+  const QString caption = form_->windowTitle();
+  int shown = 0;
+  cmd().form2().onShown = [&](TForm2& w) {
+    ++shown;
+    w.close();
+  };
+  Open(Fixture("rud_data.txt"), 2);
+  EXPECT_EQ(shown, 1);
+  EXPECT_TRUE(testing::SameRows(form_->model().Measurements, before));
+  EXPECT_EQ(form_->windowTitle(), caption);
+  EXPECT_TRUE(prompt_->asked().empty()) << ::testing::PrintToString(Messages());
+  EXPECT_FALSE(form_->SurveyChangedSinceSave());
+}
+
 TEST_F(FileCommandsTest, SetWindowInEnglish) {
   testing::MessageLanguageScope english(kLanguageEnglish);
   TForm2 f([] { return MakeSwitchModeSetup(0, false); });
@@ -1353,6 +1400,113 @@ TEST_F(SwitchLinkTest, DownloadWritesTheFileThenImportsIt) {
   EXPECT_TRUE(setShown) << "the import shows the measurement-set window";
   EXPECT_FALSE(form_->model().Measurements.empty()) << ::testing::PrintToString(messages);
   for (bool ui : prompt_->onUiThread) EXPECT_TRUE(ui);
+}
+
+// Every import that changes the open project is a change that only a save keeps:
+// the close asks whether to save it ("Отмена" keeps the window), and so does the
+// next open; a project opened as it is asks nothing. Each way data come in: the
+// data and protocol files of the switch modes, the generic filter's formats, the
+// second data set, "add to project", the download.
+TEST_F(SwitchLinkTest, EveryImportIntoAnOpenProjectIsAskedAboutAtCloseAndOpen) {
+  // A file of the RUD data format with a record for each row of the survey open.
+  auto rudData = [this] {
+    std::string text = "ERA-VER-2.10 rud\r\n\r\n10.12.2026 14:05:33\r\nFile Line Station\r\n \r\n";
+    const SurveyModel& m = form_->model();
+    int station = 0;
+    for (const MeasurementRow& r : m.Measurements) {
+      text += "1 1 " + std::to_string(++station) + " " + std::to_string(10 + station) + " 20.0 Method 3 4.88";
+      for (int c : {col::A, col::B, col::M, col::N}) {
+        const int e = r.Int(c);
+        text += " " + std::to_string(e < 0 ? 255 : static_cast<int>(m.Electrodes[static_cast<std::size_t>(e)].label));
+      }
+      text += "\r\n";
+    }
+    return dir_.Write("rud.txt", text);
+  };
+  auto choose = [this](const fs::path& file) { chooser_.AnswerFile(file.string(), 1); };
+  struct Case {
+    const char* what;
+    int mode;
+    std::function<void()> import;
+  };
+  const int generic = GenericFilterIndex(kSwitchRudMn);
+  const std::vector<Case> cases = {
+      {"RUD data into the rows", kSwitchRudMn, [&] { Open(rudData(), 2); }},
+      {"RUD protocol with data", kSwitchRudMn, [&] { Open(Fixture("rud_data.txt"), 4); }},
+      {"RUD protocol", kSwitchRudMn, [&] { Open(Fixture("survey_rud.txt"), 3); }},
+      {"ZIRE-24 data", kSwitchZude64, [&] {
+         prompt_->AnswerYes();  // 4 records for more rows: go on
+         Open(Fixture("zire24.txt"), 3);
+       }},
+      {"ZUDe64 protocol", kSwitchZude64, [&] { Open(Fixture("survey.swi"), 2); }},
+      {"Res2dInv", kSwitchRudMn, [&] { Open(Fixture("survey_general.dat"), generic); }},
+      {"inversion text", kSwitchRudMn, [&] { Open(Fixture("survey.q2d"), generic); }},
+      {"Syscal", kSwitchRudMn, [&] { Open(Fixture("survey_syscal.txt"), generic); }},
+      {"ABEM", kSwitchRudMn, [&] { Open(Fixture("survey_abem.txt"), generic); }},
+      {"comma-separated", kSwitchRudMn, [&] { Open(Fixture("survey.csv"), generic); }},
+      {"second data set", kSwitchRudMn, [&] {
+         choose(work_ / "measured.qkp");
+         form_->findChild<QAction*>("N53")->trigger();
+       }},
+      {"add to project", kSwitchRudMn, [&] {
+         choose(work_ / "measured.qkp");
+         prompt_->AnswerInput("100");  // the shift
+         form_->findChild<QAction*>("N55")->trigger();
+       }},
+      {"download into the rows", kSwitchRudMn, [&] {
+         RudEmulatorConfig config;
+         const SurveyModel& m = form_->model();
+         for (const MeasurementRow& r : m.Measurements) {
+           StandardRecord rec;
+           rec.file = 1, rec.line = 1, rec.station = static_cast<int>(config.records.size()) + 1;
+           const auto label = [&](int c) {
+             const int e = r.Int(c);
+             return e < 0 ? 255 : static_cast<int>(m.Electrodes[static_cast<std::size_t>(e)].label);
+           };
+           rec.A = label(col::A), rec.B = label(col::B), rec.M = label(col::M), rec.N = label(col::N);
+           rec.mantissa = 500, rec.exponent = 1, rec.methodCode = 12, rec.currentCode = 6, rec.frequencyCode = 3;
+           config.records.push_back(Encode(rec));
+         }
+         RudEmulator emulator(config);
+         Link(emulator);
+         cmd().SpeedButton25Click();
+         ASSERT_TRUE(emulator.WaitForEnds(1)) << ::testing::PrintToString(Messages());
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Start();
+    SetMode(c.mode);
+    Survey(24, 0, 6);
+    // The same survey measured, for the second set and the addition.
+    for (MeasurementRow& r : form_->model().Measurements) r[col::UI] = 2 + r[col::M];
+    SaveProjectAs("measured.qkp");
+    for (MeasurementRow& r : form_->model().Measurements) r[col::UI] = MissingValue;
+    const fs::path project = SaveProjectAs("line.qkp");
+    const fs::path other = SaveProjectAs("other.qkp");
+    Open(project, 1);
+    ASSERT_EQ(form_->windowTitle().toStdString().find("line.qkp") != std::string::npos, true)
+        << form_->windowTitle().toStdString();
+    EXPECT_FALSE(form_->SurveyChangedSinceSave()) << "a project opened as it is";
+    const MeasurementTable before = form_->model().Measurements;
+    cmd().form2().onShown = [](TForm2& w) { w.Button1Click(); };
+    c.import();
+    cmd().form2().onShown = nullptr;
+    EXPECT_FALSE(testing::SameRows(form_->model().Measurements, before))
+        << "the import changed nothing: " << ::testing::PrintToString(Messages());
+    const std::size_t asked = prompt_->asked().size();
+    EXPECT_TRUE(form_->SurveyChangedSinceSave());
+    prompt_->AnswerChoice(Prompt::Answer::Cancel);
+    EXPECT_FALSE(form_->close()) << "the close asks, Cancel keeps the window";
+    Open(other, 1);  // answers No to the question
+    std::vector<ScriptedPrompt::Kind> kinds;
+    for (std::size_t k = asked; k < prompt_->asked().size(); ++k) kinds.push_back(prompt_->asked()[k].kind);
+    EXPECT_EQ(kinds, std::vector<ScriptedPrompt::Kind>(2, ScriptedPrompt::Kind::YesNoCancel))
+        << ::testing::PrintToString(Messages());
+    EXPECT_NE(form_->windowTitle().toStdString().find("other.qkp"), std::string::npos);
+    EXPECT_FALSE(form_->SurveyChangedSinceSave()) << "the other project as opened";
+    EXPECT_TRUE(prompt_->unexpected().empty()) << ::testing::PrintToString(prompt_->unexpected());
+  }
 }
 
 // One byte too many on the line shifts every record after it: nothing is written

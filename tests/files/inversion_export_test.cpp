@@ -327,16 +327,20 @@ TEST_F(Res2dInvExport, WholeFileWithIPAndRowsWithoutChargeability) {
       "The Res2dInv file: each of its lines holds a chargeability (eta), which an inversion takes as measured; 2 of "
       "the 4 rows to be written have none; the first is protocol row 2. Write the file without those rows (it "
       "would hold 2 of the 4 rows)? (No: nothing is written)";
-  prompt.AnswerNo();
+  // The row without U/I (row 4) is asked about first.
+  prompt.AnswerYes().AnswerNo();
   const FileCommandResult no = ExportRes2dInv(dir / "r.txt", model, "5", prompt);
   EXPECT_FALSE(no.done);
   EXPECT_EQ(no.message, "");
   EXPECT_FALSE(std::filesystem::exists(dir / "r.dat"));
-  ASSERT_EQ(prompt.asked().size(), 1u);
-  EXPECT_EQ(prompt.asked()[0].text, question);
-  EXPECT_TRUE(prompt.asked()[0].noByDefault);
+  ASSERT_EQ(prompt.asked().size(), 2u);
+  EXPECT_NE(prompt.asked()[0].text.find("U/I); 1 of the 5 rows has none; the first is protocol row 4."),
+            std::string::npos)
+      << prompt.asked()[0].text;
+  EXPECT_EQ(prompt.asked()[1].text, question);
+  EXPECT_TRUE(prompt.asked()[1].noByDefault);
 
-  prompt.AnswerYes();
+  prompt.AnswerYes().AnswerYes();
   ASSERT_TRUE(ExportRes2dInv(dir / "r.txt", model, "5", prompt).done);
   EXPECT_EQ(prompt.asked().back().text, question);
   EXPECT_TRUE(prompt.Messages().empty());
@@ -351,7 +355,7 @@ TEST_F(Res2dInvExport, WholeFileWithIPAndRowsWithoutChargeability) {
   // In Russian, with one row and the first named by its place in the table.
   testing::MessageLanguageScope russian(kLanguageRussian);
   model.Measurements[1][col::Eta] = 0.5;
-  prompt.AnswerNo();
+  prompt.AnswerYes().AnswerNo();
   EXPECT_FALSE(ExportRes2dInv(dir / "r.txt", model, "5", prompt).done);
   EXPECT_EQ(prompt.asked().back().text,
             "Файл программы Res2dInv: в каждой его строке записывается поляризуемость (ηк), и инверсия принимает её "
@@ -414,6 +418,69 @@ TEST_F(Res2dInvExport, RowsWithoutChargeabilityAreCountedAmongTheRowsHeld) {
       EXPECT_TRUE(found) << r[col::UI] << " " << r[col::Eta];
     }
   }
+}
+
+// The file holds measured rows only, and a row without U/I is left out only on Yes
+// to a question that counts such rows among those the file can hold and names the
+// first: No (the default button) writes nothing. Yes writes the measured rows.
+TEST_F(Res2dInvExport, RowsWithoutUIAreLeftOutOnlyAsTheUserChooses) {
+  struct Case {
+    const char* what;
+    std::vector<std::array<double, 5>> rows;  // A B M N U/I
+    const char* asked;                        // the question's counts; null: none asked
+    std::size_t written;                      // rows in the file on Yes
+  };
+  const Case cases[] = {
+      {"every row measured", {{0, 1, 2, 3, 1}, {-1, 1, 2, 3, 2}}, nullptr, 2},
+      {"one of three without", {{0, 1, 2, 3, 1}, {-1, 1, 2, 3, MissingValue}, {0, 2, 1, 3, 3}},
+       "1 of the 3 rows has none; the first is protocol row 2. Write the file without that row (it would hold 2 "
+       "of the 3 rows)",
+       2},
+      {"two without, the file cannot hold one of them (A at M's place)",
+       {{0, 1, 2, 3, 1}, {2, 1, 2, 3, MissingValue}, {0, 1, 3, 2, MissingValue}, {0, 2, 1, 3, MissingValue}},
+       "2 of the 3 rows have none; the first is protocol row 3. Write the file without those rows (it would "
+       "hold 1 of the 3 rows)",
+       1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    model.Measurements.clear();
+    for (const auto& r : c.rows) AddRow(r[0], r[1], r[2], r[3], r[4], 1, MissingValue);
+    for (bool yes : {false, true}) {
+      prompt = ScriptedPrompt();
+      if (c.asked != nullptr) yes ? prompt.AnswerYes() : prompt.AnswerNo();
+      std::filesystem::remove(dir / "u.dat");
+      const FileCommandResult r = ExportRes2dInv(dir / "u", model, "5", prompt);
+      if (c.asked == nullptr) {
+        EXPECT_TRUE(r.done);
+        EXPECT_TRUE(prompt.asked().empty()) << prompt.asked()[0].text;
+        break;
+      }
+      ASSERT_EQ(prompt.asked().size(), 1u);
+      const ScriptedPrompt::Asked& q = prompt.asked()[0];
+      EXPECT_EQ(q.text.rfind("The Res2dInv file: it holds measured rows only (with a U/I); ", 0), 0u) << q.text;
+      EXPECT_NE(q.text.find(c.asked), std::string::npos) << q.text;
+      EXPECT_TRUE(q.noByDefault);
+      EXPECT_EQ(r.done, yes);
+      EXPECT_EQ(std::filesystem::exists(dir / "u.dat"), yes) << "written only on Yes";
+      EXPECT_TRUE(prompt.Messages().empty()) << ::testing::PrintToString(prompt.Messages());
+    }
+    const std::string text = ReadFile(dir / "u.dat");
+    EXPECT_NE(text.find("\r\n1\r\n" + std::to_string(c.written) + "\r\n1\r\n0\r\n"), std::string::npos) << text;
+  }
+  // In Russian.
+  testing::MessageLanguageScope russian(kLanguageRussian);
+  model.Measurements.clear();
+  AddRow(0, 1, 2, 3, 1, 1, MissingValue);
+  AddRow(-1, 1, 2, 3, MissingValue, 1, MissingValue);
+  prompt = ScriptedPrompt();
+  prompt.AnswerNo();
+  EXPECT_FALSE(ExportRes2dInv(dir / "u", model, "5", prompt).done);
+  ASSERT_EQ(prompt.asked().size(), 1u);
+  EXPECT_EQ(prompt.asked()[0].text,
+            "Файл программы Res2dInv: в него записываются только измеренные строки (с U/I); у 1 из 2 строк U/I "
+            "нет; первая - строка протокола 2. Записать файл без этой строки (в него вошло бы 1 из 2 строк)? (Нет: "
+            "файл не записывается)");
 }
 
 TEST_F(Res2dInvExport, ReadBackGivesTheSameElectrodesAndValues) {

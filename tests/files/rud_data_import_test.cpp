@@ -61,18 +61,18 @@ std::string Rec(int station, const std::string& u, const std::string& mA, int a,
 class PickSet final : public MeasurementSetChooser {
  public:
   explicit PickSet(int index = 0) : index_(index) {}
-  void ShowModal(MeasurementSetWindow& w) override {
+  bool ShowModal(MeasurementSetWindow& w) override {
     ++shown;
+    checkBox2Shown = w.CheckBox2;
     if (index_ >= 0) w.ListBox1Index = index_;
     if (setCheckBox1) w.CheckBox1 = *setCheckBox1;
-    if (setCheckBox2) {
-      checkBox2Shown = w.CheckBox2;
-      w.CheckBox2 = *setCheckBox2;
-    }
+    if (setCheckBox2) w.CheckBox2 = *setCheckBox2;
+    return ok;
   }
   int shown = 0;
   std::optional<bool> setCheckBox1, setCheckBox2;
   bool checkBox2Shown = false;
+  bool ok = true;  // false: the window closed by its close box
 
  private:
   int index_;
@@ -245,13 +245,12 @@ TEST(RudDataImport, AddModeFillsTheRowsOfTheRecordsElectrodes) {
   Harness h(Survey(10, {{5, 7, 8, 9}, {1, 2, 3, 4}, {7, 5, 8, 9}, {0, 2, 3, 4}}));
   h.bytes = EraFile({Rec(1, "50", "0.5", 7, 5, 8, 9), Rec(2, "20", "20.0", 255, 2, 3, 4),
                      Rec(3, "Out of range", "20.0", 1, 2, 3, 4), Rec(4, "99", "20.0", 1, 2, 4, 3)});
-  // The file's absent electrode checks "Задать ток"; the user clears it.
-  h.chooser.setCheckBox2 = false;
+  // The records hold their currents: "Задать ток" is offered unticked.
   // An earlier resistivity must not come back as U/I for a row without U.
   h.model.Measurements[1][col::Rho] = 500;
   const MeasurementTable before = h.model.Measurements;
   const DataImportResult r = h.Era();
-  EXPECT_TRUE(h.chooser.checkBox2Shown);
+  EXPECT_FALSE(h.chooser.checkBox2Shown);
   ASSERT_EQ(r.status, DataImportStatus::Imported);
   EXPECT_TRUE(r.changes.Has(Change::RowValues));
   EXPECT_EQ(r.rowsFilled, 3u);
@@ -342,18 +341,85 @@ TEST(RudDataImport, CurrentsOutsideTheListAreKeptAndGiveUI) {
   EXPECT_NE(messages[0].find("3 мА"), std::string::npos);
 }
 
-TEST(RudDataImport, AnAbsentElectrodeTurnsTheChosenCurrentOn) {
-  Harness h(Survey(6, {{0, 2, 3, 4}}));
-  h.bytes = EraFile({Rec(1, "30", "3.0", 255, 2, 3, 4)});
-  h.window.ComboBox3Index = 5;  // 10 mA
-  ASSERT_EQ(h.Era().status, DataImportStatus::Imported);
-  EXPECT_TRUE(h.window.CheckBox2);
-  EXPECT_TRUE(h.window.ComboBox3Enabled);
-  const MeasurementRow& row = h.model.Measurements[0];
-  EXPECT_EQ(row[col::Current], 5);
-  EXPECT_EQ(row[col::CurrentRead], M_);
-  EXPECT_DOUBLE_EQ(row[col::UI], 3);
+// A record's measured current is kept unless the user chooses another: "Задать
+// ток" starts ticked only for a file of absent electrodes whose records hold no
+// current, and a row's U/I is its record's U over its record's current.
+TEST(RudDataImport, TheMeasuredCurrentIsKeptUnlessTheUserSetsOne) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> records;
+    bool ticked;                 // as the window opens
+    std::optional<bool> choice;  // the user's, when the box is changed
+    std::vector<double> current, UI;
+  };
+  const std::vector<Case> cases = {
+      {"an absent electrode, 20 mA measured",
+       {Rec(1, "100", "20.0", 255, 2, 3, 4), Rec(2, "30", "20.0", 1, 2, 3, 4)}, false, {}, {6, 6}, {5, 1.5}},
+      {"no absent electrode", {Rec(1, "100", "20.0", 5, 2, 3, 4), Rec(2, "30", "20.0", 1, 2, 3, 4)}, false, {},
+       {6, 6}, {5, 1.5}},
+      {"a current outside the list kept as well",
+       {Rec(1, "100", "3.0", 255, 2, 3, 4), Rec(2, "30", "20.0", 1, 2, 3, 4)}, false, {}, {3, 6}, {100.0 / 3, 1.5}},
+      {"only some currents measured",
+       {Rec(1, "100", "x", 255, 2, 3, 4), Rec(2, "30", "20.0", 1, 2, 3, 4)}, false, {}, {M_, 6}, {M_, 1.5}},
+      {"no current measured, an absent electrode",
+       {Rec(1, "100", "x", 255, 2, 3, 4), Rec(2, "30", "x", 1, 2, 3, 4)}, true, {}, {5, 5}, {10, 3}},
+      {"no current measured, no absent electrode",
+       {Rec(1, "100", "x", 5, 2, 3, 4), Rec(2, "30", "x", 1, 2, 3, 4)}, false, {}, {M_, M_}, {M_, M_}},
+      {"the user sets 10 mA over the measured ones",
+       {Rec(1, "100", "20.0", 255, 2, 3, 4), Rec(2, "30", "20.0", 1, 2, 3, 4)}, false, true, {5, 5}, {10, 3}},
+      {"the user clears the offered box",
+       {Rec(1, "100", "x", 255, 2, 3, 4), Rec(2, "30", "x", 1, 2, 3, 4)}, true, false, {M_, M_}, {M_, M_}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    // The first row's A is absent where the file says so, electrode 5 otherwise.
+    const bool absent = c.records[0].find(" 255 ") != std::string::npos;
+    Harness h(Survey(6, {{absent ? 0 : 5, 2, 3, 4}, {1, 2, 3, 4}}));
+    h.bytes = EraFile(std::initializer_list<std::string>{c.records[0], c.records[1]});
+    h.window.CheckBox2 = true;  // as the previous import left it
+    h.window.ComboBox3Index = 5;  // 10 mA
+    h.chooser.setCheckBox2 = c.choice;
+    ASSERT_EQ(h.Era().status, DataImportStatus::Imported) << ::testing::PrintToString(h.prompt.Messages());
+    EXPECT_EQ(h.chooser.checkBox2Shown, c.ticked);
+    if (!c.choice) EXPECT_EQ(h.window.ComboBox3Enabled, c.ticked);
+    for (std::size_t i = 0; i < 2; ++i) {
+      const MeasurementRow& row = h.model.Measurements[i];
+      EXPECT_EQ(row[col::Current], c.current[i]) << "row " << i;
+      if (c.UI[i] == M_) {
+        EXPECT_EQ(row[col::UI], M_) << "row " << i;
+      } else {
+        EXPECT_DOUBLE_EQ(row[col::UI], c.UI[i]) << "row " << i;
+      }
+    }
+  }
+}
+
+// The window closed by its close box (or Escape) is a cancel: nothing is imported,
+// nothing is said, whatever the window held.
+TEST(RudDataImport, TheWindowsCloseBoxImportsNothing) {
+  Harness h(Survey(6, {{0, 2, 3, 4}, {1, 2, 3, 4}}));
+  h.bytes = EraFile({Rec(1, "100", "20.0", 255, 1, 2, 3), Rec(2, "30", "20.0", 1, 2, 3, 4)});
+  h.chooser.ok = false;
+  h.chooser.setCheckBox2 = true;
+  const MeasurementTable before = h.model.Measurements;
+  EXPECT_EQ(h.Era().status, DataImportStatus::Nothing);
+  EXPECT_EQ(h.chooser.shown, 1);
+  EXPECT_TRUE(SameRows(h.model.Measurements, before));
   EXPECT_TRUE(h.prompt.asked().empty());
+
+  // A new data set: the column text is never loaded.
+  Harness n(Survey(6, {}));
+  n.bytes = h.bytes;
+  n.chooser.ok = false;
+  bool loaded = false;
+  n.loader = [&](std::string_view) {
+    loaded = true;
+    return Status::Ok();
+  };
+  EXPECT_EQ(n.Era().status, DataImportStatus::Nothing);
+  EXPECT_FALSE(loaded);
+  EXPECT_TRUE(n.prompt.asked().empty());
+
 }
 
 TEST(RudDataImport, ChannelOffsetOfSwitchModeOneIsAddedBack) {
@@ -535,9 +601,10 @@ TEST(RudDataImport, NewSetModeLoadsTheColumnTextAndFillsItsRows) {
     EXPECT_EQ(h.model.Measurements[0][col::U], 30);
     EXPECT_EQ(h.model.Measurements[1][col::U], 20);
     EXPECT_EQ(h.model.Measurements[2][col::U], 10);
-    // The file's absent electrode checked "Задать ток": the chosen 1 mA gives U/I.
-    EXPECT_DOUBLE_EQ(h.model.Measurements[2][col::UI], 10);
-    EXPECT_EQ(h.model.Measurements[2][col::Current], 1);
+    // The records hold their currents, absent electrodes among them: the 20 mA
+    // measured gives U/I.
+    EXPECT_DOUBLE_EQ(h.model.Measurements[2][col::UI], 0.5);
+    EXPECT_EQ(h.model.Measurements[2][col::Current], 6);
   }
 }
 
@@ -646,6 +713,17 @@ std::string MeriFile(std::initializer_list<std::string> lines) {
 std::string MeriLine(int number, int profile, const std::string& ua, const std::string& ub,
                      const std::string& state = "вкл") {
   return "7;" + std::to_string(number) + ";" + std::to_string(profile) + ";0;0;0;" + ua + ";" + ub + ";" + state;
+}
+
+TEST(Meri24, TheWindowsCloseBoxImportsNothing) {
+  Harness h(Survey(6, {{1, 2, 3, 4}, {2, 3, 4, 5}}));
+  h.bytes = MeriFile({MeriLine(1, 1, "10", "9"), MeriLine(2, 1, "20", "20")});
+  h.chooser.ok = false;
+  const MeasurementTable before = h.model.Measurements;
+  EXPECT_EQ(h.Meri().status, DataImportStatus::Nothing);
+  EXPECT_EQ(h.chooser.shown, 1);
+  EXPECT_TRUE(SameRows(h.model.Measurements, before));
+  EXPECT_TRUE(h.prompt.asked().empty());
 }
 
 TEST(Meri24, ReaderTakesRecordLinesAndRepeats) {

@@ -404,6 +404,73 @@ foreach(mode 0 1)
   endif()
 endforeach()
 
+# A record's measured current is kept where the records hold theirs, an absent
+# electrode (255) among them: U/I = U mV / I mA (100 / 20 = 5, 50 / 20 = 2.5).
+file(WRITE ${OUT}/rud_measured.txt "ERA-VER-2.10 rud\r\n\r\n10.12.2026 14:05:33\r\nFile Line Station\r\n \r\n"
+     "1 1 1 100.00 20.0 Method 3 4.88 255 1 2 3\r\n1 1 2 50.00 20.0 Method 3 4.88 1 2 3 4\r\n")
+convert(TRUE ${OUT}/rud_measured.txt ${OUT}/rud_measured.qkp --mode 0 --filter 2)
+file(STRINGS ${OUT}/rud_measured.qkp lines REGEX "^\\* ")
+set(ui "")
+foreach(line IN LISTS lines)
+  string(REGEX MATCHALL "[^ ]+" words "${line}")
+  list(GET words 9 u)
+  list(GET words 23 r)
+  list(APPEND ui "${u}:${r}")
+endforeach()
+if(NOT ui STREQUAL "100:5;50:2.5000")
+  message(FATAL_ERROR "U:U/I of the RUD data of 20 mA: ${ui}")
+endif()
+
+# The electrode spacing a RUD protocol is read with: 2 m places electrode 6 at 12 m,
+# the default 5 m at 30 m; a number is needed.
+foreach(case "2;1.20000000000000E+0001" "5;3.00000000000000E+0001" "2,5;1.50000000000000E+0001")
+  list(GET case 0 spacing)
+  list(GET case 1 x6)
+  set(args --mode 0 --filter 3)
+  if(NOT spacing STREQUAL "5")
+    list(APPEND args --spacing ${spacing})
+  endif()
+  convert(TRUE ${DATA}/survey_rud.txt ${OUT}/spacing.qkp ${args})
+  file(STRINGS ${OUT}/spacing.qkp lines REGEX "#$")
+  set(found FALSE)
+  foreach(line IN LISTS lines)
+    string(REGEX MATCHALL "[^ ]+" words "${line}")
+    list(GET words 0 x)
+    list(GET words 4 label)
+    if(label STREQUAL "6.00000000000000E+0000")
+      set(found TRUE)
+      if(NOT x STREQUAL x6)
+        message(FATAL_ERROR "--spacing ${spacing}: electrode 6 at ${x}, not ${x6}")
+      endif()
+    endif()
+  endforeach()
+  if(NOT found)
+    message(FATAL_ERROR "--spacing ${spacing}: no electrode 6 in ${lines}")
+  endif()
+endforeach()
+foreach(bad five 0 -2)
+  execute_process(COMMAND ${TOOL} ${DATA}/survey_rud.txt ${OUT}/bad.qkp --mode 0 --filter 3 --spacing ${bad}
+                  RESULT_VARIABLE rc ERROR_VARIABLE err)
+  if(NOT rc EQUAL 2 OR NOT err MATCHES "--spacing needs a number above 0" OR EXISTS ${OUT}/bad.qkp)
+    message(FATAL_ERROR "--spacing ${bad}: ${rc} ${err}")
+  endif()
+endforeach()
+
+# A Res2dInv file leaves rows without U/I out only on a yes; by default nothing is
+# written and the question is printed.
+file(WRITE ${OUT}/no_ui.q2d "c1 c2 p1 p2 res\r\n0 5 10 15 10\r\n5 10 15 20 *\r\n10 15 20 25 12\r\n")
+convert(FALSE ${OUT}/no_ui.q2d ${OUT}/no_ui.dat)
+if(EXISTS ${OUT}/no_ui.dat OR NOT last_error MATCHES
+   "The Res2dInv file: it holds measured rows only \\(with a U/I\\); 1 of the 3 rows has none; the first is protocol row 2")
+  message(FATAL_ERROR "no_ui.q2d to no_ui.dat: ${last_error}")
+endif()
+convert(TRUE ${OUT}/no_ui.q2d ${OUT}/no_ui.dat --answer yes)
+file(STRINGS ${OUT}/no_ui.dat written)
+list(GET written 6 count)
+if(NOT count STREQUAL "2")
+  message(FATAL_ERROR "no_ui.dat holds ${count} rows: ${written}")
+endif()
+
 # The start-up state of the program: the relief extra line is "n" as in the
 # program's files.
 convert(TRUE ${DATA}/survey.swi ${OUT}/w.qkp --mode 2 --filter 2)
@@ -655,7 +722,8 @@ endforeach()
 # --help says which default each question takes.
 execute_process(COMMAND ${TOOL} --help OUTPUT_VARIABLE help)
 string(REGEX REPLACE "[ \n]+" " " help "${help}")
-if(NOT help MATCHES "without an answer takes the default button the window gives it: No to writing a file that cannot hold the survey's geometry and to leaving the rows without a chargeability out of a Res2dInv file; Yes to the others"
+if(NOT help MATCHES "without an answer takes the default button the window gives it: No to writing a file that cannot hold the survey's geometry and to leaving rows without U/I or without a chargeability out of a Res2dInv file; Yes to the others"
+   OR NOT help MATCHES "--spacing S the electrode spacing in m .* Default 5, as the window's"
    OR NOT help MATCHES "append to an inversion text \\(.q2d, .q3d, .cht\\) that is there already \\(the rows are appended\\)"
    OR NOT help MATCHES "no to appending to an inversion text that is there already writes the file anew in its place, as the window does, and exits with 0")
   message(FATAL_ERROR "--help: ${help}")

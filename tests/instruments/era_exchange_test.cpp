@@ -587,6 +587,50 @@ TEST_F(EraDownload, AByteGainedOrLostOnTheLineStopsTheDownloadAndTheSwitchKeepsI
   ASSERT_TRUE(emu.WaitForEnds(1));
 }
 
+// Records of another cable than the table's (an electrode past its end) stop the
+// download with a box that names the record, the electrode and the table's
+// electrodes, not a line fault: a new try would meet the same records.
+TEST_F(EraDownload, RecordsOfAnotherCableSayWhichElectrodeTheTableLacks) {
+  RudEmulatorConfig config;
+  config.records = FiftyMeasurements();
+  // Record 21 (1-based) names N = 30 in its run, every other field as the others'.
+  StandardRecord r;
+  r.file = 1, r.line = 1, r.station = 21;
+  r.exponent = 2, r.mantissa = 1000, r.methodCode = 12, r.frequencyCode = 3, r.currentCode = 3;
+  r.A = 0, r.B = 1, r.M = 2, r.N = 30;
+  config.records[20] = Encode(r);
+  const std::string said[2] = {
+      "Ошибка чтения: в записи 21 из 50 электрод N = 30, а в кабеле таблицы его нет (в нём электроды от 0 до "
+      "23): измерения сняты с другим кабелем. Задайте таблице их кабель или загрузите их в пустую таблицу.",
+      "Error read: record 21 of 50 names N = 30, an electrode the table's cable lacks (its electrodes are 0 to "
+      "23): the measurements were taken with another cable. Give the table their cable, or download them into "
+      "an empty table."};
+  for (int language : {kLanguageRussian, kLanguageEnglish}) {
+    SCOPED_TRACE(language);
+    testing::MessageLanguageScope scope(language);
+    RudEmulator emu(config);
+    ScriptedPrompt p;
+    EraDownloadJob job(emu.Opener(), 1, File(), When(), p, {20000ms, 1000ms}, RudCable24());
+    ASSERT_EQ(job.Run(), EraJobState::Failed);
+    EXPECT_EQ(job.progress().done, 20u);
+    // What the download read and what the switch keeps follows, as after any failure.
+    EXPECT_EQ(p.Messages(), std::vector<std::string>{said[language] + "\n" + EraDownloadLeftText(20, 50)});
+    EXPECT_TRUE(FolderNames(dir.path()).empty());
+    EXPECT_EQ(emu.Ends(), 0);
+  }
+  // The last record of the switch: nothing after it can be shifted.
+  config.records.resize(21);
+  RudEmulator emu(config);
+  ScriptedPrompt p;
+  EraDownloadJob job(emu.Opener(), 1, File(), When(), p, {20000ms, 1000ms}, RudCable24());
+  ASSERT_EQ(job.Run(), EraJobState::Failed);
+  EXPECT_EQ(p.Messages(), std::vector<std::string>{"Ошибка чтения: в записи 21 из 21 электрод N = 30, а в кабеле "
+                                                   "таблицы его нет (в нём электроды от 0 до 23): измерения сняты с "
+                                                   "другим кабелем. Задайте таблице их кабель или загрузите их в "
+                                                   "пустую таблицу.\n" +
+                                                   EraDownloadLeftText(20, 21)});
+}
+
 // A download that fails once the records were asked for says, in either language,
 // how many were read and dropped and that the switch keeps them: the records are
 // not lost, only this download. A failure before that asks nothing of them.

@@ -140,31 +140,46 @@ EraRecordLimits Cable24() {
   return EraLimitsOfSurvey({}, 24, 1, 0, {0.0005, 0.001, 0.0015, 0.002, 0.005, 0.01, 0.02, 0.05, 0.1, 0.2});
 }
 
+// A record that cannot be is told from one that can; and one sound in every field
+// but an electrode off the cable, in the run of the records before it, from a
+// shifted one: that record is of another cable than the table's.
 TEST(EraRecord, RecordsThatCannotBeAreToldFromThoseThatCan) {
+  using enum EraRecordFault;
   struct Case {
     const char* what;
     void (*edit)(StandardRecord& next);  // the record after Example() (station 15)
-    bool plausible;
+    EraRecordFault fault;
+    const char* field = "";  // the electrode off the cable, and its number
+    std::int64_t electrode = 0;
   };
   const Case cases[] = {
-      {"the next station", [](StandardRecord& r) { r.station = 16; }, true},
-      {"the same station again", [](StandardRecord&) {}, true},
-      {"a station back", [](StandardRecord& r) { r.station = 14; }, true},
-      {"absent A and remote B", [](StandardRecord& r) { r.A = 255, r.B = -1; }, true},
-      {"the last remote electrode", [](StandardRecord& r) { r.M = 0, r.N = 24, r.A = 24; }, true},
-      {"a current code past the table keeps the one before", [](StandardRecord& r) { r.currentCode = 40; }, true},
-      {"a new line starts anywhere", [](StandardRecord& r) { r.line = 3, r.station = 1, r.methodCode = 12; }, true},
-      {"a new file starts anywhere", [](StandardRecord& r) { r.file = 2, r.station = 300; }, true},
-      {"a station jump", [](StandardRecord& r) { r.station = 512; }, false},
-      {"a jump of two", [](StandardRecord& r) { r.station = 17; }, false},
-      {"another method code", [](StandardRecord& r) { r.methodCode = 11; }, false},
-      {"2000 mA", [](StandardRecord& r) { r.currentCode = 16; }, false},
-      {"500 mA", [](StandardRecord& r) { r.currentCode = 10; }, false},
-      {"M off the cable", [](StandardRecord& r) { r.M = 25; }, false},
-      {"N off the cable", [](StandardRecord& r) { r.N = 127; }, false},
-      {"A far below the cable", [](StandardRecord& r) { r.A = -248; }, false},
-      {"B beyond the remote electrodes", [](StandardRecord& r) { r.B = 25; }, false},
-      {"B below the remote electrodes", [](StandardRecord& r) { r.B = -2; }, false},
+      {"the next station", [](StandardRecord& r) { r.station = 16; }, None},
+      {"the same station again", [](StandardRecord&) {}, None},
+      {"a station back", [](StandardRecord& r) { r.station = 14; }, None},
+      {"absent A and remote B", [](StandardRecord& r) { r.A = 255, r.B = -1; }, None},
+      {"the last remote electrode", [](StandardRecord& r) { r.M = 0, r.N = 24, r.A = 24; }, None},
+      {"a current code past the table keeps the one before", [](StandardRecord& r) { r.currentCode = 40; }, None},
+      {"a new line starts anywhere", [](StandardRecord& r) { r.line = 3, r.station = 1, r.methodCode = 12; }, None},
+      {"a new file starts anywhere", [](StandardRecord& r) { r.file = 2, r.station = 300; }, None},
+      {"a station jump", [](StandardRecord& r) { r.station = 512; }, Broken},
+      {"a jump of two", [](StandardRecord& r) { r.station = 17; }, Broken},
+      {"another method code", [](StandardRecord& r) { r.methodCode = 11; }, Broken},
+      {"2000 mA", [](StandardRecord& r) { r.currentCode = 16; }, Broken},
+      {"500 mA", [](StandardRecord& r) { r.currentCode = 10; }, Broken},
+      {"M off the cable", [](StandardRecord& r) { r.M = 25; }, OffCable, "M", 25},
+      {"N off the cable", [](StandardRecord& r) { r.N = 127; }, OffCable, "N", 127},
+      {"A far below the cable", [](StandardRecord& r) { r.A = -248; }, OffCable, "A", -248},
+      {"B beyond the remote electrodes", [](StandardRecord& r) { r.B = 25; }, OffCable, "B", 25},
+      {"B below the remote electrodes", [](StandardRecord& r) { r.B = -2; }, OffCable, "B", -2},
+      {"the next station, N off the cable", [](StandardRecord& r) { r.station = 16, r.N = 40; }, OffCable, "N", 40},
+      // Off the cable and more wrong: a shifted record.
+      {"N off the cable and a station jump", [](StandardRecord& r) { r.N = 40, r.station = 19; }, Broken},
+      {"M off the cable and another method code", [](StandardRecord& r) { r.M = 40, r.methodCode = 11; }, Broken},
+      {"M off the cable and a method code of none", [](StandardRecord& r) { r.M = 40, r.methodCode = 3; }, Broken},
+      {"N off the cable and 500 mA", [](StandardRecord& r) { r.N = 40, r.currentCode = 10; }, Broken},
+      {"N off the cable and a current code past the table",
+       [](StandardRecord& r) { r.N = 40, r.currentCode = 40; }, Broken},
+      {"N off the cable on a new line", [](StandardRecord& r) { r.line = 3, r.station = 1, r.N = 40; }, Broken},
   };
   for (const Case& c : cases) {
     EraRecordDecoder d(false);
@@ -172,7 +187,14 @@ TEST(EraRecord, RecordsThatCannotBeAreToldFromThoseThatCan) {
     ASSERT_TRUE(check.Plausible(d.Decode(Encode(Example())))) << c.what;
     StandardRecord next = Example();
     c.edit(next);
-    EXPECT_EQ(check.Plausible(d.Decode(Encode(next))), c.plausible) << c.what;
+    const EraRecordJudgement j = check.Judge(d.Decode(Encode(next)));
+    EXPECT_EQ(j.fault, c.fault) << c.what;
+    if (c.fault != OffCable) continue;
+    EXPECT_EQ(std::string(1, j.field), c.field) << c.what;
+    EXPECT_EQ(j.electrode, c.electrode) << c.what;
+    // The cable's electrodes that field may name: A and B also the remote pair's.
+    EXPECT_EQ(j.lowest, -1) << c.what;
+    EXPECT_EQ(j.highest, 24) << c.what;
   }
   // The first record has nothing before it; a harmonic switch is judged alike.
   EraRecordDecoder d(true, 1);
@@ -183,6 +205,46 @@ TEST(EraRecord, RecordsThatCannotBeAreToldFromThoseThatCan) {
   EXPECT_TRUE(check.Plausible(d.Decode(Encode(h))));
   h.currentCode = 16;
   EXPECT_FALSE(check.Plausible(d.Decode(Encode(h))));
+  // A first record sound but for an electrode is of another cable.
+  StandardRecord first = Example();
+  first.N = 30;
+  EraRecordDecoder d0(false);
+  EraRecordCheck check0(Cable24());
+  const EraRecordJudgement j = check0.Judge(d0.Decode(Encode(first)));
+  EXPECT_EQ(j.fault, EraRecordFault::OffCable);
+  EXPECT_EQ(j.field, 'N');
+  EXPECT_EQ(j.electrode, 30);
+  // The record after it tells another cable's records, which go on with its run,
+  // from a byte gained or lost inside it, which moves the next record's fields too.
+  struct After {
+    const char* what;
+    void (*edit)(StandardRecord& next);
+    bool goesOn;
+  };
+  const After after[] = {
+      {"the next station", [](StandardRecord& r) { r.station = 16; }, true},
+      {"the next station, off the cable too", [](StandardRecord& r) { r.station = 16, r.M = 40; }, true},
+      {"the line of the byte before", [](StandardRecord& r) { r.line = 0, r.station = 16; }, false},
+      {"another file", [](StandardRecord& r) { r.file = 7, r.station = 16; }, false},
+      {"a station jump", [](StandardRecord& r) { r.station = 300; }, false},
+      {"another method code", [](StandardRecord& r) { r.station = 16, r.methodCode = 6; }, false},
+      {"a current the mode lacks", [](StandardRecord& r) { r.station = 16, r.currentCode = 16; }, false},
+  };
+  for (const After& a : after) {
+    StandardRecord next = first;
+    a.edit(next);
+    EXPECT_EQ(check0.GoesOn(d0.Decode(Encode(next))), a.goesOn) << a.what;
+  }
+  // In switch mode 1 A and B are channels: their range lies the offset lower.
+  EraRecordCheck offset(EraLimitsOfSurvey({}, 48, 0, 24, {0.02}));
+  StandardRecord a = Example();
+  a.A = -30;
+  EraRecordDecoder d1(false);
+  const EraRecordJudgement ja = offset.Judge(d1.Decode(Encode(a)));
+  EXPECT_EQ(ja.fault, EraRecordFault::OffCable);
+  EXPECT_EQ(ja.field, 'A');
+  EXPECT_EQ(ja.lowest, -24);
+  EXPECT_EQ(ja.highest, 47);
 }
 
 TEST(EraRecord, TheLimitsOfASurvey) {

@@ -54,7 +54,7 @@ TEST(ImportRelief, ExactXOnlyAndTheLastPointWins) {
   for (elecrec& e : m.Electrodes) e.chainage = 999;  // stale
   const std::vector<ReliefPoint> points = {{0, 100}, {5, 101}, {10, 102}, {10, 103}};
   ScriptedPrompt p;
-  const ModelChanges c = ImportRelief(m, points, p);
+  const ModelChanges c = ImportRelief(m, points, p, "relief.txt");
   EXPECT_EQ(c, Change::Electrodes);
   EXPECT_EQ(Elevations(m.Electrodes), (std::vector<double>{100, 7, 103, 100}));
   EXPECT_TRUE(p.Messages().empty());
@@ -69,15 +69,66 @@ TEST(ImportRelief, FewerPointsThanElectrodesIsReportedAndGoesOn) {
   m.Electrodes = At({0, 5, 10});
   const std::vector<ReliefPoint> points = {{5, 50}};
   ScriptedPrompt p;
-  ImportRelief(m, points, p);
+  ImportRelief(m, points, p, "relief.txt");
   ASSERT_EQ(p.Messages().size(), 1u);
   EXPECT_EQ(p.Messages()[0], Message(97));
   EXPECT_EQ(Elevations(m.Electrodes), (std::vector<double>{0, 50, 0}));
 
   ScriptedPrompt q;
-  EXPECT_FALSE(ImportRelief(m, {}, q).Any());
+  EXPECT_FALSE(ImportRelief(m, {}, q, "relief.txt").Any());
   EXPECT_EQ(q.Messages().size(), 1u);
   EXPECT_EQ(Elevations(m.Electrodes), (std::vector<double>{0, 50, 0}));
+}
+
+// A file none of whose points lies at an electrode's x sets nothing, and says so:
+// how many points, where the electrodes are, that a point sets only the electrode
+// at its very x. A file that sets one elevation, or one the same as before, is
+// no such file.
+TEST(ImportRelief, PointsOffEveryElectrodeAreSaid) {
+  struct Case {
+    const char* what;
+    std::vector<ReliefPoint> points;
+    bool said;
+  };
+  const std::vector<Case> cases = {
+      {"between the electrodes", {{2.5, 100}, {7.5, 101}, {12.5, 102}, {17.5, 103}}, true},
+      {"near but not at", {{0.0001, 100}, {5.0001, 100}, {9.9999, 100}, {-5, 100}}, true},
+      {"one at an electrode", {{2.5, 100}, {10, 101}, {12.5, 102}, {17.5, 103}}, false},
+      {"at the electrodes, the elevations they have", {{0, 7}, {5, 7}, {10, 7}, {15, 7}}, false},
+  };
+  const std::string texts[2] = {
+      "Файл relief.txt: ни одна из его точек рельефа (4) не стоит в x электрода (x электродов от -2.5 до 10), и "
+      "высоты не изменены: точка задаёт высоту только электроду с тем же x.",
+      "File relief.txt: none of its relief points (4) lies at an electrode's x (the electrodes lie at x from -2.5 to "
+      "10), and no elevation was changed: a point sets the elevation only of the electrode at its very x."};
+  for (int language : {kLanguageRussian, kLanguageEnglish}) {
+    const testing::MessageLanguageScope scope(language);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + (language == kLanguageEnglish ? ", English" : ", Russian"));
+      SurveyModel m;
+      m.Electrodes = At({0, 5, 10, -2.5}, {7, 7, 7, 7});
+      ScriptedPrompt p;
+      const ModelChanges changes = ImportRelief(m, c.points, p, "relief.txt");
+      EXPECT_EQ(p.Messages(), c.said ? std::vector<std::string>{texts[language]} : std::vector<std::string>{});
+      if (c.said) {
+        EXPECT_FALSE(changes.Any());
+        EXPECT_EQ(Elevations(m.Electrodes), (std::vector<double>{7, 7, 7, 7}));
+      }
+    }
+  }
+  // One point: the noun agrees. Without electrodes there is nothing to miss.
+  const testing::MessageLanguageScope russian(kLanguageRussian);
+  SurveyModel one;
+  one.Electrodes = At({0, 5}, {0, 0});
+  ScriptedPrompt p;
+  ImportRelief(one, std::vector<ReliefPoint>{{1, 100}, {2, 100}}, p, "r.txt");
+  EXPECT_EQ(p.Messages(), std::vector<std::string>{"Файл r.txt: ни одна из его точек рельефа (2) не стоит в x "
+                                                   "электрода (x электродов от 0 до 5), и высоты не изменены: "
+                                                   "точка задаёт высоту только электроду с тем же x."});
+  SurveyModel none;
+  ScriptedPrompt q;
+  EXPECT_FALSE(ImportRelief(none, std::vector<ReliefPoint>{{1, 100}}, q, "r.txt").Any());
+  EXPECT_TRUE(q.Messages().empty());
 }
 
 // --- Elevation interpolation ----------------------------------------------
