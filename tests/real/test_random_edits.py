@@ -904,10 +904,11 @@ class Steps:
     def answer_boxes(self):
         """Answers the messages and questions that came (Enter, their default, or
         now and then Yes; Exit's question about the change always Cancel, so that the
-        program stays); their texts."""
+        program stays); their texts. An answer may end the program (Exit's last
+        question): the answers stop there, and the caller judges the end."""
         texts = []
         while True:
-            boxes = self.boxes()
+            boxes = [] if self.ended() else self.boxes()
             if not boxes:
                 return texts
             box = boxes[0]
@@ -924,7 +925,10 @@ class Steps:
                 texts[-1] += " - Yes"
             else:
                 box.key("Return")
-            self.p.wait_for(lambda: box.id not in [x.id for x in self.p.windows()], 10, "the box answered")
+            self.p.wait_for(lambda: self.ended() or box.id not in [x.id for x in self.p.windows()], 10,
+                            "the box answered")
+            if self.ended():
+                return texts
             self.p.wait_idle()
 
     def ended(self):
