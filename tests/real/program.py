@@ -190,7 +190,8 @@ API (realprog gives it to the cases; add to it, do not rename):
                                        `timeout` is drawn out while the machine keeps
                                        the program from running; a program that
                                        ends meanwhile: AssertionError naming how
-    .ended() -> bool                   whether the program has ended
+    .ended() -> bool                   whether the program has ended (or is ending:
+                                       its main thread has; then waited for)
     .wait_exit(timeout=10) -> code     wait for the process to end
     .close_by_window_manager(w) -> code
                                        alt+F4 (openbox's close) pressed once, as a
@@ -1093,11 +1094,23 @@ class Program:
         try:
             wait_idle(self.pid, quiet, timeout, display=self.display)
         except OSError:
-            self._alive("while waited for to go idle")
+            if self.ended():
+                self._alive("while waited for to go idle")
             raise
 
     def ended(self):
-        """Whether the program has ended (its exit code then in .proc.returncode)."""
+        """Whether the program has ended, or is ending: its main thread has, and the
+        process is then waited for (its exit code in .proc.returncode)."""
+        if self.proc.poll() is not None:
+            return True
+        try:
+            with open("/proc/%d/task/%d/stat" % (self.pid, self.pid)) as f:
+                ending = f.read().rsplit(")", 1)[1].split()[0] in ("Z", "X")
+        except (OSError, IndexError):
+            ending = True
+        if ending:
+            with contextlib.suppress(subprocess.TimeoutExpired):
+                self.proc.wait(10)
         return self.proc.poll() is not None
 
     def close_by_window_manager(self, w, timeout=15):

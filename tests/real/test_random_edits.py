@@ -927,13 +927,13 @@ class Steps:
                 box.key("Return")
             self.p.wait_for(lambda: self.ended() or box.id not in [x.id for x in self.p.windows()], 10,
                             "the box answered")
-            if self.ended():
+            # The answer may have begun the program's end, which closes its windows.
+            if not self.settled():
                 return texts
-            self.p.wait_idle()
 
     def ended(self):
-        """Whether the program has ended."""
-        return self.p.proc.poll() is not None
+        """Whether the program has ended (or is ending)."""
+        return self.p.ended()
 
     def settled(self, timeout=20):
         """Once the program is idle, or has ended; whether it still runs."""
