@@ -112,6 +112,11 @@ retried() {  # retried <ctest output>
        END { for (n in failed) if (n in passed) print n }' "$1" | sort
 }
 
+# Each phase of the test command says when it starts, counted from the command's start.
+phase() {
+  echo "== $1: $((SECONDS / 60)) min $((SECONDS % 60)) s into the test command"
+}
+
 kill_tree() {  # kill_tree <pid>: the process and everything it started
   local child
   for child in $(pgrep -P "$1" || true); do kill_tree "$child"; done
@@ -126,30 +131,35 @@ case "${1:-}" in
     ;;
   test)
     install_missing
-    # The optimised program, its tools and the benchmarks: a benchmark that compiles is
-    # checked, none is run here. Line tables only, enough for crash stack traces.
-    build build "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" \
-      --target tarvprotocol --target tarvprotocol-sgd --target survey-convert \
-      --target tarv_benchmarks
-    # The sanitized build and the thread-sanitizer build go on beside the real-program
-    # cases, at the lowest priority: the cases mostly wait, and when their programs run
-    # they take the cores first. Its output is kept in build-check.log.
+    # The sanitized and thread-sanitizer builds go on beside the optimised build and the
+    # real-program cases from the start, at the lowest priority: they take only what
+    # the others leave, and the cases mostly wait. Their output is kept in
+    # build-check.log.
     # Every test is built with clang under AddressSanitizer and
     # UndefinedBehaviorSanitizer: the libraries at -O1 and instrumented for the fuzzer
-    # too, so that the same build serves the fuzz targets; the test programs' own code
-    # unoptimised, which halves the compile time. Each test program runs as a few
+    # too, so that the same build serves the fuzz targets; the test programs' and the
+    # benchmarks' own code unoptimised, which halves the compile time (a benchmark
+    # that compiles is checked, none is run here). Each test program runs as a few
     # shards, not a process a test.
     (
       renice -n 19 -p "$BASHPID" >/dev/null
-      build build-check -DCMAKE_CXX_COMPILER=clang++ -DTARV_BUILD_FUZZ=ON -DTARV_BUILD_BENCH=OFF \
+      phase "the sanitized build"
+      build build-check -DCMAKE_CXX_COMPILER=clang++ -DTARV_BUILD_FUZZ=ON -DTARV_BUILD_BENCH=ON \
         -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1" \
         -DTARV_TESTS_UNOPTIMISED=ON -DTARV_TEST_SHARDS=4
+      phase "the thread-sanitizer build"
       cmake -S . -B build-tsan -G Ninja -DTARV_SANITIZE_THREAD=ON -DTARV_BUILD_GUI=OFF \
-        -DTARV_BUILD_BENCH=OFF >/dev/null
+        -DTARV_BUILD_BENCH=OFF "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1" >/dev/null
       cmake --build build-tsan -j "$JOBS" --target instruments_test
+      phase "the sanitized builds done"
     ) >build-check.log 2>&1 &
     checks=$!
     trap 'kill_tree $checks' EXIT
+    # The optimised program and the converter, which the real-program cases run. No
+    # debug information: nothing here reads it, and it costs a sixth of the compile.
+    phase "the optimised build"
+    build build "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -DNDEBUG" \
+      --target tarvprotocol --target tarvprotocol-sgd --target survey-convert
     # The real-program cases: the built program on its own X display (Xvfb + openbox)
     # per case, driven by X events (tests/real/). Half the cores, and two at least: each
     # case runs an X server, a window manager and the program, and mostly waits for
@@ -164,6 +174,7 @@ case "${1:-}" in
     # reason, to a file of the run's (tests/real/CMakeLists.txt), listed after it.
     skips=build/tests/real/skipped.txt
     rm -f "$skips"
+    phase "the real-program cases"
     (cd build && ctest -L real --output-on-failure -j "$real_jobs" --repeat until-pass:2) 2>&1 |
       tee build/real-cases.log || real_rc=$?
     again=$(retried build/real-cases.log)
@@ -180,6 +191,7 @@ case "${1:-}" in
       echo "Real cases that were skipped: none"
     fi
     ((real_rc == 0)) || exit "$real_rc"
+    phase "waiting for the sanitized builds"
     if ! wait "$checks"; then
       tail -n 60 build-check.log >&2
       echo "the sanitized or thread-sanitizer build failed: build-check.log" >&2
@@ -187,10 +199,14 @@ case "${1:-}" in
     fi
     trap - EXIT
     tail -n 3 build-check.log
+    phase "the sanitized tests"
     (cd build-check && QT_QPA_PLATFORM=offscreen UBSAN_OPTIONS=print_stacktrace=1 \
       ctest --output-on-failure -j "$JOBS")
+    phase "the thread-sanitizer test"
     TSAN_OPTIONS=halt_on_error=1 ./build-tsan/tests/instruments/instruments_test --gtest_brief=1
+    phase "the fuzz targets"
     fuzz build-check
+    phase "done"
     ;;
   *)
     echo "usage: $0 run|test" >&2

@@ -50,12 +50,13 @@ API (realprog gives it to the cases; add to it, do not rename):
                                        its hint on an accessible display: OPEN_HINTS,
                                        SAVE_HINTS) whose file dialog is captioned
                                        /caption/: .file_dialog()
-    .file_dialog(caption, path, type_steps=0, type_name=None)
+    .file_dialog(caption, path, type_steps=0, type_name=None, enter=True) -> Window
                                        in the file dialog captioned /caption/ that is
                                        opening: its file type box `type_steps` items
                                        below the one shown (choose_file_type), the
                                        path typed into the name field (file_name),
-                                       Enter
+                                       Enter (without `enter` the case presses it);
+                                       the dialog
     .choose_file_type(dialog, steps, name=None)
                                        the type box clicked open, the type `steps`
                                        items below the one shown clicked (it must
@@ -189,7 +190,10 @@ API (realprog gives it to the cases; add to it, do not rename):
                                        openbox too, counted from an X round trip; a
                                        timer's short wake-up does not end the quiet;
                                        `timeout` is drawn out while the machine keeps
-                                       the program from running
+                                       the program from running; a program that
+                                       ends meanwhile: AssertionError naming how
+    .ended() -> bool                   whether the program has ended (or is ending:
+                                       its main thread has; then waited for)
     .wait_exit(timeout=10) -> code     wait for the process to end
     .close_by_window_manager(w) -> code
                                        alt+F4 (openbox's close) pressed once, as a
@@ -583,14 +587,15 @@ class Program:
             w.click(*button)
         self.file_dialog(caption, path, type_steps, type_name)
 
-    def file_dialog(self, caption, path, type_steps=0, type_name=None):
+    def file_dialog(self, caption, path, type_steps=0, type_name=None, enter=True):
         """In the file dialog captioned /caption/ that is opening: its file type chosen
         `type_steps` items down (choose_file_type()), `path` typed over the name
-        field, Enter. On an accessible display the type box and the name field are
+        field, Enter (not without `enter`: the case presses it, to time what it
+        does). On an accessible display the type box and the name field are
         found where the screen reader shows them, and the path is read back in the
         field before Enter (AssertionError "... did not land" otherwise); without
         the screen reader they are clicked at their places from the dialog's
-        bottom."""
+        bottom. -> the dialog's Window."""
         dialog = self.window(caption)
         dialog.wait_active()
         self.wait_idle()
@@ -600,10 +605,11 @@ class Program:
             dialog.click(dialog.width // 2, dialog.height - self._NAME_FROM_BOTTOM)
             dialog.key("ctrl+a")
             dialog.type(path)
+        else:
+            self.file_name(dialog, path)
+        if enter:
             dialog.key("Return")
-            return
-        self.file_name(dialog, path)
-        dialog.key("Return")
+        return dialog
 
     def file_name(self, dialog, text):
         """`text` typed over the file dialog's name field, where the screen reader
@@ -1084,8 +1090,30 @@ class Program:
 
     def wait_idle(self, quiet=0.25, timeout=15):
         """Waits until the main thread has waited for input `quiet` seconds on end (the
-        program has done what the last event asked, painting included)."""
-        wait_idle(self.pid, quiet, timeout, display=self.display)
+        program has done what the last event asked, painting included). A program
+        that ends meanwhile fails it as _alive() does: AssertionError naming its exit
+        code or signal (a case that may end it asks .ended() first)."""
+        try:
+            wait_idle(self.pid, quiet, timeout, display=self.display)
+        except OSError:
+            if self.ended():
+                self._alive("while waited for to go idle")
+            raise
+
+    def ended(self):
+        """Whether the program has ended, or is ending: its main thread has, and the
+        process is then waited for (its exit code in .proc.returncode)."""
+        if self.proc.poll() is not None:
+            return True
+        try:
+            with open("/proc/%d/task/%d/stat" % (self.pid, self.pid)) as f:
+                ending = f.read().rsplit(")", 1)[1].split()[0] in ("Z", "X")
+        except (OSError, IndexError):
+            ending = True
+        if ending:
+            with contextlib.suppress(subprocess.TimeoutExpired):
+                self.proc.wait(10)
+        return self.proc.poll() is not None
 
     def close_by_window_manager(self, w, timeout=15):
         """alt+F4 to the window that has the keyboard, openbox's close, pressed once

@@ -22,7 +22,8 @@ The harness's parts, each a module beside this one whose docstring gives its API
                    (AT-SPI, through accessible_tree.py)
   program.py       Program: the program started as a user starts it, its windows,
                    message boxes, file dialogs and controls
-  ruler.py         measure, wait_idle, wait_until, wait_following: the user's wait
+  ruler.py         measure, started, wait_within, wait_idle, wait_until,
+                   wait_following: the user's wait
   rud_switch.py    SerialLine, RudSwitch, rud_record: the serial line and the RUD
                    switch on it
 This module keeps the steps a case takes through the program's menus and charts and
@@ -128,7 +129,7 @@ import tempfile
 import time
 
 # The parts, lowest first; their names the cases and tools use, given here.
-from ruler import Stretch, Wait, _memory, _sample, measure, wait_following, wait_idle, wait_until
+from ruler import Stretch, Wait, _memory, _sample, measure, started, wait_following, wait_idle, wait_until, wait_within
 from xconn import (Image, Window, WindowGone, _X, _parse_ppm, _run, _window_info, clear_clipboard, clipboard_text,
                    screenshot, shows_ellipsis, top_window, window_title)
 from displays import BUTTONS, DISPLAY_POOL, MODIFIERS, Display, close_pool
@@ -141,7 +142,8 @@ from program import (BUILD, DATA, EXIT_ITEM, FILE_MENU, HERE, OPEN_BUTTON, OPEN_
 
 # What realprog gives the cases and tools beside its own names: the parts' (the
 # private ones some test or tool reads).
-__all__ = ["Stretch", "Wait", "_memory", "_sample", "measure", "wait_following", "wait_idle", "wait_until",
+__all__ = ["Stretch", "Wait", "_memory", "_sample", "measure", "started", "wait_following", "wait_idle", "wait_until",
+           "wait_within",
            "Image", "Window", "WindowGone", "_X", "_parse_ppm", "_run", "_window_info", "clear_clipboard",
            "clipboard_text", "screenshot", "shows_ellipsis", "top_window", "window_title",
            "BUTTONS", "DISPLAY_POOL", "MODIFIERS", "Display", "close_pool",

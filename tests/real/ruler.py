@@ -12,8 +12,16 @@ API (realprog gives it to the cases; add to it, do not rename):
     Wait: .wait_ms (from the event to the end of the step's last busy stretch),
     .cpu_ms (the main thread on the CPU in the step), .busy_ms, .stretches [(start,
     end) ms], .stretch_cpu_ms, .ticks (left out), .ended, .settled, .rss_kb, .hwm_kb
-    (VmRSS, VmHWM after the step), .sent_ms (the action's run), .event_ms, .timed.
+    (VmRSS, VmHWM after the step), .sent_ms (the action's run), .event_ms, .timed,
+    .delay_ms (the step's time kept off the CPU by other processes), .own_ms
+    (wait_ms less delay_ms: the wait the program made, the machine's load aside).
     See measure()'s docstring. Command line: tools/time_step.py.
+  started(pid) -> Wait                 the program's start up to now: .wait_ms since
+                                       the process began, .cpu_ms, .delay_ms, .own_ms
+                                       of its main thread
+  wait_within(wait, bound_ms, what)    AssertionError naming `what` and the figures
+                                       when the Wait's .own_ms is past `bound_ms` (or
+                                       its step never settled)
   wait_until(predicate, timeout, what) polls predicate() until it is true
   wait_following(pids, predicate, timeout, what)
                                        the same, `timeout` counted only while those
@@ -106,10 +114,49 @@ _TIMER_SLACK = 0.005
 class Wait:
     """What measure() found: the times in ms from the action's last event."""
 
+    delay_ms = 0.0
+    settled = True
+
+    @property
+    def own_ms(self):
+        """The wait less the time other processes kept the program off the CPU: what
+        the program made the user wait, the machine's load aside."""
+        return max(0.0, self.wait_ms - self.delay_ms)
+
     def __repr__(self):
-        return ("wait %.0f ms, cpu %.0f ms (busy %.0f ms, %d stretches, %d timer ticks left out), RSS %d MB, "
-                "peak %d MB" % (self.wait_ms, self.cpu_ms, self.busy_ms, len(self.stretches), len(self.ticks),
-                                self.rss_kb // 1024, self.hwm_kb // 1024))
+        return ("wait %.0f ms (%.0f ms of it kept off the CPU), cpu %.0f ms (busy %.0f ms, %d stretches, %d timer "
+                "ticks left out), RSS %d MB, peak %d MB" % (
+                    self.wait_ms, self.delay_ms, self.cpu_ms, self.busy_ms, len(getattr(self, "stretches", ())),
+                    len(getattr(self, "ticks", ())), getattr(self, "rss_kb", 0) // 1024,
+                    getattr(self, "hwm_kb", 0) // 1024))
+
+
+def started(pid):
+    """The program's start as its user waits for it, up to now: a Wait whose
+    .wait_ms counts from the process's beginning, .cpu_ms and .delay_ms (kept off
+    the CPU by other processes) its main thread's, so .own_ms the start's wait the
+    machine's load aside."""
+    with open("/proc/%d/stat" % pid) as f:
+        began = int(f.read().rsplit(")", 1)[1].split()[19]) / os.sysconf("SC_CLK_TCK")
+    with open("/proc/uptime") as f:
+        now = float(f.read().split()[0])
+    with open("/proc/%d/task/%d/schedstat" % (pid, pid)) as f:
+        ran, delay = (int(v) for v in f.read().split()[:2])
+    w = Wait()
+    w.wait_ms, w.cpu_ms, w.busy_ms, w.delay_ms = (now - began) * 1000, ran / 1e6, (now - began) * 1000, delay / 1e6
+    w.rss_kb, w.hwm_kb = _memory(pid)
+    return w
+
+
+def wait_within(wait, bound_ms, what):
+    """AssertionError naming `what` and the figures when the Wait `wait` (measure(),
+    started()) made the user wait past `bound_ms` (its .own_ms: the machine's load
+    does not count) or its step did not end while sampled."""
+    if not wait.settled:
+        raise AssertionError("%s: the program was still busy when the ruler stopped: %r" % (what, wait))
+    if wait.own_ms > bound_ms:
+        raise AssertionError("%s took %.0f ms, past its bound of %.0f ms: %r" % (what, wait.own_ms, bound_ms, wait))
+    return wait
 
 
 def _memory(pid):
@@ -323,7 +370,9 @@ def measure(pid, action, settle=0.5, gap=0.15, timeout=30, period=0.002, tick_ms
     for it: a lock, a sleep), .ticks [(start, end) ms] left out, .ended, .settled
     (sampling ended on the quiet or the process's end, not on `timeout`), .sent_ms
     (the action's whole run), .event_ms (its last event, from its start), .timed (the
-    event's time was taken at its sending), .rss_kb, .hwm_kb."""
+    event's time was taken at its sending), .rss_kb, .hwm_kb, .delay_ms (runnable in
+    the step but kept off the CPU by other processes), .own_ms (wait_ms less
+    delay_ms)."""
     task = "/proc/%d/task/%d" % (pid, pid)
     tracker = _Tracker(tick_ms * 1e6)
     state = {"stop": False, "ended": False}
@@ -392,7 +441,8 @@ def measure(pid, action, settle=0.5, gap=0.15, timeout=30, period=0.002, tick_ms
     w.busy_ms = sum(b - a for a, b in w.stretches)
     w.cpu_ms = sum(w.stretch_cpu_ms)
     # Busy, neither on the CPU nor waiting for it: blocked (a lock, a sleep, a file).
-    w.blocked_ms = max(0.0, w.busy_ms - w.cpu_ms - sum(s.delay for s in step) / 1e6)
+    w.delay_ms = sum(s.delay for s in step) / 1e6
+    w.blocked_ms = max(0.0, w.busy_ms - w.cpu_ms - w.delay_ms)
     w.ended = state["ended"] and bool(step) and step[-1] is tracker.stretches[-1]
     w.settled = settled or w.ended
     w.sent_ms = (t_sent - t_start) * 1000

@@ -561,9 +561,11 @@ class EmptyHandOff(unittest.TestCase):
 class WrongFilesAreRefusedAtOnce(unittest.TestCase):
     """File -> Open under the data filter: a sparse 3 GB file of zero bytes is refused
     as one of no text but zero bytes, without being read whole; an empty file and one
-    of blank lines are said to be empty. Each time the
-    box says why at once, and once it is closed the window answers and the survey
-    open stays, its caption and rows as they were."""
+    of blank lines are said to be empty. Each time the box says why at once: the
+    ruler's wait from Enter in the dialog until the box is up stays within AT_ONCE_MS
+    (a read of the whole file held the window 29 s); once the box is closed the
+    window answers and the survey open stays, its caption and rows as they were."""
+    AT_ONCE_MS = 2000
     TEXTS = {
         "ru": ("Не удалось прочитать файл zeros.dat: в файле нет текста, только нулевые байты (их больше 262144)",
                "Не удалось прочитать файл %s: файл пуст"),
@@ -592,11 +594,17 @@ class WrongFilesAreRefusedAtOnce(unittest.TestCase):
                     p.click_control(w, realprog.OPEN_NAMES, idle=False)
                     # The dialog keeps the filter chosen first.
                     if k == 0:
-                        p.file_dialog(realprog.OPEN_CAPTION, path, RUD_DATA_FILTER_STEPS, RUD_DATA_TYPE)
+                        dialog = p.file_dialog(realprog.OPEN_CAPTION, path, RUD_DATA_FILTER_STEPS, RUD_DATA_TYPE,
+                                               enter=False)
                     else:
-                        p.file_dialog(realprog.OPEN_CAPTION, path)
+                        dialog = p.file_dialog(realprog.OPEN_CAPTION, path, enter=False)
+                    # The box comes while the file is still far from read: the step
+                    # Enter starts (its stretches less than half a second apart) ends
+                    # with the box up, within the bound.
+                    step = realprog.measure(p.pid, lambda: dialog.key("Return"), settle=0.75, gap=0.5, timeout=60)
+                    realprog.wait_within(step, self.AT_ONCE_MS, "the open of %s until its box" %
+                                         os.path.basename(path))
                     p.wait_gone(realprog.OPEN_CAPTION)
-                    # The box comes while the file is still far from read.
                     text, box = p.message(timeout=10)
                     p.click_control(box, ("OK",), "push button")
                     p.wait_gone(r"^TarvProtocol$")

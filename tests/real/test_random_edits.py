@@ -904,10 +904,11 @@ class Steps:
     def answer_boxes(self):
         """Answers the messages and questions that came (Enter, their default, or
         now and then Yes; Exit's question about the change always Cancel, so that the
-        program stays); their texts."""
+        program stays); their texts. An answer may end the program (Exit's last
+        question): the answers stop there, and the caller judges the end."""
         texts = []
         while True:
-            boxes = self.boxes()
+            boxes = [] if self.ended() else self.boxes()
             if not boxes:
                 return texts
             box = boxes[0]
@@ -924,12 +925,15 @@ class Steps:
                 texts[-1] += " - Yes"
             else:
                 box.key("Return")
-            self.p.wait_for(lambda: box.id not in [x.id for x in self.p.windows()], 10, "the box answered")
-            self.p.wait_idle()
+            self.p.wait_for(lambda: self.ended() or box.id not in [x.id for x in self.p.windows()], 10,
+                            "the box answered")
+            # The answer may have begun the program's end, which closes its windows.
+            if not self.settled():
+                return texts
 
     def ended(self):
-        """Whether the program has ended."""
-        return self.p.proc.poll() is not None
+        """Whether the program has ended (or is ending)."""
+        return self.p.ended()
 
     def settled(self, timeout=20):
         """Once the program is idle, or has ended; whether it still runs."""

@@ -79,6 +79,23 @@ class RulerSelfTest(unittest.TestCase):
                 self.assertEqual(len(w.stretches), stretches, "the step's stretches %r" % w.stretches)
                 self.assertTrue(low <= w.cpu_ms <= high, "the step's CPU: %r" % w)
                 self.assertGreaterEqual(w.wait_ms, w.cpu_ms * 0.9, w)
+                # The wait the program made, the time others kept it off the CPU
+                # aside, is at least its CPU, and a bound below it fails.
+                self.assertGreaterEqual(w.own_ms, w.cpu_ms * 0.9, w)
+                self.assertLessEqual(w.own_ms, w.wait_ms, w)
+                realprog.wait_within(w, 5000, what)
+                with self.assertRaisesRegex(AssertionError, "past its bound of 100 ms"):
+                    realprog.wait_within(w, 100, what)
+
+    def test_the_start_so_far(self):
+        self.idle()
+        before = realprog.started(self.proc.pid)
+        self.send(b"r")
+        self.idle()
+        after = realprog.started(self.proc.pid)
+        self.assertTrue(350 <= after.cpu_ms - before.cpu_ms <= 600, "%r then %r" % (before, after))
+        self.assertGreaterEqual(after.wait_ms - before.wait_ms, 350, "%r then %r" % (before, after))
+        self.assertLessEqual(after.own_ms, after.wait_ms)
 
     def test_a_tick_alone_is_no_step(self):
         self.idle()

@@ -629,8 +629,13 @@ class StoresOfShortKeys(unittest.TestCase):
     there, File -> Open's dialog opens and Esc closes it, the survey saves, and File ->
     Выход ends the program, which writes its settings file; the store is left as it
     was. The toolkit read such a store for seconds at every use: the window came
-    after 11 s, File -> Open's dialog 49 s later, the close was still busy after 20 s."""
+    after 11 s, File -> Open's dialog 49 s later, the close was still busy after 20 s.
+    So the ruler times them, the machine's load aside: the start until its first
+    window is up and the program idle within START_MS, of which at most START_CPU_MS
+    on the CPU (the X server and the buses it waits for at the start are loaded
+    too), and the dialog's opening, its close and the exit each within STEP_MS."""
     CASES = ((PROGRAM_STORE, "ru"), (EDITORS_STORE, "en"), (PROGRAM_STORE, "en"), (EDITORS_STORE, "ru"))
+    START_MS, START_CPU_MS, STEP_MS = 4000, 2500, 2000
 
     def test_the_start_names_it_and_the_window_goes_on(self):
         with realprog.Display((1024, 700), accessible=True) as d:
@@ -643,6 +648,11 @@ class StoresOfShortKeys(unittest.TestCase):
                         with open(store, "rb") as f:
                             kept = f.read()
                         with realprog.Program(d, folder=folder, language=language, args=[realprog.SURVEY]) as p:
+                            p.wait_for(p.windows, 20, "a window of the program's")
+                            p.wait_idle()
+                            start = realprog.wait_within(realprog.started(p.pid), self.START_MS,
+                                                         "the start until its first window")
+                            self.assertLess(start.cpu_ms, self.START_CPU_MS, "the start's CPU: %r" % start)
                             text, box = p.copied_message()
                             self.assertIn(start_words(name, language) %
                                           (store, LARGER_THAN_A_STORE[language == "en"]), text)
@@ -651,18 +661,23 @@ class StoresOfShortKeys(unittest.TestCase):
                             w.wait_active()
                             p.wait_idle()
                             realprog.choose(p, w, realprog.FILE_MENU_NAMES)
-                            realprog.choose(p, w, realprog.OPEN_NAMES, wait=False)
+                            step = realprog.measure(p.pid, lambda: realprog.choose(p, w, realprog.OPEN_NAMES,
+                                                                                   wait=False))
+                            realprog.wait_within(step, self.STEP_MS, "File -> Open until its dialog")
                             dialog = p.window(realprog.OPEN_CAPTION)
                             dialog.wait_active()
                             p.wait_idle()
-                            dialog.key("Escape")
+                            step = realprog.measure(p.pid, lambda: dialog.key("Escape"))
+                            realprog.wait_within(step, self.STEP_MS, "Esc in the open dialog")
                             p.wait_gone(realprog.OPEN_CAPTION)
                             p.wait_idle()
                             self.assertEqual(p.boxes(), [], "a second box")
                             saved = p.save_through_dialog(os.path.join(p.work, "saved.qkp"))
                             self.assertTrue(project_written(saved), "the survey saved")
-                            file_exit(p)
+                            step = realprog.measure(p.pid, lambda: file_exit(p))
+                            realprog.wait_within(step, self.STEP_MS, "File -> Выход until the program ended")
                             self.assertEqual(p.wait_exit(15), 0)
+                            self.assertTrue(step.ended, "File -> Выход ended the program in its step: %r" % step)
                             self.assertIn("common1", p.settings()["params"], "the settings file written")
                         self.assertEqual(os.path.getsize(store), size)
                         with open(store, "rb") as f:
