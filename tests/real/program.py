@@ -167,6 +167,8 @@ API (realprog gives it to the cases; add to it, do not rename):
                                        text as a screen reader reads its labels,
                                        .texts(box), once it reads them (accessible
                                        display)
+    .said(timeout=20) -> [text]        the texts of the message boxes shown now,
+                                       one after the other, each closed with its OK
     .answer(button, timeout=20)        clicks the button named `button` (a text or
                                        a tuple of texts: QUESTION_YES, QUESTION_NO)
                                        of the message box shown now, where the
@@ -1036,6 +1038,19 @@ class Program:
             return ("\n".join(texts), box) if texts else None
 
         return self._on_box(read, timeout, "the box's text")
+
+    def said(self, timeout=20):
+        """The texts of the message boxes shown now, one after the other, each closed
+        with its OK (a box's own button, as a user closes it)."""
+        texts = []
+        text, box = self.message(timeout)
+        while True:
+            texts.append(text)
+            self.click_control(box, ("OK",), "push button")
+            self.wait_idle()
+            if not self.boxes():
+                return texts
+            text, box = self.message(timeout)
 
     def answer(self, button, timeout=20):
         """Clicks the button named `button` (a text or a tuple of texts: QUESTION_YES,

@@ -653,19 +653,6 @@ class NumbersOfFilesAreSaid(unittest.TestCase):
                "hold: the file's reader would read it back as 3.9999999998"),
     }
 
-    def said(self, p):
-        """The texts of the message boxes the program shows now, one after the other,
-        each closed with its OK."""
-        texts = []
-        text, box = p.message()
-        while True:
-            texts.append(text)
-            p.click_control(box, ("OK",), "push button")
-            p.wait_idle()
-            if not p.boxes():
-                return texts
-            text, box = p.message()
-
     def run_in(self, language):
         told, mode_changed, refused, window_refused = self.TEXTS[language]
         csv, rows, far, first = far_line_csv()
@@ -685,7 +672,7 @@ class NumbersOfFilesAreSaid(unittest.TestCase):
                 p.file_dialog(realprog.OPEN_CAPTION, line, RUD_DATA_FILTER_STEPS, RUD_DATA_TYPE)
                 p.wait_gone(realprog.OPEN_CAPTION)
                 # The file is read in the universal mode, which the open says last.
-                texts = self.said(p)
+                texts = p.said()
                 p.opened(line)
                 self.assertEqual(measurements_shown(p), rows, "every row opened")
                 self.assertEqual(len(texts), 2, texts)
@@ -706,7 +693,7 @@ class NumbersOfFilesAreSaid(unittest.TestCase):
                 realprog.wait_until(lambda: p.boxes() or os.path.exists(target), 20, "a box or the file")
                 p.wait_idle()
                 self.assertFalse(os.path.exists(target), "written with a number it cannot hold")
-                self.assertEqual(self.said(p), [refused])
+                self.assertEqual(p.said(), [refused])
                 self.assertFalse(os.path.exists(target))
                 p.window(r"eta\.q2d")
                 self.assertEqual(measurements_shown(p), 2, "the survey stays open")
@@ -730,7 +717,7 @@ class NumbersOfFilesAreSaid(unittest.TestCase):
                 p.wait_gone(realprog.SAVE_CAPTION)
                 realprog.wait_until(lambda: p.boxes() or os.path.exists(target), 20, "a box or the file")
                 p.wait_idle()
-                self.assertEqual(self.said(p), [window_refused])
+                self.assertEqual(p.said(), [window_refused])
                 self.assertFalse(os.path.exists(target))
 
     def test_in_russian(self):

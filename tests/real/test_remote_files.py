@@ -103,20 +103,6 @@ def measurements_shown(p):
     raise AssertionError("the status line's count of measurements not found")
 
 
-def said(p):
-    """The texts of the message boxes shown now, one after the other, each closed
-    with its OK."""
-    texts = []
-    text, box = p.message()
-    while True:
-        texts.append(text)
-        p.click_control(box, ("OK",), "push button")
-        p.wait_idle()
-        if not p.boxes():
-            return texts
-        text, box = p.message()
-
-
 class RemoteElectrodesThroughFiles(unittest.TestCase):
     def open_file(self, p, w, path, steps=0, asks=False):
         """File -> Open under the data filter (`steps` below the type shown), `path`;
@@ -228,7 +214,7 @@ class RemoteElectrodesThroughFiles(unittest.TestCase):
                 realprog.wait_until(lambda: p.boxes() or p.main_window().title.endswith("approx.dat"), 20,
                                     "a box or the caption")
                 p.wait_idle()
-                notes = said(p) if p.boxes() else []
+                notes = p.said() if p.boxes() else []
                 p.opened(approx)
                 self.assertEqual(notes, [texts["approximate"]])
                 project = os.path.join(p.work, "approx.qkp")
