@@ -93,10 +93,9 @@ std::array<bool, 4> FarElectrodes(const SurveyModel& model, const MeasurementRow
   std::array<bool, 4> far{};
   int e[4];
   if (!RowIndices(row, model.Electrodes.size(), e)) return far;
-  const std::array<int, 4> placed = PlacedElectrodes(e[0], e[1], e[2], e[3], row[col::Profile],
-                                                     model.Electrodes, model.Profiles);
   for (int k = 0; k < 4; ++k) {
-    far[static_cast<std::size_t>(k)] = e[k] >= 0 && std::find(placed.begin(), placed.end(), e[k]) == placed.end();
+    far[static_cast<std::size_t>(k)] =
+        e[k] >= 0 && StandsOffLine(e[k], row[col::Profile], model.Electrodes, model.Profiles);
   }
   return far;
 }
