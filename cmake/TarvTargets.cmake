@@ -20,12 +20,17 @@ if(TARV_SANITIZE OR TARV_BUILD_FUZZ)
                          -fno-omit-frame-pointer -fno-sanitize-recover=all)
   target_link_options(tarv_options INTERFACE -fsanitize=address,undefined,float-cast-overflow)
 endif()
-# The fuzz build (clang): every library is instrumented for coverage (tarv_library),
+# The fuzz build (clang): the libraries are instrumented for coverage (tarv_library),
 # so that the fuzzer is guided through the code it tests and not only through its own
 # file. The same build runs the tests, whose own code is left without the coverage
 # hooks (they slow heavy reference computations several times); the sanitizers'
 # run-time answers the hooks of the libraries in a program linked without the fuzzer.
 set(TARV_FUZZ_COVERAGE -fsanitize=fuzzer-no-link)
+# Only the libraries a fuzz target links (fuzz/CMakeLists.txt) carry the hooks: the
+# window libraries would pay for them in compile time and in their tests' run time
+# and guide no fuzzer.
+set(TARV_FUZZED_LIBRARIES tarv_platform tarv_model tarv_files tarv_processing tarv_instruments tarv_display
+    tarv_i18n tarv_grid_core tarv_chart_core tarv_chart_editors_core tarv_chart)
 if(TARV_SANITIZE_THREAD)
   target_compile_options(tarv_options INTERFACE -fsanitize=thread -fno-omit-frame-pointer)
   target_link_options(tarv_options INTERFACE -fsanitize=thread)
@@ -72,7 +77,9 @@ function(tarv_library name)
   add_library(${name} STATIC ${sources})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${name} PUBLIC tarv_options ${ARG_DEPS})
-  if(TARV_BUILD_FUZZ)
+  set(hooked FALSE)
+  if(TARV_BUILD_FUZZ AND name IN_LIST TARV_FUZZED_LIBRARIES)
+    set(hooked TRUE)
     target_compile_options(${name} PRIVATE ${TARV_FUZZ_COVERAGE})
   endif()
   if(TARV_UNITY_BUILD)
@@ -82,19 +89,21 @@ function(tarv_library name)
   # They compile with the same flags, their Qt definitions apart: one header precompiled
   # for all of them, by a library of the fewest definitions (Qt's widgets, which every
   # one of them uses): a header precompiled with a definition a library lacks would
-  # not be used.
+  # not be used. One with the coverage hooks precompiles its own: a header precompiled
+  # without them is refused where they are on.
   if("${ARG_DEPS}" MATCHES "Qt6::|tarv_platform_qt|tarv_i18n_qt" AND TARV_PRECOMPILED_HEADERS)
-    if(NOT TARGET tarv_qt_library_pch)
+    if(hooked)
+      target_precompile_headers(${name} PRIVATE ${TARV_STD_HEADERS} ${TARV_QT_HEADERS})
+    elseif(NOT TARGET tarv_qt_library_pch)
       file(WRITE ${PROJECT_BINARY_DIR}/tarv_qt_library_pch.cpp "")
       add_library(tarv_qt_library_pch OBJECT ${PROJECT_BINARY_DIR}/tarv_qt_library_pch.cpp)
       set_target_properties(tarv_qt_library_pch PROPERTIES AUTOMOC OFF)
       target_link_libraries(tarv_qt_library_pch PRIVATE tarv_options Qt6::Widgets)
-      if(TARV_BUILD_FUZZ)
-        target_compile_options(tarv_qt_library_pch PRIVATE ${TARV_FUZZ_COVERAGE})
-      endif()
       target_precompile_headers(tarv_qt_library_pch PRIVATE ${TARV_STD_HEADERS} ${TARV_QT_HEADERS})
     endif()
-    target_precompile_headers(${name} REUSE_FROM tarv_qt_library_pch)
+    if(NOT hooked)
+      target_precompile_headers(${name} REUSE_FROM tarv_qt_library_pch)
+    endif()
   endif()
 endfunction()
 

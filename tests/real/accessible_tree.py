@@ -15,14 +15,14 @@ only when a table part's role is asked (a survey's table holds thousands), and c
 at their first rows: grids are read through the table interface by the serving form
 below.
 
-    accessible_tree.py --fork-serve
+    accessible_tree.py --read-serve
 reads requests {"pid": PID, "role": ROLE, "window": NAME or absent (only the
 process's windows so named)}, or {"pid": PID, "at": [X, Y]} (the controls at that
 point of the screen, each window's that holds it, from the window down to the
 deepest), a line from its standard input and answers
 each with a line {"ok": the same listing} (or {"error": ..., "gone": whether a
-control went away while it was read: the read is to be made again}), read by a
-child forked for it: a new reader on the bus each time, without a new interpreter.
+control went away while it was read: the read is to be made again}), each read
+asking the program anew: the reader keeps nothing it read (libatspi's cache off).
 No control is passed over: any error reading one fails the whole read.
 
     accessible_tree.py --serve PID
@@ -61,7 +61,6 @@ its standard input with one JSON line (an "error" on failure):
 Its reads are never cached: a cell's text is the text shown now. Focus changes are
 heard from the program's events (a cell editor is no child of its table, so that a
 screen reader follows the keyboard, not the tree, to reach it)."""
-import gc
 import json
 import os
 import sys
@@ -473,42 +472,25 @@ def at_point(pid, x, y):
     return out
 
 
-def fork_serve():
-    """One JSON request a line, {"pid": n, "role": r}, each answered by a child
-    forked for it with one JSON line ({"ok": the listing} or {"error": ...}): the
-    child meets the bus for the first time, as a new process would, so that nothing
-    it reads comes from a cache, and the interpreter and pyatspi are loaded once."""
-    # A child shares the interpreter's pages until it writes one: a collection in it
-    # would write to every object, and each page it writes is copied.
-    gc.freeze()
+def read_serve():
+    """One JSON request a line, {"pid": n, "role": r}, each answered with one JSON
+    line ({"ok": the listing} or {"error": ...}) by this reader, which stays on the
+    bus with libatspi's cache off for every object: each read asks the program as a
+    new reader would, and the interpreter, pyatspi and the bus connection are set up
+    once."""
+    import ctypes
+    from gi.repository import Atspi  # noqa: F401 (loads libatspi)
+    ctypes.c_int.in_dll(ctypes.CDLL("libatspi.so.0"), "atspi_no_cache").value = 1
     for line in sys.stdin:
         request = json.loads(line)
-        r, w = os.pipe()
-        child = os.fork()
-        if child == 0:
-            gc.disable()  # it lives for one read
-            os.close(r)
-            try:
-                if "at" in request:
-                    reply = {"ok": at_point(request["pid"], *request["at"])}
-                else:
-                    reply = {"ok": listing(request["pid"], request.get("role") or "", request.get("window"))}
-            except Exception as e:
-                reply = {"error": "%s: %s" % (type(e).__name__, e), "gone": gone(e)}
-            data = (json.dumps(reply, ensure_ascii=False) + "\n").encode()
-            while data:
-                data = data[os.write(w, data):]
-            os._exit(0)
-        os.close(w)
-        chunks = []
-        while True:
-            chunk = os.read(r, 65536)
-            if not chunk:
-                break
-            chunks.append(chunk)
-        os.close(r)
-        os.waitpid(child, 0)
-        sys.stdout.buffer.write(b"".join(chunks) or b'{"error": "the reading child ended without a word"}\n')
+        try:
+            if "at" in request:
+                reply = {"ok": at_point(request["pid"], *request["at"])}
+            else:
+                reply = {"ok": listing(request["pid"], request.get("role") or "", request.get("window"))}
+        except Exception as e:
+            reply = {"error": "%s: %s" % (type(e).__name__, e), "gone": gone(e)}
+        sys.stdout.buffer.write((json.dumps(reply, ensure_ascii=False) + "\n").encode())
         sys.stdout.flush()
 
 
@@ -516,8 +498,8 @@ def main():
     if sys.argv[1] == "--serve":
         serve(int(sys.argv[2]))
         return
-    if sys.argv[1] == "--fork-serve":
-        fork_serve()
+    if sys.argv[1] == "--read-serve":
+        read_serve()
         return
     pid, role = int(sys.argv[1]), sys.argv[2] if len(sys.argv) > 2 else ""
     json.dump(listing(pid, role), sys.stdout, ensure_ascii=False)

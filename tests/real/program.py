@@ -99,9 +99,9 @@ API (realprog gives it to the cases; add to it, do not rename):
                                        bus for the program from the first call on,
                                        hearing what it announces (popup_item())
     .controls(role=None, window=None)  [Control] shown now, as a screen reader reads
-                                       them (accessible display only; each read is a
-                                       new reader on the bus, forked by a helper
-                                       that stays): .role ("menu
+                                       them (accessible display only; each read
+                                       asks the program anew, through a helper that
+                                       stays and caches nothing): .role ("menu
                                        item", "label", "push button", "page tab"...),
                                        .name (its text), .description (its hint),
                                        .depth, .x/.y/.width/.height on the screen,
@@ -760,12 +760,11 @@ class Program:
 
     def _read_controls(self, role, timeout, window=None, at=None):
         def read():
-            # A reader new on the bus each time (a child forked by a helper that stays):
-            # one that stays would keep what it read in a cache that the program's
-            # changes do not all reach.
+            # A helper that stays on the bus with libatspi's cache off: a cache would
+            # keep what it read, and the program's changes do not all reach it.
             self._alive()
             if self._readers is None or not self._readers.alive():
-                self._readers = _TreeServer(self, timeout, "--fork-serve")
+                self._readers = _TreeServer(self, timeout, "--read-serve")
             if at is not None:
                 request = {"pid": self.pid, "at": list(at)}
             else:

@@ -265,7 +265,7 @@ class ControlGone(RuntimeError):
 
 
 class _TreeServer:
-    """accessible_tree.py --serve (or --fork-serve) for one program: a helper that
+    """accessible_tree.py --serve (or --read-serve) for one program: a helper that
     stays and answers requests a line each (its errors go to a file of its own,
     which a failure names)."""
 
