@@ -200,7 +200,12 @@ case "${1:-}" in
     trap - EXIT
     tail -n 3 build-check.log
     phase "the sanitized tests"
+    # An error report's allocation and free stacks are cut to their 5 nearest frames
+    # (the place of the error itself is whole): recording 30 at each allocation took a
+    # third of the window programs' test time. Run a failing test again with
+    # ASAN_OPTIONS=malloc_context_size=30 for the whole stacks.
     (cd build-check && QT_QPA_PLATFORM=offscreen UBSAN_OPTIONS=print_stacktrace=1 \
+      ASAN_OPTIONS=malloc_context_size=5 \
       ctest --output-on-failure -j "$JOBS")
     phase "the thread-sanitizer test"
     TSAN_OPTIONS=halt_on_error=1 ./build-tsan/tests/instruments/instruments_test --gtest_brief=1
