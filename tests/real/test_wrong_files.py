@@ -16,6 +16,7 @@ the program waits for the pointer, taking no core meanwhile.
 The VIV-IRO variant: its mode chosen on the survey of the start, Кабель -> Создать
 автоматически lays the cable out without a question, and File -> Выход asks nothing."""
 import os
+import re
 import shutil
 import tempfile
 import time
@@ -276,10 +277,12 @@ class HeldColumnBorder(unittest.TestCase):
 class VivIroCableOnTheStartSurvey(unittest.TestCase):
     """The VIV-IRO variant: its mode "VIV-IRO" chosen on the survey of the start,
     which has no electrode, then Кабель -> Создать автоматически: the cable is laid
-    out (the status line counts its 24 electrodes) without a question, and File ->
-    Выход asks nothing, in either language: nothing but what clicks make again was
-    made. Both asked to save the changes ("Данные изменены")."""
-    STATUS = {"ru": "электроды : 24/24 измерения : 0/0", "en": "electrodes : 24/24 measurements : 0/0"}
+    out (the status line counts its electrodes: the box's 24, or the 48 the
+    instrument sets in the box once it answers, which may come first) without a
+    question, and File -> Выход asks nothing, in either language: nothing but what
+    clicks make again was made. Both asked to save the changes ("Данные изменены")."""
+    STATUS = {"ru": re.compile(r"^электроды : (24|48)/\1 измерения : 0/0$"),
+              "en": re.compile(r"^electrodes : (24|48)/\1 measurements : 0/0$")}
     FIRST_MODE = {"ru": "Коммутация MN RAZ", "en": "Switching MN RUD"}
 
     def test_exit_asks_nothing(self):
@@ -289,7 +292,8 @@ class VivIroCableOnTheStartSurvey(unittest.TestCase):
                     w = p.main_window()
                     w.wait_active()
                     p.wait_idle()
-                    self.assertNotIn(self.STATUS[language], [c.name for c in p.controls("label")])
+                    status = self.STATUS[language]
+                    self.assertFalse([c.name for c in p.controls("label") if status.match(c.name)])
                     # The switch mode list: its item "VIV-IRO" chosen where the screen reader shows it.
                     modes = p.control("combo box", (self.FIRST_MODE[language],))
                     w.click(*modes.centre(w))
@@ -305,7 +309,7 @@ class VivIroCableOnTheStartSurvey(unittest.TestCase):
                         question, box = p.message()
                         p.click_control(box, ("Нет", "No"), "push button")
                         self.fail("laying the cable out asked: %r" % question)
-                    p.wait_for(lambda: self.STATUS[language] in [c.name for c in p.controls("label")], 20,
+                    p.wait_for(lambda: any(status.match(c.name) for c in p.controls("label")), 20,
                                "the status line counting the cable laid out")
                     self.assertEqual(realprog.exit_asks_nothing(p, w), 0)
 
