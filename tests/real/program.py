@@ -633,7 +633,11 @@ class Program:
             except (AssertionError, RuntimeError) as e:
                 failed[:] = [e]
                 return False
-            return shown[0] == text
+            # The field's completer may put a folder's separator in itself while the
+            # keys still come (a loaded machine): the doubled "/" names the same file.
+            # A key lost or added otherwise still fails.
+            return shown[0] == text or (text.startswith("/") and shown[0] is not None and
+                                        re.sub("/+", "/", shown[0]) == re.sub("/+", "/", text))
 
         try:
             self.wait_for(landed, 5, "", step=0.1)
