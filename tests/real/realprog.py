@@ -72,6 +72,7 @@ API (add to it, do not rename):
                                        editor captioned /caption/ (AssertionError
                                        naming the menu that came, CHART_MENUS,
                                        when it does not come)
+  measurements_shown(program) -> n     the status line's count of measurements
   exit_through_menu(program, window)   File -> Exit: the items found by their texts
                                        on an accessible display, else at their places
                                        (FILE_MENU, EXIT_ITEM); returns once Exit is
@@ -460,6 +461,14 @@ def save_through_menu(program, window, path, timeout=20):
     program.file_dialog(SAVE_CAPTION, path)
     program.saved(path, timeout)
     return program.opened(path, timeout)
+
+
+def measurements_shown(p):
+    """The status line's count of measurements, in either language."""
+    for c in p.controls("label"):
+        if "измерения :" in c.name or "measurements :" in c.name:
+            return int(c.name.rsplit("/", 1)[1])
+    raise AssertionError("the status line's count of measurements not found")
 
 
 def exit_through_menu(program, window):

@@ -102,14 +102,6 @@ def project_parts(path):
     return electrodes, profiles, rows
 
 
-def measurements_shown(p):
-    """The status line's count of measurements, in either language."""
-    for c in p.controls("label"):
-        if "измерения :" in c.name or "measurements :" in c.name:
-            return int(c.name.rsplit("/", 1)[1])
-    raise AssertionError("the status line's count of measurements not found")
-
-
 class RemoteElectrodesThroughTheExits(unittest.TestCase):
     """Russian at 1024 x 700, English at 1600 x 1000, one program start each."""
 
@@ -149,7 +141,7 @@ class RemoteElectrodesThroughTheExits(unittest.TestCase):
                     switch.stop()
 
     def steps(self, p, w, t, switch, pd, pp):
-        self.assertEqual(measurements_shown(p), len(DD))
+        self.assertEqual(realprog.measurements_shown(p), len(DD))
         pd_path, pp_path = os.path.join(p.work, "pd.qkp"), os.path.join(p.work, "pp.qkp")
         for path, data in ((pd_path, pd), (pp_path, pp)):
             with open(path, "wb") as f:
@@ -157,7 +149,7 @@ class RemoteElectrodesThroughTheExits(unittest.TestCase):
 
         # The pole-dipole project added: every row ticked goes to the switch.
         self.add_to_project(p, w, t, pd_path)
-        self.assertEqual(measurements_shown(p), len(DD) + len(PD), "the pole-dipole rows added")
+        self.assertEqual(realprog.measurements_shown(p), len(DD) + len(PD), "the pole-dipole rows added")
         self.upload(p, w, t)
         p.wait_for(lambda: switch.uploads and switch.ends, 30, "the protocol uploaded and the exchange ended")
         p.wait_idle()
@@ -171,7 +163,7 @@ class RemoteElectrodesThroughTheExits(unittest.TestCase):
 
         # The pole-pole project added; its rows keep their pole-pole placement.
         self.add_to_project(p, w, t, pp_path)
-        self.assertEqual(measurements_shown(p), len(DD) + len(PD) + len(PP), "the pole-pole rows added")
+        self.assertEqual(realprog.measurements_shown(p), len(DD) + len(PD) + len(PP), "the pole-pole rows added")
         merged = os.path.join(p.work, "merged.qkp")
         p.save_through_dialog(merged)
         electrodes, profiles, rows = project_parts(merged)

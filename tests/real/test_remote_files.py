@@ -95,14 +95,6 @@ def rows_of(path):
         return [line.split() for line in f.read().decode("cp1251").splitlines() if line.startswith("* ")]
 
 
-def measurements_shown(p):
-    """The status line's count of measurements, in either language."""
-    for c in p.controls("label"):
-        if "измерения :" in c.name or "measurements :" in c.name:
-            return int(c.name.rsplit("/", 1)[1])
-    raise AssertionError("the status line's count of measurements not found")
-
-
 class RemoteElectrodesThroughFiles(unittest.TestCase):
     def open_file(self, p, w, path, steps=0, asks=False):
         """File -> Open under the data filter (`steps` below the type shown), `path`;
@@ -158,7 +150,7 @@ class RemoteElectrodesThroughFiles(unittest.TestCase):
             self.open_file(p, w, pp, DATA_STEPS)
             p.opened(pp)
             self.assertFalse(p.boxes(), "a box at the open")
-            self.assertEqual(measurements_shown(p), len(points), "the file opened")
+            self.assertEqual(realprog.measurements_shown(p), len(points), "the file opened")
 
             # The survey saved as a Res2dInv file and as a Tarv file, no question asked.
             dat = os.path.join(p.work, "pp-out.dat")
@@ -178,7 +170,7 @@ class RemoteElectrodesThroughFiles(unittest.TestCase):
                     self.open_file(p, w, path, asks=asks)
                     p.opened(path)
                     self.assertFalse(p.boxes(), "a box at the open")
-                    self.assertEqual(measurements_shown(p), len(points))
+                    self.assertEqual(realprog.measurements_shown(p), len(points))
                     project = os.path.join(p.work, "from-%s.qkp" % name)
                     p.save_through_dialog(project)
                     self.check_pole_pole(rows_of(project), points, "%s file opened again" % name)
