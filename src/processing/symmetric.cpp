@@ -83,10 +83,6 @@ void EraseSorted(std::vector<std::size_t>& list, std::size_t i) {
   if (it != list.end() && *it == i) list.erase(it);
 }
 
-}  // namespace
-
-namespace {
-
 // The pole rows that pair, as the conversion finds them: `combined` rows take in
 // their partners, which are `consumed`; with `work`, the combined rows are written
 // there (A < B the two poles, the sums of U/I and voltages, the mean weight).
@@ -193,11 +189,12 @@ ModelChanges ConvertToSymmetric(SurveyModel& model, std::span<const double> curr
 std::string SymmetricDoneText(const SymmetricCounts& c, int language) {
   const auto n = [](std::size_t v) { return std::to_string(v); };
   if (language == kLanguageEnglish) {
-    return "Transform to symmetrical: " + n(c.remain()) + " of the " + n(c.rows) + " rows remain: " + n(c.combined) +
-           " symmetrical, each made of a pole row and its mirror partner (the same receiver dipole, the other "
-           "pole as many electrodes from its centre on the other side), and " + n(c.others) +
-           " of other arrays, as they were. Removed: " + n(c.unpaired) + " pole rows without a mirror partner, and " +
-           n(c.partners) + " partners taken into the symmetrical rows. \"Undo the last change\" brings the rows back.";
+    return "Transform to symmetrical: " + n(c.remain()) + " of the " + n(c.rows) + " rows remain. Symmetrical: " +
+           n(c.combined) + " (each made of a pole row and its mirror partner: the same receiver dipole, the other "
+           "pole as many electrodes from its centre on the other side); of other arrays, as they were: " + n(c.others) +
+           ". Removed: pole rows without a mirror partner: " + n(c.unpaired) +
+           "; partners taken into the symmetrical rows: " + n(c.partners) +
+           ". \"Undo the last change\" brings the rows back.";
   }
   return "Преобразование в симметричную: осталось строк: " + n(c.remain()) + " из " + n(c.rows) +
          "; симметричных: " + n(c.combined) + " (каждая из полюсной строки и её зеркальной пары: тот же приёмный "
@@ -210,11 +207,10 @@ std::string SymmetricDoneText(const SymmetricCounts& c, int language) {
 std::string NoMirrorPartnerQuestion(const SymmetricCounts& c, int language) {
   const auto n = [](std::size_t v) { return std::to_string(v); };
   if (language == kLanguageEnglish) {
-    return "Transform to symmetrical: none of the " + n(c.unpaired) +
-           " pole rows has a mirror partner (the same receiver dipole, the other pole as many electrodes from its "
-           "centre on the other side), so no symmetrical row can be made: the transform would only remove them, " +
-           (c.others == 0 ? std::string("leaving the table empty")
-                          : "leaving the " + n(c.others) + " rows of other arrays") +
+    return "Transform to symmetrical: no pole row has a mirror partner (the same receiver dipole, the other pole as "
+           "many electrodes from its centre on the other side), so no symmetrical row can be made: the transform "
+           "would only remove the pole rows (" + n(c.unpaired) + "), leaving " +
+           (c.others == 0 ? std::string("the table empty") : "the rows of other arrays (" + n(c.others) + ")") +
            ". Remove them? (No: the table stays as it is)";
   }
   return "Преобразование в симметричную: ни у одной из полюсных строк (" + n(c.unpaired) +

@@ -230,24 +230,25 @@ TEST(TransformToSymmetric, SaysWhatItRemovesAndAsksWhereNothingPairs) {
     const char* english;
   } cases[] = {
       {"pairs, a lone pole row and a dipole row", {left, lone, right, dipole, lone}, std::nullopt, 2,
-       "Transform to symmetrical: 2 of the 5 rows remain: 1 symmetrical, each made of a pole row and its mirror "
-       "partner (the same receiver dipole, the other pole as many electrodes from its centre on the other side), and "
-       "1 of other arrays, as they were. Removed: 2 pole rows without a mirror partner, and 1 partners taken into "
-       "the symmetrical rows. \"Undo the last change\" brings the rows back."},
+       "Transform to symmetrical: 2 of the 5 rows remain. Symmetrical: 1 (each made of a pole row and its "
+       "mirror partner: the same receiver dipole, the other pole as many electrodes from its centre on the other "
+       "side); of other arrays, as they were: 1. Removed: pole rows without a mirror partner: 2; partners taken "
+       "into the symmetrical rows: 1. \"Undo the last change\" brings the rows back."},
       {"no pole rows", {dipole, dipole}, std::nullopt, 2,
-       "Transform to symmetrical: 2 of the 2 rows remain: 0 symmetrical, each made of a pole row and its mirror "
-       "partner (the same receiver dipole, the other pole as many electrodes from its centre on the other side), and "
-       "2 of other arrays, as they were. Removed: 0 pole rows without a mirror partner, and 0 partners taken into "
-       "the symmetrical rows. \"Undo the last change\" brings the rows back."},
+       "Transform to symmetrical: 2 of the 2 rows remain. Symmetrical: 0 (each made of a pole row and its "
+       "mirror partner: the same receiver dipole, the other pole as many electrodes from its centre on the other "
+       "side); of other arrays, as they were: 2. Removed: pole rows without a mirror partner: 0; partners taken "
+       "into the symmetrical rows: 0. \"Undo the last change\" brings the rows back."},
       {"nothing pairs, No", {lone, dipole, left}, false, 3,
-       "Transform to symmetrical: none of the 2 pole rows has a mirror partner (the same receiver dipole, the other "
-       "pole as many electrodes from its centre on the other side), so no symmetrical row can be made: the transform "
-       "would only remove them, leaving the 1 rows of other arrays. Remove them? (No: the table stays as it is)"},
+       "Transform to symmetrical: no pole row has a mirror partner (the same receiver dipole, the other pole as "
+       "many electrodes from its centre on the other side), so no symmetrical row can be made: the transform would "
+       "only remove the pole rows (2), leaving the rows of other arrays (1). Remove them? (No: the table stays as it "
+       "is)"},
       {"nothing pairs, Yes", {lone, dipole, left}, true, 1, nullptr},
       {"pole rows alone, none pairs, No", {lone, left, left}, false, 3,
-       "Transform to symmetrical: none of the 3 pole rows has a mirror partner (the same receiver dipole, the other "
-       "pole as many electrodes from its centre on the other side), so no symmetrical row can be made: the transform "
-       "would only remove them, leaving the table empty. Remove them? (No: the table stays as it is)"},
+       "Transform to symmetrical: no pole row has a mirror partner (the same receiver dipole, the other pole as "
+       "many electrodes from its centre on the other side), so no symmetrical row can be made: the transform would "
+       "only remove the pole rows (3), leaving the table empty. Remove them? (No: the table stays as it is)"},
       {"pole rows alone, none pairs, Yes", {lone, left, left}, true, 0, nullptr},
       {"an empty table", {}, std::nullopt, 0, nullptr},
   };

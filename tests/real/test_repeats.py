@@ -46,11 +46,10 @@ TEXTS = {
     "en": {"upload": "Load protocol to receiver", "download": "Load data from receiver",
            "downloaded": r"^13 measurements downloaded successfully$", "set": r"^Data file - ", "options": "Options",
            "transform": "Transform to symmetrical", "undo": "Undo the last change", "status": " measurements : ",
-           "said": "Transform to symmetrical: %d of the 13 rows remain: %d symmetrical, each made of a pole row and "
-                   "its mirror partner (the same receiver dipole, the other pole as many electrodes from its centre "
-                   "on the other side), and %d of other arrays, as they were. Removed: %d pole rows without a mirror "
-                   "partner, and %d partners taken into the symmetrical rows. \"Undo the last change\" brings the "
-                   "rows back."},
+           "said": "Transform to symmetrical: %d of the 13 rows remain. Symmetrical: %d (each made of a pole row and "
+                   "its mirror partner: the same receiver dipole, the other pole as many electrodes from its centre on "
+                   "the other side); of other arrays, as they were: %d. Removed: pole rows without a mirror partner: "
+                   "%d; partners taken into the symmetrical rows: %d. \"Undo the last change\" brings the rows back."},
 }
 
 
