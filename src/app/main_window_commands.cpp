@@ -16,6 +16,7 @@
 #include "app/main_window.h"
 #include "app/protocol_tab.h"
 #include "model/protocol_checks.h"
+#include "model/undo_history.h"
 #include "processing/averaging.h"
 #include "processing/remeasure.h"
 #include "processing/symmetric.h"
@@ -132,9 +133,15 @@ void TForm1::abcToolbarButton1Click() {
 // "Опции" and "Показать".
 
 void TForm1::N28Click() {
+  if (model_.Measurements.empty()) return;
+  // The survey as it is now is a step of its own, as a change the undo timer has not
+  // seen yet: undo takes back the transform alone (the rows it removed come back).
+  TakeHistorySnapshot(model_, &SavedRows());
   model_.RegroupPending = true;
   GatherFileControls();
-  const ModelChanges changes = ConvertToSymmetric(model_, fileControls_.switchMode.Tables().CurrentList);
+  const ModelChanges changes =
+      TransformToSymmetric(model_, fileControls_.switchMode.Tables().CurrentList, *prompt_);
+  if (!changes.Any()) return;  // the user kept the table
   if (changes.Has(Change::RowSet)) {
     // Rows were combined or dropped: the marks and the grid follow the new table.
     model_.PseudoSectionDirty = true;

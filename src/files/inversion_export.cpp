@@ -9,6 +9,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string_view>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "files/file_texts.h"
 #include "files/import_text.h"
 #include "files/load_steps.h"
+#include "files/res2dinv_import.h"
 #include "model/geometry.h"
 #include "model/messages.h"
 #include "model/number_text.h"
@@ -269,7 +271,10 @@ FileCommandResult Write(const std::filesystem::path& file, std::string_view byte
 
 
 // A Res2dInv pole-pole (type 2) or pole-dipole (type 6) file whose block places the
-// remote electrodes off the line, each row given by the line's electrodes.
+// remote electrodes off the line, each row given by the line's electrodes. A pole-pole
+// file is written as its readers read it most widely: each row by the midpoint of C1
+// and P1, the block naming both remote electrodes (one at infinity at the mark
+// kRes2dInvRemoteAtInfinity).
 struct PoleFile {
   int type = 0;
   int c2 = -1;  // the far current electrode placed; -1 at infinity
@@ -324,17 +329,19 @@ PoleRow PoleRowOf(const SurveyModel& model, const MeasurementRow& row) {
 // A place along the line as the Res2dInv reader takes it: to the nearest hundredth.
 double Hundredths(double v) { return RoundHalfEven(v * 100) / 100; }
 
-// The numbers of a pole row's line, its x-location that of the first electrode:
-// x and a and, for the pole-dipole, n. None where the reader would not place its
-// electrodes at theirs (to the hundredth, as it places every electrode): a
-// pole-dipole whose C1 stands between its receivers, say.
+// The numbers of a pole row's line: x and a and, for the pole-dipole, n; x is the
+// midpoint of C1 and P1 for the pole-pole, the place of C1 for the pole-dipole.
+// None where the reader would not place its electrodes at theirs (to the hundredth,
+// as it places every electrode): a pole-dipole whose C1 stands between its
+// receivers, say.
 std::optional<std::array<double, 3>> PoleNumbers(const SurveyModel& model, const PoleRow& p) {
   const auto at = [&](int k) { return model.Electrodes[static_cast<std::size_t>(k)].x; };
-  const double x = at(p.c1);
+  double x = at(p.c1);
   double a = 0, n = 0;
   int m = p.p1, farther = -1;
   if (p.type == 2) {
     a = at(p.p1) - x;
+    x = (x + at(p.p1)) / 2;
   } else {
     // M is the receiver nearer to C1: n >= 0 then, unless C1 is between them.
     farther = p.p2;
@@ -351,10 +358,17 @@ std::optional<std::array<double, 3>> PoleNumbers(const SurveyModel& model, const
   const auto same = [](double read, double place) {
     return std::isfinite(read) && std::isfinite(place) && Hundredths(read) == Hundredths(place);
   };
-  const bool placed = p.type == 2 ? same(xr, x) && same(xr + ar, at(p.p1))
+  const bool placed = p.type == 2 ? same(xr - ar / 2, at(p.c1)) && same(xr + ar / 2, at(p.p1))
                                   : same(xr, x) && same(xr + nr * ar, at(m)) && same(xr + nr * ar + ar, at(farther));
   if (!placed) return std::nullopt;
   return std::array<double, 3>{x, a, n};
+}
+
+// Whether the file can place the remote electrode `k`: one at its mark of infinity
+// or beyond would read back at infinity.
+bool Placeable(const SurveyModel& model, int k) {
+  const elecrec& e = model.Electrodes[static_cast<std::size_t>(k)];
+  return std::fabs(e.x) < kRes2dInvRemoteAtInfinity && std::fabs(e.y) < kRes2dInvRemoteAtInfinity;
 }
 
 // The pole file of the rows `rows`: every one a pole row of one type with the same
@@ -375,21 +389,30 @@ std::optional<PoleFile> FindPoleFile(const SurveyModel& model, std::span<const s
   }
   if (f.type == 0) return std::nullopt;
   for (const int k : {f.c2, f.p2}) {
-    if (k >= 0) f.placed.push_back(k);
+    if (k < 0) continue;
+    if (!Placeable(model, k)) return std::nullopt;
+    f.placed.push_back(k);
   }
   return f;
 }
 
 // The array type and the block that places the remote electrodes, by x and y on the
-// surface (the survey's depth of one is asked about as a place the file loses).
+// surface (the survey's depth of one is asked about as a place the file loses). A
+// pole-pole block names both, the one at infinity at the mark, on the side its readers
+// give it (C2 to the left, P2 to the right): they read the block by its lines.
 void AppendPoleHeader(std::string& out, const SurveyModel& model, const PoleFile& f) {
   out += std::to_string(f.type) + "\r\nRemote electrodes included\r\n";
-  for (const auto& [k, name] : {std::pair{f.c2, "C2"}, std::pair{f.p2, "P2"}}) {
-    if (k < 0) continue;
-    const auto at = static_cast<std::size_t>(k);
-    const elecrec& e = model.Electrodes[at];
+  for (const auto& [k, name, side] : {std::tuple{f.c2, "C2", "-"}, std::tuple{f.p2, "P2", ""}}) {
+    // A pole-dipole has no P2, and its block no C2 at infinity.
+    if (k < 0 && f.type != 2) continue;
     out += name;
     out += " remote electrode X, Y and Z location\r\n";
+    if (k < 0) {
+      out += side + FloatToStrDigits(kRes2dInvRemoteAtInfinity, 0, 1) + ",0,0\r\n";
+      continue;
+    }
+    const auto at = static_cast<std::size_t>(k);
+    const elecrec& e = model.Electrodes[at];
     // The reader places it exactly where the text says.
     for (const auto& [v, quantity] : {std::pair{e.x, "x"}, std::pair{e.y, "y"}}) {
       if (!std::isfinite(v)) throw UnwritableValue(OfElectrode(quantity, at), v, FileTextFor(FileText::NotFiniteValue));
@@ -699,7 +722,8 @@ FileCommandResult ExportRes2dInv(const std::filesystem::path& file, const Survey
     out += FloatToStrDigits(spacing, 2, 1) + "\r\n";
     if (pole) {
       AppendPoleHeader(out, model, *pole);
-      out += std::to_string(n) + "\r\n0\r\n";
+      // The pole-pole's x is the midpoint of C1 and P1, the pole-dipole's the place of C1.
+      out += std::to_string(n) + (pole->type == 2 ? "\r\n1\r\n" : "\r\n0\r\n");
     } else {
       out += "11\r\n15\r\nType of measurement (0=app. resistivity,1=resistance)\r\n1\r\n";
       out += std::to_string(n) + "\r\n1\r\n";

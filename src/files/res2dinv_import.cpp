@@ -361,6 +361,8 @@ ReadResult ConvertRes2dInvText(std::string_view bytes, const std::filesystem::pa
     // in the order C2, P2), the factor's line, then the count alone on its line.
     auto readRemotes = [&](const std::string& first) {
       std::optional<int> named;
+      // The roles whose place line was read, placed or at infinity.
+      std::array<bool, 2> taken{};
       auto label = [&](const std::string& l, std::size_t at) {
         const bool c2 = l.find("c2") != std::string::npos;
         const bool p2 = l.find("p2") != std::string::npos;
@@ -386,10 +388,13 @@ ReadResult ConvertRes2dInvText(std::string_view bytes, const std::filesystem::pa
         }
         // A pole-dipole has no P2.
         const int roles = type == 2 ? 2 : 1;
-        int role = named.value_or(remotes.place[StatedRemotes::C2] ? StatedRemotes::P2 : StatedRemotes::C2);
+        int role = named.value_or(taken[StatedRemotes::C2] ? StatedRemotes::P2 : StatedRemotes::C2);
         named.reset();
-        if (role >= roles || remotes.place[role]) continue;
-        remotes.place[role] = {v[0], v[1], v.size() > 2 ? v[2] : 0.0};
+        if (role >= roles || taken[role]) continue;
+        taken[role] = true;
+        const double y = v[1];
+        if (std::fabs(v[0]) >= kRes2dInvRemoteAtInfinity || std::fabs(y) >= kRes2dInvRemoteAtInfinity) continue;
+        remotes.place[role] = {v[0], y, v.size() > 2 ? v[2] : 0.0};
         remotes.line[role] = at;
       }
     };

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include "files/file_texts.h"
 #include "files/import_text.h"
@@ -537,31 +538,43 @@ DataImportResult ImportEraData(DataImportCall& call) {
     if (set.size() != model.Measurements.size() && !call.prompt.YesNo(Message(26))) {
       return {DataImportStatus::Declined, {}, {}, 0, 0, {}};
     }
-    // The first row in table order for each electrode combination.
-    std::unordered_map<ElectrodeKey, std::size_t, ElectrodeKeyHash> rows;
-    rows.reserve(model.Measurements.size());
-    for (std::size_t i = 0; i < model.Measurements.size(); ++i) {
+    // A protocol may hold an electrode combination more than once, and the switch
+    // measures every row it was sent: a record fills the next row of its combination,
+    // in table order, that this import has not filled yet. Rows of one combination
+    // are chained in table order; `next` holds each combination's row to fill.
+    constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+    const std::size_t count = model.Measurements.size();
+    std::unordered_map<ElectrodeKey, std::size_t, ElectrodeKeyHash> next;
+    next.reserve(count);
+    std::vector<std::size_t> sameAfter(count, kNone);
+    for (std::size_t i = count; i-- > 0;) {
       std::array<double, 4> n{};
       if (!RowSwitchNumbers(model, model.Measurements[i], s, n)) continue;
-      rows.emplace(MakeKey(n[0], n[1], n[2], n[3]), i);
+      auto [it, added] = next.try_emplace(MakeKey(n[0], n[1], n[2], n[3]), i);
+      if (!added) {
+        sameAfter[i] = it->second;
+        it->second = i;
+      }
     }
-    // The record that gave each row its values: a later one for the same row
-    // replaces it.
-    std::unordered_map<std::size_t, bool> filled;
+    // A record beyond its combination's rows replaces the values of the last of them.
+    std::vector<char> filled(count, 0);
     for (std::size_t k = set.first; k <= set.last; ++k) {
       const EraDataRecord& r = records[k];
       const ElectrodeKey key = MakeKey(r.A, r.B, r.M, r.N);
-      const auto it = HasNaN(key) ? rows.end() : rows.find(key);
-      if (it == rows.end()) {
+      const auto it = HasNaN(key) ? next.end() : next.find(key);
+      if (it == next.end()) {
         if (tally.noRow++ == 0) tally.firstNoRow = RecordElectrodes(r);
         continue;
       }
-      if (!filled.emplace(it->second, true).second) {
+      const std::size_t row = it->second;
+      if (filled[row] != 0) {
         ++tally.replaced;
         --tally.taken;
-        if (model.Measurements[it->second][col::U] == MissingValue) --tally.noVoltage;
+        if (model.Measurements[row][col::U] == MissingValue) --tally.noVoltage;
       }
-      place(it->second, r);
+      filled[row] = 1;
+      if (sameAfter[row] != kNone) it->second = sameAfter[row];
+      place(row, r);
     }
     result.changes = Change::RowValues;
   } else {

@@ -170,7 +170,9 @@ struct DataImportCall {
 // for a file of absent electrodes whose records hold no current: a current measured is
 // replaced only by the user's choice. Closed otherwise than with "Ok", the window
 // imports nothing (Nothing). Records are matched to rows through a hash on their
-// electrodes (the first row in table order wins, as a linear search would find).
+// electrodes: a record fills the first row in table order of its electrodes that no
+// earlier record of the import filled (a protocol that holds a combination twice was
+// measured twice); a record beyond them replaces the values of the last.
 // A read current with no list entry within 0.0001 A gets the nearest entry's
 // index, is kept in the row's read-current column and gives U/I; the user is told
 // once how many rows that concerns. A file of records of which none gives a row its

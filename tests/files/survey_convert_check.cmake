@@ -224,8 +224,8 @@ endif()
 # A Res2dInv pole-pole file that places its remote electrodes: K of each row is that
 # of its four electrodes where the file places them and U/I the apparent resistivity
 # over it (10.13 / 6.5510), not over 2 pi a (1.6122). Its Res2dInv file is a pole-pole
-# file whose block places them as the first (C2 off the line too), with no question,
-# and reads back with the same U/I. A pole-dipole file with the block opens, and the Z
+# file whose block places them as the first (C2 off the line too), its rows by the
+# midpoint of C1 and P1 as there, with no question, and reads back with the same U/I. A pole-dipole file with the block opens, and the Z
 # it cannot hold is said.
 set(remotes "Remote electrodes included\nC2 remote electrode X, Y and Z location\n-25.000,10.000,0.0\n")
 file(WRITE ${OUT}/pp.dat "Blocks Model\n1.00\n2\n${remotes}P2 remote electrode X, Y and Z location\n"
@@ -238,7 +238,7 @@ endif()
 convert(TRUE ${OUT}/pp.dat ${OUT}/pp-out.dat)
 file(STRINGS ${OUT}/pp-out.dat written)
 if(NOT last_error STREQUAL "" OR NOT written MATCHES
-   "^Imported from TarvProtocol;[0-9.]+;2;Remote electrodes included;C2 remote electrode X, Y and Z location;-25,10,0;P2 remote electrode X, Y and Z location;60,0,0;Exact Geometric factor used;2;0;0;0 1 10\\.130;1 1 10\\.180;0;")
+   "^Imported from TarvProtocol;[0-9.]+;2;Remote electrodes included;C2 remote electrode X, Y and Z location;-25,10,0;P2 remote electrode X, Y and Z location;60,0,0;Exact Geometric factor used;2;1;0;0\\.500 1 10\\.130;1\\.500 1 10\\.180;0;")
   message(FATAL_ERROR "pp.dat as a Res2dInv file: ${written}; said: ${last_error}")
 endif()
 convert(TRUE ${OUT}/pp-out.dat ${OUT}/pp-back.qkp)
