@@ -453,14 +453,16 @@ Status ParseColumnText(std::string_view bytes, const std::filesystem::path& file
       SplitWordViews(raw, 0, words);
     }
     const std::size_t count = WordCount(words);
-    if (strict && (count < needed || count > most) && StartsLikeARow(words)) {
+    // A line holding "model" is the last data line, the word after its values.
+    const bool last = keyword && lower.find("model") != std::string::npos;
+    if (strict && (count < needed || (count > most && !last)) && StartsLikeARow(words)) {
       const bool shortRow = count < needed;
       return Status::Error(FileProblemWith(FileText::CannotRead, file, reader.LineNumber(),
                                            shortRow ? FileText::RowFewerFields : FileText::RowMoreFields,
                                            {std::to_string(count), std::to_string(shortRow ? needed : most)}));
     }
     out.Add(words.size(), [&](std::size_t k) { return StrToFloatChecked(words[k]); });
-    if (keyword && lower.find("model") != std::string::npos) break;
+    if (last) break;
     const auto read = static_cast<std::size_t>(raw.data() + raw.size() - bytes.data());
     if (!reserved && read >= kSampleBytes) {
       reserved = true;

@@ -275,10 +275,10 @@ constexpr std::array<TextPair, kTextCount> kTexts = {{
      "строки нельзя сопоставить столбцам",
      "the line holds %1 {%1:field|fields}, more than the %2 {%2:word|words} of the header line: its values "
      "cannot be matched to the columns"},
-    {"Файл %1 уже есть, но записываемые строки нельзя добавить к нему в его же столбцах: %2. Заменить файл? "
+    {"Уже есть файл %1, но записываемые строки нельзя добавить к нему в его же столбцах: %2. Заменить файл? "
      "(Нет: файл не записывается)",
-     "The file %1 exists, but the rows to be written cannot be added to it in its own columns: %2. Replace the "
-     "file? (No: nothing is written)"},
+     "The file %1 is there already, but the rows to be written cannot be added to it in its own columns: %2. "
+     "Replace the file? (No: nothing is written)"},
     {"его первая строка - не заголовок файла программы Tarv (\"%1\")",
      "its first line is no header of a Tarv file (\"%1\")"},
     {"его столбцы положений электродов (%1) - другого типа съёмки, чем у записываемых строк (%2)",

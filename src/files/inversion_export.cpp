@@ -643,7 +643,8 @@ FileCommandResult ExportInversionFile(const std::filesystem::path& file, const S
       return std::string(w.substr(0, w.size() - 1));
     };
     if (have->layout != own.layout) {
-      problems.push_back(FileTextWith(FileText::AppendOtherSurveyType, {placeWords(have->layout), placeWords(own.layout)}));
+      problems.push_back(
+          FileTextWith(FileText::AppendOtherSurveyType, {placeWords(have->layout), placeWords(own.layout)}));
     }
     if (have->eta && !own.eta) problems.push_back(FileTextFor(FileText::AppendFileHasIP));
     if (!have->eta && own.eta) problems.push_back(FileTextFor(FileText::AppendRowsHaveIP));

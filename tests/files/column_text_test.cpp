@@ -207,6 +207,9 @@ TEST_F(ColumnText, AFileRowThatDoesNotMatchItsHeaderIsRefusedNamingItsLine) {
                    "0 5 15 20 3.5 first\r\n")
                   .loaded());
   ASSERT_EQ(model.Measurements.size(), 2u);
+  // A line that holds "model" ends the data after it is taken, its word no field.
+  ASSERT_TRUE(open("c1 c2 p1 p2 res\r\n0 5 10 15 2.5 model\r\n0 5 15 20 3.5 7\r\n").loaded());
+  ASSERT_EQ(model.Measurements.size(), 1u);
   const MeasurementTable rows = model.Measurements;
   const struct {
     const char* text;

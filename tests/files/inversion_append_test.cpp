@@ -104,7 +104,8 @@ Place PlaceOf(const SurveyModel& m, const MeasurementRow& r, int c) {
 
 // The survey's rows, each electrode's elevation taken from `elevation` by its place
 // where that names it.
-std::vector<RowKey> Rows(const SurveyModel& m, const std::map<std::tuple<double, double, double, double>, double>& elevation = {}) {
+using Elevations = std::map<std::tuple<double, double, double, double>, double>;
+std::vector<RowKey> Rows(const SurveyModel& m, const Elevations& elevation = {}) {
   std::vector<RowKey> rows;
   for (const MeasurementRow& r : m.Measurements) {
     const auto at = [&](int c) {
@@ -197,11 +198,10 @@ TEST_F(InversionAppends, EveryLayoutAddedToEveryLayout) {
         EXPECT_TRUE(r.message.empty()) << r.message;
         EXPECT_EQ(ReadFile(target), before) << "the file stays as it was";
         EXPECT_TRUE(q.noByDefault);
-        EXPECT_EQ(q.text.rfind("The file " + target.filename().string() +
-                                   " exists, but the rows to be written cannot be added to it in its own columns: ",
-                               0),
-                  0u)
-            << q.text;
+        const std::string asked = "The file " + target.filename().string() +
+                                  " is there already, but the rows to be written cannot be added to it in its own "
+                                  "columns: ";
+        EXPECT_EQ(q.text.rfind(asked, 0), 0u) << q.text;
         const std::pair<bool, const char*> reasons[] = {
             {la.surveyType != lb.surveyType, "are of another survey type than the rows'"},
             {la.eta && !lb.eta, "it has a column of chargeabilities (eta_a), and the rows to be written have none"},
@@ -220,7 +220,7 @@ TEST_F(InversionAppends, EveryLayoutAddedToEveryLayout) {
       ASSERT_TRUE(Read(target, lb.surveyType, back));
       // Each electrode keeps the elevation of the survey whose rows brought it
       // first: the second survey's relief never moves the first one's electrodes.
-      std::map<std::tuple<double, double, double, double>, double> elevation;
+      Elevations elevation;
       for (const SurveyModel* m : {&second, &first}) {
         for (const elecrec& e : m->Electrodes) elevation[{e.x, e.y, e.z, e.remote}] = e.elevation;
       }
@@ -298,8 +298,9 @@ TEST_F(InversionAppends, PlansAndFilesOfOtherKinds) {
         EXPECT_EQ(measuredRows, c.file == ofPlan ? 6u : 2u);
         continue;
       }
-      EXPECT_EQ(question, "The file f.q2d exists, but the rows to be written cannot be added to it in its own columns: " +
-                              std::string(c.reason) + ". Replace the file? (No: nothing is written)");
+      EXPECT_EQ(question,
+                "The file f.q2d is there already, but the rows to be written cannot be added to it in its own "
+                "columns: " + std::string(c.reason) + ". Replace the file? (No: nothing is written)");
       EXPECT_TRUE(prompt.asked().back().noByDefault);
       EXPECT_EQ(r.done, yes);
       EXPECT_EQ(ReadFile(file), yes ? ofMeasured : c.file);

@@ -267,9 +267,9 @@ TEST_F(InversionExport, ReliefSectionAndAppending) {
   EXPECT_FALSE(ExportInversionFile(dir / "r.q2d", model, 0, choices, prompt).done);
   EXPECT_EQ(ReadFile(dir / "r.q2d"), appended);
   EXPECT_EQ(prompt.asked().back().text,
-            "The file r.q2d exists, but the rows to be written cannot be added to it in its own columns: the rows "
-            "to be written have chargeabilities (eta), and it has no column for them (eta_a). Replace the file? "
-            "(No: nothing is written)");
+            "The file r.q2d is there already, but the rows to be written cannot be added to it in its own "
+            "columns: the rows to be written have chargeabilities (eta), and it has no column for them (eta_a). "
+            "Replace the file? (No: nothing is written)");
   EXPECT_TRUE(prompt.asked().back().noByDefault);
   prompt.AnswerInput("100").AnswerYes();
   ASSERT_TRUE(ExportInversionFile(dir / "r.q2d", model, 0, choices, prompt).done);

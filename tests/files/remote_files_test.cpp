@@ -367,9 +367,10 @@ TEST_F(RemoteFiles, RowsAppendedToATarvFileFollowItsHeader) {
   EXPECT_FALSE(SaveByExtension(ctx, out).done);
   EXPECT_EQ(ReadFile(out), plain);
   EXPECT_EQ(prompt.asked().back().text,
-            "The file out.q2d exists, but the rows to be written cannot be added to it in its own columns: 1 of "
-            "the 1 row to be written has remote electrodes off the line (x = -25, 60), and it has no columns to "
-            "mark them (c1remote c2remote p1remote p2remote). Replace the file? (No: nothing is written)");
+            "The file out.q2d is there already, but the rows to be written cannot be added to it in its own "
+            "columns: 1 of the 1 row to be written has remote electrodes off the line (x = -25, 60), and it has no "
+            "columns to mark them (c1remote c2remote p1remote p2remote). Replace the file? (No: nothing is "
+            "written)");
   EXPECT_TRUE(prompt.asked().back().noByDefault);
 
   // Appended to a file that marks them, twice: every row reads back, its remote

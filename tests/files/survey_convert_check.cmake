@@ -740,7 +740,7 @@ file(READ ${OUT}/append.q2d with_ip)
 convert(FALSE ${DATA}/survey_wenner.dat ${OUT}/append.q2d)
 file(READ ${OUT}/append.q2d after)
 if(NOT after STREQUAL with_ip OR NOT last_error MATCHES
-   "The file append.q2d exists, but the rows to be written cannot be added to it in its own columns: it has a column of chargeabilities .eta_a., and the rows to be written have none. Replace the file. .No: nothing is written. -> no .the default.")
+   "The file append.q2d is there already, but the rows to be written cannot be added to it in its own columns: it has a column of chargeabilities .eta_a., and the rows to be written have none. Replace the file. .No: nothing is written. -> no .the default.")
   message(FATAL_ERROR "survey_wenner.dat appended to append.q2d: ${last_error}")
 endif()
 convert(TRUE ${DATA}/survey_wenner.dat ${OUT}/append.q2d --answer 0 --answer yes)

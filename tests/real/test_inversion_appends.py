@@ -33,7 +33,7 @@ ETA = 25  # a project row's column of the chargeability
 TEXTS = {
     "ru": {
         "exists": "Файл существует ! Добавить данные или заменить файл?",
-        "refused": "Файл a.q2d уже есть, но записываемые строки нельзя добавить к нему в его же столбцах: у "
+        "refused": "Уже есть файл a.q2d, но записываемые строки нельзя добавить к нему в его же столбцах: у "
                    "записываемых строк есть поляризуемость (ηк), а столбца для неё (eta_a) в нём нет. Заменить "
                    "файл? (Нет: файл не записывается)",
         "unread": "Не удалось прочитать файл old.q2d: строка 3: в строке 15 полей - больше, чем 14 слов в строке "
@@ -41,9 +41,9 @@ TEXTS = {
     },
     "en": {
         "exists": "File exist! Add data to file of replace?",
-        "refused": "The file a.q2d exists, but the rows to be written cannot be added to it in its own columns: "
-                   "the rows to be written have chargeabilities (eta), and it has no column for them (eta_a). "
-                   "Replace the file? (No: nothing is written)",
+        "refused": "The file a.q2d is there already, but the rows to be written cannot be added to it in its own "
+                   "columns: the rows to be written have chargeabilities (eta), and it has no column for them "
+                   "(eta_a). Replace the file? (No: nothing is written)",
         "unread": "Cannot read file old.q2d: line 3: the line holds 15 fields, more than the 14 words of the header "
                   "line: its values cannot be matched to the columns",
     },
