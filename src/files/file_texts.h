@@ -138,6 +138,19 @@ enum class FileText {
   // %1 file kind: cannot mark the remote electrodes off the line (x = %2); %3 of %4
   // rows have them, the first protocol row %5; they read back as the line's: write it?
   RemotesReadAsLine,
+  // A line of a column text whose words do not match its header's columns.
+  RowFewerFields,  // %1 fields, fewer than the %2 columns of the header line
+  RowMoreFields,   // %1 fields, more than the %2 words of the header line
+  // Rows that cannot be added to an inversion text in its own columns: the file %1
+  // exists, the reasons %2 (joined by "; "): replace it?
+  AppendQuestion,
+  AppendNotOurHeader,     // its first line (%1) is no header of a Tarv file
+  AppendOtherSurveyType,  // its position columns (%1), the rows' (%2)
+  AppendFileHasIP,        // it has eta_a, the rows have no chargeability
+  AppendRowsHaveIP,       // the rows have chargeabilities, it has no eta_a
+  AppendNoRemoteColumns,  // %1 of %2 rows have remote electrodes off the line (x = %3), it has no marks
+  AppendPlannedValues,    // its tres column holds a plan's U/I, the rows have measured U/I
+  AppendFileUnread,       // it does not read as it stands (%1: the reader's refusal)
   // A number a file cannot hold as its writer writes it (writer_checks.h).
   UnwritableValue,        // %1 = %2, a value the file cannot hold: %3 (the reason)
   NotFiniteValue,         // it is infinite or not a number

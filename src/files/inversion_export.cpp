@@ -13,8 +13,9 @@
 #include <utility>
 #include <vector>
 
-#include "files/writer_checks.h"
+#include "files/column_text.h"
 #include "files/file_texts.h"
+#include "files/writer_checks.h"
 #include "files/import_text.h"
 #include "files/load_steps.h"
 #include "files/res2dinv_import.h"
@@ -41,10 +42,61 @@ void AppendRemoteMarks(std::string& out, const SurveyModel& model, const Measure
   for (const bool far : FarElectrodes(model, row)) out += far ? "1 " : "0 ";
 }
 
-// Whether the first line of `text` names the mark columns.
-bool NamesRemoteMarks(std::string_view text) {
-  return LowerCase1251(text.substr(0, text.find('\n'))).find(kRemoteColumns.substr(0, 8)) != std::string::npos;
+// The columns of an inversion text, as its header line names them.
+struct TarvColumns {
+  int layout = 0;      // the places: 0 x and depth (2-D), 1 x, y and depth (3-D), 2 cross-hole
+  bool tres = false;   // the value column holds |1/K| of a plan, not U/I
+  bool eta = false;    // chargeabilities
+  bool marks = false;  // the marks of remote electrodes placed off the line
+  bool operator==(const TarvColumns&) const = default;
+};
+
+int TarvLayout(int surveyType) {
+  if (surveyType == 1 || surveyType == 4) return 1;
+  return surveyType == 2 ? 2 : 0;
 }
+
+constexpr std::string_view kPlaceColumns[3] = {"c1 c2 p1 p2 c1z c2z p1z p2z ",
+                                               "c1x c2x p1x p2x c1y c2y p1y p2y c1z c2z p1z p2z ",
+                                               "c1x c2x p1x p2x c1z c2z p1z p2z "};
+
+// The header line, without its line end.
+std::string TarvHeader(const TarvColumns& c) {
+  std::string out(kPlaceColumns[c.layout]);
+  out += c.tres ? " tres " : " res ";
+  out += " weight";
+  if (c.eta) out += " eta_a";
+  if (c.marks) {
+    out += ' ';
+    out += kRemoteColumns;
+  }
+  return out;
+}
+
+// The columns of a header line this program writes (in any letter case and
+// spacing); none for another line.
+std::optional<TarvColumns> ReadTarvColumns(std::string_view line) {
+  const std::string lower = LowerCase1251(line);
+  std::vector<std::string_view> words, expected;
+  SplitWordViews(lower, 0, words);
+  for (int layout = 0; layout < 3; ++layout) {
+    for (const bool tres : {false, true}) {
+      for (const bool eta : {false, true}) {
+        for (const bool marks : {false, true}) {
+          const TarvColumns c{layout, tres, eta, marks};
+          const std::string header = TarvHeader(c);
+          SplitWordViews(header, 0, expected);
+          if (words == expected) return c;
+        }
+      }
+    }
+  }
+  return std::nullopt;
+}
+
+// A topography line of no relief point: it ends the last rows of a file that has
+// none after them, so that the relief of rows appended after it is theirs alone.
+constexpr std::string_view kEmptySection = "topo^\r\n";
 
 // A number in the long real form followed by one blank; one the form cannot stand
 // for is refused, named by `name()`.
@@ -544,88 +596,113 @@ FileCommandResult ExportInversionFile(const std::filesystem::path& file, const S
   // A pipe or a device there is refused as a save, before the question to append.
   if (Status s = MayReplaceFile(target); !s)
     return Failed(prompt, FileFailureText(FileText::CannotWrite, target, s.message()));
-  std::error_code ec;
-  const bool append = std::filesystem::exists(target, ec) && prompt.YesNo(Message(msg::FileExists));
-  std::string existing;
-  // Rows with remote electrodes placed off the line mark them in columns of their
-  // own; lines appended follow the file's header.
-  const FarRemotes far = FindFarRemotes(model, candidates);
-  bool marks = far.rows > 0;
-  if (append) {
-    if (Status s = ReadWholeFile(target, existing); !s) return Failed(prompt, s.message());
-    // Appended lines start on a line of their own.
-    if (!existing.empty() && existing.back() != '\n') existing += "\r\n";
-    marks = NamesRemoteMarks(existing);
-    if (!marks) {
-      if (auto refused = RefuseForFarRemotes(prompt, far, candidates.size(), model, FileText::KindTarv,
-                                             target.extension().string())) {
-        return *refused;
-      }
-    }
-  }
-
   const MeasurementTable& rows = model.Measurements;
-  const bool hasIP = ippres(rows);
-  bool useUI = true;
-  return WriteExportFile(
-      target, prompt,
-      [&](std::string& out) {
-        if (!append) {
-          useUI = HasMeasuredValues(rows);
-          out += threeD            ? "c1x c2x p1x p2x c1y c2y p1y p2y c1z c2z p1z p2z "
-                 : surveyType == 2 ? "c1x c2x p1x p2x c1z c2z p1z p2z "
-                                   : "c1 c2 p1 p2 c1z c2z p1z p2z ";
-          out += useUI ? " res " : " tres ";
-          out += " weight";
-          if (hasIP) out += " eta_a";
-          if (marks) {
-            out += ' ';
-            out += kRemoteColumns;
+  // Rows with remote electrodes placed off the line mark them in columns of their own.
+  const FarRemotes far = FindFarRemotes(model, candidates);
+  // The columns the rows need; a planned survey is written with its synthetic U/I.
+  const TarvColumns own{TarvLayout(surveyType), !HasMeasuredValues(rows), ippres(rows), far.rows > 0};
+  const arofcomplexM relief = ReliefPoints(model.Electrodes);
+  // The rows in the columns `c`, then their relief.
+  const auto rowLines = [&](std::string& out, const TarvColumns& c) {
+    for (const std::size_t i : candidates) {
+      const MeasurementRow& r = rows[i];
+      if (!places.Holds(r)) continue;
+      const elecrec* e[4];
+      for (int k = 0; k < 4; ++k) e[k] = RowElectrode(model, r, kElectrodeColumns[k]);
+      const auto coordinate = [&](double elecrec::*member, double shift, auto quantity) {
+        for (int k = 0; k < 4; ++k) {
+          const elecrec* p = e[k];
+          if (p == nullptr) {
+            out += "* ";
+            continue;
           }
-          out += "\r\n";
+          Field(out, p->*member + shift, [&] {
+            return OfElectrode(quantity, static_cast<std::size_t>(p - model.Electrodes.data()));
+          });
         }
-        for (const std::size_t i : candidates) {
-          const MeasurementRow& r = rows[i];
-          if (!places.Holds(r)) continue;
-          const elecrec* e[4];
-          for (int k = 0; k < 4; ++k) e[k] = RowElectrode(model, r, kElectrodeColumns[k]);
-          const auto coordinate = [&](double elecrec::*c, double shift, auto quantity) {
-            for (int k = 0; k < 4; ++k) {
-              const elecrec* p = e[k];
-              if (p == nullptr) {
-                out += "* ";
-                continue;
-              }
-              Field(out, p->*c + shift, [&] {
-                return OfElectrode(quantity, static_cast<std::size_t>(p - model.Electrodes.data()));
-              });
-            }
-          };
-          coordinate(&elecrec::x, start, "x");
-          if (threeD) coordinate(&elecrec::y, 0.0, "y");
-          coordinate(&elecrec::z, 0.0, FileText::QuantityDepth);
-          // A row without U/I in a file of " res " is absent there, in graph mode too:
-          // its synthetic U/I would read back as measured.
-          ResistanceField(out, places.Resistance(r, r[useUI ? col::UI : col::InvK]),
-                          [&] { return OfRow(FileText::QuantityResistance, i); });
-          WeightField(out, r[col::Weight], [&] { return OfRow(FileText::QuantityWeight, i); });
-          if (hasIP) Field(out, r[col::Eta], [&] { return OfRow(FileText::QuantityChargeability, i); });
-          if (marks) AppendRemoteMarks(out, model, r);
-          out += "\r\n";
-        }
-        const arofcomplexM relief = ReliefPoints(model.Electrodes);
-        if (!relief.empty()) {
-          out += TopoHeaderLine(model);
-          out += "\r\n";
-          // An empty extra line is one that was never read.
-          if (!model.TopoExtraLine.empty() && model.TopoExtraLine != "n") {
-            out += Utf8ToCp1251(model.TopoExtraLine);
-            out += "\r\n";
-          }
-          WriteReliefLines(out, relief, model.Electrodes);
-        }
-      },
-      std::move(existing));
+      };
+      coordinate(&elecrec::x, start, "x");
+      if (threeD) coordinate(&elecrec::y, 0.0, "y");
+      coordinate(&elecrec::z, 0.0, FileText::QuantityDepth);
+      // A row without U/I in a file of " res " is absent there, in graph mode too:
+      // its synthetic U/I would read back as measured.
+      ResistanceField(out, places.Resistance(r, r[c.tres ? col::InvK : col::UI]),
+                      [&] { return OfRow(FileText::QuantityResistance, i); });
+      WeightField(out, r[col::Weight], [&] { return OfRow(FileText::QuantityWeight, i); });
+      if (c.eta) Field(out, r[col::Eta], [&] { return OfRow(FileText::QuantityChargeability, i); });
+      if (c.marks) AppendRemoteMarks(out, model, r);
+      out += "\r\n";
+    }
+    if (!relief.empty()) {
+      out += TopoHeaderLine(model);
+      out += "\r\n";
+      // An empty extra line is one that was never read.
+      if (!model.TopoExtraLine.empty() && model.TopoExtraLine != "n") {
+        out += Utf8ToCp1251(model.TopoExtraLine);
+        out += "\r\n";
+      }
+      WriteReliefLines(out, relief, model.Electrodes);
+    }
+  };
+  // The lines first: a number the file cannot hold refuses it before anything is asked.
+  std::string lines;
+  if (auto refused = Format(target, prompt, [&](std::string& out) { rowLines(out, own); }, lines)) return *refused;
+
+  std::error_code ec;
+  if (!std::filesystem::exists(target, ec)) return Write(target, TarvHeader(own) + "\r\n" + lines, prompt);
+  std::string existing;
+  if (Status s = ReadWholeFile(target, existing); !s) return Failed(prompt, s.message());
+  // Rows are added only in the file's own columns; where they cannot be, the user
+  // chooses between replacing the file and keeping it.
+  const std::string_view header = std::string_view(existing).substr(0, existing.find_first_of("\r\n"));
+  const std::optional<TarvColumns> have = ReadTarvColumns(header);
+  std::vector<std::string> problems;
+  bool separate = false;
+  if (!have) {
+    problems.push_back(FileTextWith(FileText::AppendNotOurHeader, {QuotedFileText(header)}));
+  } else {
+    const auto placeWords = [](int layout) {
+      const std::string_view w = kPlaceColumns[layout];
+      return std::string(w.substr(0, w.size() - 1));
+    };
+    if (have->layout != own.layout) {
+      problems.push_back(
+          FileTextWith(FileText::AppendOtherSurveyType, {placeWords(have->layout), placeWords(own.layout)}));
+    }
+    if (have->eta && !own.eta) problems.push_back(FileTextFor(FileText::AppendFileHasIP));
+    if (!have->eta && own.eta) problems.push_back(FileTextFor(FileText::AppendRowsHaveIP));
+    if (own.marks && !have->marks) {
+      problems.push_back(FileTextWith(FileText::AppendNoRemoteColumns, {std::to_string(far.rows),
+                                                                         std::to_string(candidates.size()),
+                                                                         FarRemotePlaces(model, far)}));
+    }
+    if (have->tres && !own.tres) problems.push_back(FileTextFor(FileText::AppendPlannedValues));
+    const ColumnTextEnd end = LookAtColumnTextEnd(existing, target);
+    if (!end.problem.empty()) problems.push_back(FileTextWith(FileText::AppendFileUnread, {end.problem}));
+    // The reader gives a topography section's relief to the electrodes the rows
+    // before it bring first: rows with relief appended to rows without a section
+    // are set apart by a section of no point, so that their relief is theirs alone.
+    separate = !end.section && !relief.empty();
+  }
+  if (!problems.empty()) {
+    std::string reasons;
+    for (const std::string& p : problems) reasons += (reasons.empty() ? "" : "; ") + p;
+    if (!prompt.YesNoKeepByDefault(FileTextWith(FileText::AppendQuestion, {target.filename().string(), reasons}))) {
+      return {};
+    }
+    return Write(target, TarvHeader(own) + "\r\n" + lines, prompt);
+  }
+  if (!prompt.YesNo(Message(msg::FileExists))) return Write(target, TarvHeader(own) + "\r\n" + lines, prompt);
+  // The file's own columns: its marks for rows without remote electrodes, its U/I
+  // (absent) for the rows of a plan.
+  if (*have != own) {
+    lines.clear();
+    if (auto refused = Format(target, prompt, [&](std::string& out) { rowLines(out, *have); }, lines)) return *refused;
+  }
+  // Appended lines start on a line of their own.
+  if (!existing.empty() && existing.back() != '\n') existing += "\r\n";
+  if (separate) existing += kEmptySection;
+  return Write(target, existing + lines, prompt);
 }
 
 FileCommandResult ExportForInversionProgram(const std::filesystem::path& folder,

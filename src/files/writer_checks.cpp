@@ -121,17 +121,22 @@ FarRemotes FindFarRemotes(const SurveyModel& model, std::span<const std::size_t>
   return found;
 }
 
-std::optional<FileCommandResult> RefuseForFarRemotes(Prompt& prompt, const FarRemotes& far, std::size_t of,
-                                                     const SurveyModel& model, FileText kind,
-                                                     const std::string& kindValue) {
-  if (far.rows == 0) return std::nullopt;
+std::string FarRemotePlaces(const SurveyModel& model, const FarRemotes& far) {
   std::string places;
   for (const int e : far.electrodes) {
     if (!places.empty()) places += ", ";
     places += ShortNumberText(model.Electrodes[static_cast<std::size_t>(e)].x);
   }
+  return places;
+}
+
+std::optional<FileCommandResult> RefuseForFarRemotes(Prompt& prompt, const FarRemotes& far, std::size_t of,
+                                                     const SurveyModel& model, FileText kind,
+                                                     const std::string& kindValue) {
+  if (far.rows == 0) return std::nullopt;
   if (prompt.YesNoKeepByDefault(FileTextWith(FileText::RemotesReadAsLine,
-                                             {FileTextWith(kind, {kindValue}), places, std::to_string(far.rows),
+                                             {FileTextWith(kind, {kindValue}), FarRemotePlaces(model, far),
+                                              std::to_string(far.rows),
                                               std::to_string(of), std::to_string(far.first + 1)}))) {
     return std::nullopt;
   }

@@ -84,6 +84,9 @@ struct FarRemotes {
 };
 FarRemotes FindFarRemotes(const SurveyModel& model, std::span<const std::size_t> rows);
 
+// The places of the electrodes of `far` as questions name them: "-25, 60".
+std::string FarRemotePlaces(const SurveyModel& model, const FarRemotes& far);
+
 // Empty when `far` holds no row, or the user answered Yes to the question that the
 // file of kind `kind` cannot mark them, its `of` rows read back with them as
 // electrodes of the line (No is the default button). Otherwise a No: nothing is

@@ -251,15 +251,42 @@ TEST_F(InversionExport, ReliefSectionAndAppending) {
                            L(1) + "\r\n";
   EXPECT_EQ(ReadFile(dir / "r.q2d"), header + line + relief);
 
-  // Appending: no header; the eta column follows the current table; relief again.
-  model.Measurements.back()[col::Eta] = 4;
+  // Appending: no header; the rows in the file's columns; relief again after them.
   model.TopoHeader = "topo#";
   model.TopoExtraLine = "extra";
   prompt.AnswerInput("100").AnswerYes();
   ASSERT_TRUE(ExportInversionFile(dir / "r.q2d", model, 0, choices, prompt).done);
   const std::string relief2 = "topo#\r\nextra\r\n" + relief.substr(7);
-  EXPECT_EQ(ReadFile(dir / "r.q2d"), header + line + relief + line.substr(0, line.size() - 2) +
-                                         L(4) + "\r\n" + relief2);
+  const std::string appended = header + line + relief + line + relief2;
+  EXPECT_EQ(ReadFile(dir / "r.q2d"), appended);
+
+  // Rows with a chargeability have no column there: asked (No by default), and No
+  // leaves the file; Yes replaces it with the rows in columns of their own.
+  model.Measurements.back()[col::Eta] = 4;
+  prompt.AnswerInput("100").AnswerNo();
+  EXPECT_FALSE(ExportInversionFile(dir / "r.q2d", model, 0, choices, prompt).done);
+  EXPECT_EQ(ReadFile(dir / "r.q2d"), appended);
+  EXPECT_EQ(prompt.asked().back().text,
+            "The file r.q2d is there already, but the rows to be written cannot be added to it in its own "
+            "columns: the rows to be written have chargeabilities (eta), and it has no column for them (eta_a). "
+            "Replace the file? (No: nothing is written)");
+  EXPECT_TRUE(prompt.asked().back().noByDefault);
+  prompt.AnswerInput("100").AnswerYes();
+  ASSERT_TRUE(ExportInversionFile(dir / "r.q2d", model, 0, choices, prompt).done);
+  EXPECT_EQ(ReadFile(dir / "r.q2d"), "c1 c2 p1 p2 c1z c2z p1z p2z  res  weight eta_a\r\n" +
+                                         line.substr(0, line.size() - 2) + L(4) + "\r\n" + relief2);
+
+  // Rows with relief appended to rows without a section: a topography line of no
+  // point ends those first, so that the relief is the appended rows' alone.
+  const elecarray hilly = model.Electrodes;
+  model.Electrodes = testing::Line(4, 5);
+  model.Measurements.back()[col::Eta] = MissingValue;
+  prompt.AnswerInput("100");
+  ASSERT_TRUE(ExportInversionFile(dir / "flat.q2d", model, 0, choices, prompt).done);
+  model.Electrodes = hilly;
+  prompt.AnswerInput("100").AnswerYes();
+  ASSERT_TRUE(ExportInversionFile(dir / "flat.q2d", model, 0, choices, prompt).done);
+  EXPECT_EQ(ReadFile(dir / "flat.q2d"), header + line + "topo^\r\n" + line + relief2);
   EXPECT_TRUE(prompt.unexpected().empty());
   EXPECT_TRUE(prompt.AllAnswersUsed());
 }
@@ -690,7 +717,8 @@ TEST_F(InversionExport, FailuresAreReportedAndLeaveTheOldFile) {
       {"x.q2d",
        [&](const std::filesystem::path& p) {
          prompt.AnswerInput("0");
-         if (std::filesystem::exists(p)) prompt.AnswerNo();
+         // The file there is no inversion text: Yes replaces it.
+         if (std::filesystem::exists(p)) prompt.AnswerYes();
          return ExportInversionFile(p, model, 0, choices, prompt);
        }},
       {"x.dat", [&](const std::filesystem::path& p) { return ExportRes2dInv(p, model, "5", prompt); }},

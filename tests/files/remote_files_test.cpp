@@ -487,7 +487,8 @@ TEST_F(RemoteFiles, TheQuestionInRussian) {
 
 // Rows appended to a Tarv file follow its header: to one that marks remote
 // electrodes they go with their marks; to one that does not, rows with remote
-// electrodes placed off the line go only after the question, and No leaves it.
+// electrodes placed off the line are not appended: the question says why and offers
+// to replace the file, and No leaves it.
 TEST_F(RemoteFiles, RowsAppendedToATarvFileFollowItsHeader) {
   const std::string marked = "c1 c2 p1 p2 res c1remote c2remote p1remote p2remote\n0 -25 1 60 1.5 0 1 0 1\n";
   FileContext ctx = Context();
@@ -498,12 +499,15 @@ TEST_F(RemoteFiles, RowsAppendedToATarvFileFollowItsHeader) {
   ASSERT_TRUE(SaveByExtension(ctx, out).done);
   const std::string plain = ReadFile(out);
   ASSERT_TRUE(OpenCommand(ctx, WriteFile("marked.q2d", marked), 2).done);
-  prompt.AnswerInput("0").AnswerYes().AnswerNo();
+  prompt.AnswerInput("0").AnswerNo();
   EXPECT_FALSE(SaveByExtension(ctx, out).done);
   EXPECT_EQ(ReadFile(out), plain);
-  EXPECT_NE(prompt.asked().back().text.find("The Tarv file (.q2d): it cannot mark the remote electrodes"),
-            std::string::npos)
-      << prompt.asked().back().text;
+  EXPECT_EQ(prompt.asked().back().text,
+            "The file out.q2d is there already, but the rows to be written cannot be added to it in its own "
+            "columns: 1 of the 1 row to be written has remote electrodes off the line (x = -25, 60), and it has no "
+            "columns to mark them (c1remote c2remote p1remote p2remote). Replace the file? (No: nothing is "
+            "written)");
+  EXPECT_TRUE(prompt.asked().back().noByDefault);
 
   // Appended to a file that marks them, twice: every row reads back, its remote
   // electrodes remote.
