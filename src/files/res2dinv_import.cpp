@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "files/file_texts.h"
+#include "model/geometry.h"
 #include "model/number_text.h"
 #include "platform/cp1251.h"
 #include "platform/first_seen_index.h"
@@ -306,6 +307,21 @@ int PlaceElectrodes(int type, bool mid, const arofdoubleM& v, DataPoint& p,
   }
 }
 
+// K of a data point's electrodes where the survey places them: the line's on the
+// surface at their x, the stated remote electrodes at their x and y.
+double PlacedFactor(const DataPoint& p, const StatedRemotes& remotes) {
+  elecarray e(4);
+  std::array<int, 4> index{-1, -1, -1, -1};
+  for (int k = 0; k < 4; ++k) {
+    if (p.pos[static_cast<std::size_t>(k)] == MissingValue) continue;
+    e[static_cast<std::size_t>(k)].x = p.pos[static_cast<std::size_t>(k)];
+    index[static_cast<std::size_t>(k)] = k;
+  }
+  if (remotes.place[StatedRemotes::C2]) e[PB].y = (*remotes.place[StatedRemotes::C2])[1];
+  if (remotes.place[StatedRemotes::P2]) e[PN].y = (*remotes.place[StatedRemotes::P2])[1];
+  return GeometricFactor(e, index[PA], index[PB], index[PM], index[PN], false);
+}
+
 }  // namespace
 
 ReadResult ConvertRes2dInvText(std::string_view bytes, const std::filesystem::path& file,
@@ -537,6 +553,12 @@ ReadResult ConvertRes2dInvText(std::string_view bytes, const std::filesystem::pa
         }
         if (remotes.place[StatedRemotes::C2]) p.pos[PB] = (*remotes.place[StatedRemotes::C2])[0];
         if (remotes.place[StatedRemotes::P2]) p.pos[PN] = (*remotes.place[StatedRemotes::P2])[0];
+        // A resistance taken from the file's apparent resistivity is none where K of the
+        // electrodes placed is undefined (a remote electrode where the other current
+        // or receiver electrode stands): no apparent resistivity is that of them.
+        if (remotes.approximate && p.res != MissingValue && !IsUsableFactor(PlacedFactor(p, remotes))) {
+          p.res = MissingValue;
+        }
       }
       p.ip = convert(p.ip, p.rhoA);
       if (ipFlag == kIpWindowsFlag) {
