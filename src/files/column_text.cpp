@@ -389,6 +389,14 @@ Status ParseColumnText(std::string_view bytes, const std::filesystem::path& file
       }
     }
     SplitWordViews(raw, 0, words);
+    // A place that is no finite number would read as an absent electrode.
+    for (int f = field::Ax; f <= field::Nz; ++f) {
+      const int at = out.header.position[f];
+      if (at >= 0 && static_cast<std::size_t>(at) < words.size() &&
+          SpellsNonFiniteNumber(words[static_cast<std::size_t>(at)])) {
+        return Status::Error(PlaceNotFiniteProblem(file, reader.LineNumber(), words[static_cast<std::size_t>(at)]));
+      }
+    }
     out.Add(words.size(), [&](std::size_t k) { return StrToFloatChecked(words[k]); });
     if (keyword && lower.find("model") != std::string::npos) break;
     const auto read = static_cast<std::size_t>(raw.data() + raw.size() - bytes.data());

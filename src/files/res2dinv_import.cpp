@@ -214,6 +214,41 @@ void NumbersOf(std::string_view line, bool allCommas, arofdoubleM& out, std::str
 
 int Nearest(double v) { return RoundToInt32Or(v, 0); }
 
+// Refuses the line `at` when one of its first `count` words (commas separate as
+// blanks do) is an electrode's place that is not a finite number: read as no number
+// it would be passed over, and the numbers after it would take its place.
+void CheckPlaces(std::string_view line, std::size_t count, std::size_t at, std::string& room) {
+  room.assign(line);
+  std::replace(room.begin(), room.end(), ',', ' ');
+  std::vector<std::string_view> words;
+  SplitWordViews(room, 0, words);
+  for (std::size_t k = 0; k < words.size() && k < count; ++k) {
+    if (SpellsNonFiniteNumber(words[k])) throw InputError{at, FileText::PlaceNotFinite, "\"" + QuotedFileText(words[k]) + "\""};
+  }
+}
+
+// The words of a data line that place its electrodes: x and a, n for the arrays
+// that have it, x and z of each electrode of the general array.
+std::size_t PlaceWords(int type, std::string_view line, std::string& room) {
+  switch (type) {
+    case 3:
+    case 6:
+    case 7:
+      return 3;
+    case kGeneralArray: {
+      room.assign(line);
+      std::replace(room.begin(), room.end(), ',', ' ');
+      std::vector<std::string_view> words;
+      SplitWordViews(room, 0, words);
+      double k = 0;
+      if (words.empty() || !ParseNumber(words[0], k) || k < 2 || k > 4) return 1;
+      return 1 + 2 * static_cast<std::size_t>(k);
+    }
+    default:
+      return 2;
+  }
+}
+
 // The remote electrodes a pole-pole or pole-dipole file places off the line: C2, and
 // P2 for the pole-pole, each at x, y, z; and whether its apparent resistivities were
 // computed with their factor ("Exact Geometric factor used") or with the one of
@@ -391,6 +426,7 @@ ReadResult ConvertRes2dInvText(std::string_view bytes, const std::filesystem::pa
       while (!in.AtEnd()) {
         const std::size_t at = in.LineNumber();
         const std::string_view line = in.Line();
+        CheckPlaces(line, 3, at, room);
         NumbersOf(line, true, v, room);
         if (v.size() == 1) {
           count = Nearest(v[0]);
@@ -508,6 +544,7 @@ ReadResult ConvertRes2dInvText(std::string_view bytes, const std::filesystem::pa
     while (taken < count && !in.AtEnd()) {
       const std::size_t at = in.LineNumber();
       const std::string_view line = in.Line();
+      CheckPlaces(line, PlaceWords(type, line, room), at, room);
       NumbersOf(line, true, v, room);
       if (v.size() < 3) continue;
       ++taken;
@@ -611,7 +648,9 @@ ReadResult ConvertRes2dInvText(std::string_view bytes, const std::filesystem::pa
       const int n = in.Int();
       for (int i = 0; i < n && !in.AtEnd(); ++i) {
         const std::size_t at = in.LineNumber();
-        NumbersOf(in.Line(), true, v, room);
+        const std::string_view line = in.Line();
+        CheckPlaces(line, 2, at, room);
+        NumbersOf(line, true, v, room);
         if (v.size() < 2) throw InputError{at, FileText::ShortReliefLine, {}};
         relief.push_back({v[0], v[1]});
       }

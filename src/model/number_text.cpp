@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <optional>
@@ -158,6 +159,38 @@ bool ParseNumber(std::string_view text, double& value) {
   // before the point.
   const bool direct = !plus && !commaPoint && !int_digits.empty();
   return ConvertChecked(text, start, negative, int_digits, frac_digits, direct, exponent, value);
+}
+
+bool SpellsNonFiniteNumber(std::string_view word) {
+  while (!word.empty() && (word.front() == ' ' || word.front() == '\t')) word.remove_prefix(1);
+  while (!word.empty() && (word.back() == ' ' || word.back() == '\t' || word.back() == '\r')) word.remove_suffix(1);
+  // Most words are plain numbers, and a number without an exponent cannot pass the
+  // largest double in a place's digits: told at a glance.
+  if (word.empty() || word.find_first_not_of("0123456789+-.,*") == std::string_view::npos) return false;
+  double v = 0;
+  if (ParseNumber(word, v)) return !std::isfinite(v);
+  std::string lower(word);
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  std::string_view w = lower;
+  if (w.front() == '+' || w.front() == '-') w.remove_prefix(1);
+  if (w == "nan" || w == "inf" || w == "infinity" || (w.starts_with("nan(") && w.ends_with(")"))) return true;
+  // The forms of another runtime: 1.#INF, 1.#QNAN, 1.#IND, 1.#SNAN.
+  if (const std::size_t hash = w.find(".#"); hash != std::string_view::npos) {
+    const std::string_view tail = w.substr(hash + 2);
+    return tail.starts_with("inf") || tail.starts_with("qnan") || tail.starts_with("ind") ||
+           tail.starts_with("snan");
+  }
+  // Digits, a point or comma, an exponent: a number's form whose value is too large.
+  std::size_t i = 0, digits = 0;
+  while (i < w.size() && w[i] >= '0' && w[i] <= '9') ++i, ++digits;
+  if (i < w.size() && (w[i] == '.' || w[i] == ',')) ++i;
+  while (i < w.size() && w[i] >= '0' && w[i] <= '9') ++i, ++digits;
+  if (digits == 0 || i == w.size() || w[i] != 'e') return false;
+  ++i;
+  if (i < w.size() && (w[i] == '+' || w[i] == '-')) ++i;
+  const std::size_t exponent = i;
+  while (i < w.size() && w[i] >= '0' && w[i] <= '9') ++i;
+  return i == w.size() && i > exponent;
 }
 
 double StrToFloatChecked(std::string_view text, bool inclusive, double low, double high) {

@@ -322,16 +322,20 @@ std::string FormatRowStatus(const MeasurementRow& row, std::span<const double> c
   const std::string& ma = Message(kMessageMilliamperes, language);
   const double read = row[col::CurrentRead];
   std::string s;
-  // What was measured: the voltage where the row holds one, else the voltage its
-  // file's current and U/I give, else U/I alone.
-  if (row[col::U] != MissingValue) {
+  // A current read with the row that is none (the switch's 0 mA) gives no voltage:
+  // the row's own voltage is shown, as where no current was read.
+  if (IsReadCurrent(read)) {
+    s += "U= ";
+    // Without U/I the product would be the absent mark times a current.
+    AppendFloatDigits(s, Product({read, row[col::UI]}), 0, 1);
+    s += mv;
+  } else if (row[col::U] != MissingValue) {
     s += "U= ";
     AppendFloatDigits(s, row[col::U], 0, 1);
     s += mv;
   } else if (read != MissingValue) {
     s += "U= ";
-    // Without U/I the product would be the absent mark times a current.
-    AppendFloatDigits(s, IsReadCurrent(read) ? Product({read, row[col::UI]}) : MissingValue, 0, 1);
+    AppendFloatDigits(s, MissingValue, 0, 1);
     s += mv;
   } else if (row[col::UI] != MissingValue) {
     s += "R= ";

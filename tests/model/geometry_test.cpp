@@ -515,12 +515,13 @@ TEST_F(RowGeometry, NoResistivityWithoutAUsableFactor) {
     EXPECT_EQ(r[col::UI], 2) << g.name;
     EXPECT_EQ(r[col::Rho], M) << g.name;
 
-    // rho_a only: no U/I can be derived; the stored rho_a is kept.
+    // rho_a only: no U/I can be derived, and no apparent resistivity stands
+    // without a factor, the file's neither.
     MeasurementRow withRho = g.row;
     withRho[col::Rho] = 250;
     r = Run(withRho);
     EXPECT_EQ(r[col::UI], M) << g.name;
-    EXPECT_EQ(r[col::Rho], 250) << g.name;
+    EXPECT_EQ(r[col::Rho], M) << g.name;
   }
 }
 
