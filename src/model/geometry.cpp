@@ -372,8 +372,9 @@ void ComputeRowGeometry(std::size_t i, MeasurementTable& rows,
       row[col::UI] = std::fabs(u / (*amps * 1000));
     } else if (ReadCurrentUnknown(row)) {
       // The file said it did not know the current: no U/I was measured, whatever
-      // a current of the list once made of it.
+      // a current of the list once made of it, nor the apparent resistivity of it.
       row[col::UI] = MissingValue;
+      row[col::Rho] = MissingValue;
     }
   }
   // No apparent resistivity without a factor to make it, neither the file's.
