@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include "files/file_texts.h"
 #include "files/import_text.h"
@@ -553,15 +554,20 @@ DataImportResult ImportEraData(DataImportCall& call) {
 
   arofdoubleM currents = s.tables.CurrentList;
   const double offset = s.tables.mode == kSwitchRudAbmn ? s.firstCurrentElectrode : 0;
-  // The rows each record gave its values, by row: a later record for the same row
-  // replaces what an earlier one said of its current.
-  std::unordered_map<std::size_t, std::pair<bool, bool>> rowCurrents;  // (off, none)
-  std::unordered_map<std::size_t, double> rowAmps;
+  // What the record that gave each row its values said of its current, by row (a
+  // later record for the same row replaces it): the message counts the rows.
+  enum : std::uint8_t { kNotPlaced, kListed, kOff, kNone };
+  std::vector<std::uint8_t> rowCurrent;
+  std::vector<double> rowAmps;
   // The limits' texts read once, not for every row.
   const RemeasureLimits limits = ReadRemeasureLimits(s.limits);
   auto place = [&](std::size_t row, const EraDataRecord& r) {
     const RowValues v = EraRowValues(r, w, s.tables.CurrentList);
-    rowCurrents[row] = {v.currentOff, v.currentNone};
+    if (rowCurrent.size() <= row) {
+      rowCurrent.resize(std::max(row + 1, model.Measurements.size()), kNotPlaced);
+      rowAmps.resize(rowCurrent.size(), MissingValue);
+    }
+    rowCurrent[row] = v.currentNone ? kNone : v.currentOff ? kOff : kListed;
     rowAmps[row] = r.currentA;
     PlaceValues(model, row, v, limits, currents);
     ++result.rowsFilled;
@@ -667,15 +673,10 @@ DataImportResult ImportEraData(DataImportCall& call) {
   result.status = DataImportStatus::Imported;
   EndWithTally(result, call);
   // Told in the order of the rows, where the grid shows them.
-  std::vector<std::size_t> placed;
-  placed.reserve(rowCurrents.size());
-  for (const auto& entry : rowCurrents) placed.push_back(entry.first);
-  std::sort(placed.begin(), placed.end());
-  for (std::size_t row : placed) {
-    const auto [off, none] = rowCurrents[row];
+  for (std::size_t row = 0; row < rowCurrent.size(); ++row) {
     RecordCurrents& c = result.currents;
-    if (off && c.off++ == 0) c.firstOffAmps = rowAmps[row];
-    if (none && c.none++ == 0) c.firstNoneRow = row;
+    if (rowCurrent[row] == kOff && c.off++ == 0) c.firstOffAmps = rowAmps[row];
+    if (rowCurrent[row] == kNone && c.none++ == 0) c.firstNoneRow = row;
   }
   if (result.imported() && result.currents.any()) {
     call.prompt.Message(RecordCurrentsText(result.currents, MessageLanguage()));
