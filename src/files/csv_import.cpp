@@ -71,19 +71,28 @@ namespace {
 template <std::size_t Columns>
 std::optional<std::string_view> NonFinitePlace(const std::vector<std::string_view>& words, bool fields,
                                                const std::array<int, Columns>& column) {
-  std::size_t field = 0;
-  bool previousText = false;
-  for (std::size_t k = 0; k < words.size(); ++k) {
-    double v = 0;
-    const bool number = fields || ParseNumber(words[k], v);
-    if (!fields) {
-      if (!number && previousText) continue;
-      previousText = !number;
-    }
-    const std::size_t at = fields ? k : field++;
-    if (!SpellsNonFiniteNumber(words[k])) continue;
+  if (fields) {
     for (int c = A; c <= N; ++c) {
-      if (column[static_cast<std::size_t>(c)] == static_cast<int>(at)) return words[k];
+      const int at = column[static_cast<std::size_t>(c)];
+      if (at >= 0 && static_cast<std::size_t>(at) < words.size() &&
+          SpellsNonFiniteNumber(words[static_cast<std::size_t>(at)])) {
+        return words[static_cast<std::size_t>(at)];
+      }
+    }
+    return std::nullopt;
+  }
+  const int last = std::max({column[A], column[B], column[M], column[N]});
+  int field = 0;
+  bool previousText = false;
+  for (std::size_t k = 0; k < words.size() && field <= last; ++k) {
+    double v = 0;
+    const bool number = ParseNumber(words[k], v);
+    if (!number && previousText) continue;
+    previousText = !number;
+    const int at = field++;
+    if (number || !SpellsNonFiniteNumber(words[k])) continue;
+    for (int c = A; c <= N; ++c) {
+      if (column[static_cast<std::size_t>(c)] == at) return words[k];
     }
   }
   return std::nullopt;

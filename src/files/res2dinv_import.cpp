@@ -217,10 +217,12 @@ int Nearest(double v) { return RoundToInt32Or(v, 0); }
 // Refuses the line `at` when one of its first `count` words (commas separate as
 // blanks do) is an electrode's place that is not a finite number: read as no number
 // it would be passed over, and the numbers after it would take its place.
-void CheckPlaces(std::string_view line, std::size_t count, std::size_t at, std::string& room) {
+void CheckPlaces(std::string_view line, std::size_t count, std::size_t at, std::string& room,
+                 std::vector<std::string_view>& words) {
+  // A line of digits, signs, points and commas alone holds none: told at a glance.
+  if (line.find_first_not_of("0123456789+-., \t\r") == std::string_view::npos) return;
   room.assign(line);
   std::replace(room.begin(), room.end(), ',', ' ');
-  std::vector<std::string_view> words;
   SplitWordViews(room, 0, words);
   for (std::size_t k = 0; k < words.size() && k < count; ++k) {
     if (SpellsNonFiniteNumber(words[k])) throw InputError{at, FileText::PlaceNotFinite, "\"" + QuotedFileText(words[k]) + "\""};
@@ -228,21 +230,18 @@ void CheckPlaces(std::string_view line, std::size_t count, std::size_t at, std::
 }
 
 // The words of a data line that place its electrodes: x and a, n for the arrays
-// that have it, x and z of each electrode of the general array.
-std::size_t PlaceWords(int type, std::string_view line, std::string& room) {
+// that have it, x and z of each electrode of the general array (2, 3 or 4 of them,
+// by its first word).
+std::size_t PlaceWords(int type, std::string_view line) {
   switch (type) {
     case 3:
     case 6:
     case 7:
       return 3;
     case kGeneralArray: {
-      room.assign(line);
-      std::replace(room.begin(), room.end(), ',', ' ');
-      std::vector<std::string_view> words;
-      SplitWordViews(room, 0, words);
-      double k = 0;
-      if (words.empty() || !ParseNumber(words[0], k) || k < 2 || k > 4) return 1;
-      return 1 + 2 * static_cast<std::size_t>(k);
+      const std::size_t b = line.find_first_not_of(" \t");
+      const char c = b == std::string_view::npos ? '0' : line[b];
+      return c >= '2' && c <= '4' ? 1 + 2 * static_cast<std::size_t>(c - '0') : 9;
     }
     default:
       return 2;
@@ -367,6 +366,7 @@ ReadResult ConvertRes2dInvText(std::string_view bytes, const std::filesystem::pa
   out.signedResistance = true;
   ColumnTextWriter text(out);
   std::string room;
+  std::vector<std::string_view> words;  // a line's words where its places are looked at
   ElectrodePoints electrodePoints;
   const arofcomplexM& points = electrodePoints.Points();
   arofcomplexM relief;
@@ -426,7 +426,7 @@ ReadResult ConvertRes2dInvText(std::string_view bytes, const std::filesystem::pa
       while (!in.AtEnd()) {
         const std::size_t at = in.LineNumber();
         const std::string_view line = in.Line();
-        CheckPlaces(line, 3, at, room);
+        CheckPlaces(line, 3, at, room, words);
         NumbersOf(line, true, v, room);
         if (v.size() == 1) {
           count = Nearest(v[0]);
@@ -544,7 +544,7 @@ ReadResult ConvertRes2dInvText(std::string_view bytes, const std::filesystem::pa
     while (taken < count && !in.AtEnd()) {
       const std::size_t at = in.LineNumber();
       const std::string_view line = in.Line();
-      CheckPlaces(line, PlaceWords(type, line, room), at, room);
+      CheckPlaces(line, PlaceWords(type, line), at, room, words);
       NumbersOf(line, true, v, room);
       if (v.size() < 3) continue;
       ++taken;
@@ -649,7 +649,7 @@ ReadResult ConvertRes2dInvText(std::string_view bytes, const std::filesystem::pa
       for (int i = 0; i < n && !in.AtEnd(); ++i) {
         const std::size_t at = in.LineNumber();
         const std::string_view line = in.Line();
-        CheckPlaces(line, 2, at, room);
+        CheckPlaces(line, 2, at, room, words);
         NumbersOf(line, true, v, room);
         if (v.size() < 2) throw InputError{at, FileText::ShortReliefLine, {}};
         relief.push_back({v[0], v[1]});
