@@ -375,6 +375,14 @@ Status ParseColumnText(std::string_view bytes, const std::filesystem::path& file
   }
   records.Start(raw);
   if (out.problem) return Problem(*out.problem, file);
+  // The words that give electrodes' places, by their place in a line.
+  std::vector<char> place;
+  for (int f = field::Ax; f <= field::Nz; ++f) {
+    const int at = out.header.position[f];
+    if (at < 0) continue;
+    if (place.size() <= static_cast<std::size_t>(at)) place.resize(static_cast<std::size_t>(at) + 1, 0);
+    place[static_cast<std::size_t>(at)] = 1;
+  }
   std::string lower;
   std::vector<std::string_view> words;
   bool reserved = false;
@@ -389,15 +397,17 @@ Status ParseColumnText(std::string_view bytes, const std::filesystem::path& file
       }
     }
     SplitWordViews(raw, 0, words);
-    // A place that is no finite number would read as an absent electrode.
-    for (int f = field::Ax; f <= field::Nz; ++f) {
-      const int at = out.header.position[f];
-      if (at >= 0 && static_cast<std::size_t>(at) < words.size() &&
-          SpellsNonFiniteNumber(words[static_cast<std::size_t>(at)])) {
-        return Status::Error(PlaceNotFiniteProblem(file, reader.LineNumber(), words[static_cast<std::size_t>(at)]));
+    // A place that is no finite number would read as an absent electrode: a word of
+    // a place read as absent is looked at.
+    std::optional<std::string_view> notFinite;
+    out.Add(words.size(), [&](std::size_t k) {
+      const double v = StrToFloatChecked(words[k]);
+      if (v == MissingValue && k < place.size() && place[k] && !notFinite && SpellsNonFiniteNumber(words[k])) {
+        notFinite = words[k];
       }
-    }
-    out.Add(words.size(), [&](std::size_t k) { return StrToFloatChecked(words[k]); });
+      return v;
+    });
+    if (notFinite) return Status::Error(PlaceNotFiniteProblem(file, reader.LineNumber(), *notFinite));
     if (keyword && lower.find("model") != std::string::npos) break;
     const auto read = static_cast<std::size_t>(raw.data() + raw.size() - bytes.data());
     if (!reserved && read >= kSampleBytes) {

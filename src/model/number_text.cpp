@@ -162,30 +162,40 @@ bool ParseNumber(std::string_view text, double& value) {
 }
 
 bool SpellsNonFiniteNumber(std::string_view word) {
+  // Most words are plain numbers, told in one pass: without a letter but an
+  // exponent's, a word can only be a number too large, which needs more than 308
+  // digits before the point, its exponent counted.
+  {
+    bool plain = true;
+    bool leading = true;  // zeros before the first other digit
+    bool before = true;   // before the point and the exponent
+    bool inExponent = false, negativeExponent = false;
+    long size = 0, exponent = 0;
+    for (const char c : word) {
+      if (c >= '0' && c <= '9') {
+        if (inExponent) {
+          if (exponent < 100000) exponent = exponent * 10 + (c - '0');
+        } else if (before && !(leading && c == '0')) {
+          leading = false;
+          ++size;
+        }
+      } else if (c == 'e' || c == 'E') {
+        inExponent = true;
+        before = false;
+      } else if (c == '-') {
+        if (inExponent) negativeExponent = true;
+      } else if (c == '.' || c == ',') {
+        before = false;
+      } else if (c != '+' && c != '*' && c != ' ' && c != '\t' && c != '\r') {
+        plain = false;
+        break;
+      }
+    }
+    if (plain && size + (negativeExponent ? -exponent : exponent) <= 300) return false;
+  }
   while (!word.empty() && (word.front() == ' ' || word.front() == '\t')) word.remove_prefix(1);
   while (!word.empty() && (word.back() == ' ' || word.back() == '\t' || word.back() == '\r')) word.remove_suffix(1);
-  // Most words are plain numbers, told at a glance: without a letter but an exponent's
-  // a word can only be a number too large, which needs more than 308 digits before
-  // the point, its exponent counted.
   if (word.empty()) return false;
-  if (word.find_first_not_of("0123456789+-.,*eE") == std::string_view::npos) {
-    std::size_t i = word.front() == '+' || word.front() == '-' ? 1 : 0;
-    while (i < word.size() && word[i] == '0') ++i;
-    long size = 0;
-    while (i < word.size() && word[i] >= '0' && word[i] <= '9') ++i, ++size;
-    const std::size_t e = word.find_first_of("eE");
-    if (e != std::string_view::npos) {
-      std::size_t k = e + 1;
-      const bool negative = k < word.size() && word[k] == '-';
-      if (k < word.size() && (word[k] == '+' || word[k] == '-')) ++k;
-      long exponent = 0;
-      while (k < word.size() && word[k] >= '0' && word[k] <= '9' && exponent < 100000) {
-        exponent = exponent * 10 + (word[k++] - '0');
-      }
-      size += negative ? -exponent : exponent;
-    }
-    if (size <= 300) return false;
-  }
   double v = 0;
   if (ParseNumber(word, v)) return !std::isfinite(v);
   std::string lower(word);
