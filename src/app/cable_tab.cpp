@@ -490,7 +490,7 @@ void CableTab::FillProfileElectrodeGrid() {
 
 void CableTab::DrawCable(int marked) {
   elecarray& el = form_.model().Electrodes;
-  ComputeChainage(el);
+  ComputeChainage(el, form_.model().Profiles);
   plan_ = PlanCableChart(el, SurveyType(), marked, CurrentGridRow(),
                          viewButton_->property("ImageIndex").toInt() == kChartOnCableTab);
   PlotCable();
@@ -709,7 +709,7 @@ void CableTab::Chart1ClickSeries(int index, bool rightButton) {
 bool CableTab::Chart1Zoom(const MarkRect& rect) {
   Busy busy(*this);
   if (!marking_.Selecting()) return false;
-  ComputeChainage(form_.model().Electrodes);
+  ComputeChainage(form_.model().Electrodes, form_.model().Profiles);
   MarkElectrodesInRect(form_.model(), SurveyType(), rect, marking_);
   DrawCable(-1);
   return true;
