@@ -436,12 +436,27 @@ void CableTab::AfterCableChange() {
 
 void CableTab::ApplyChanges(ModelChanges changes, int electrodeCount) {
   if (changes.Has(Change::Profiles) && form_.model().Profiles.empty()) RefillProfileBox(-1);
-  if (changes.Has(Change::RowSet)) FillProtocol(0);
+  const bool rowSet = changes.Has(Change::RowSet);
+  if (rowSet) {
+    // The views' row maps name rows that went or moved (a new cable empties the
+    // protocol): they are built again, and nothing of the old rows stays drawn.
+    form_.model().PseudoSectionDirty = true;
+    form_.model().RegroupPending = true;
+    FillProtocol(0);
+  }
   DrawCable(-1);
   FillCableGrid();
   FillProfileElectrodeGrid();
   if (electrodeCount >= 0) electrodeCount_->setValue(electrodeCount);
+  if (rowSet) RedrawView();
   AfterCableChange();
+}
+
+void CableTab::RedrawView() {
+  if (refreshView)
+    refreshView();
+  else
+    form_.services().RedrawDataView(form_.model().ViewMode, form_.model().DisplayParameter, false);
 }
 
 void CableTab::FillCableGrid() {
@@ -982,10 +997,7 @@ void CableTab::abcToolbarButton5Click() {
   electrodeCount_->setValue(boxes.electrodeCount);
   form_.findChild<QSpinBox*>("SpinEdit13")->setValue(boxes.remotePairs);
   FillProtocol(1);
-  if (refreshView)
-    refreshView();
-  else
-    form_.services().RedrawDataView(form_.model().ViewMode, form_.model().DisplayParameter, false);
+  RedrawView();
   AfterCableChange();
 }
 
