@@ -386,7 +386,8 @@ void TExtStringGrid::FollowHorizontalBar() {
   // The view takes the columns' offset from the bar only when the bar moves: a column
   // fitted to a value typed, or a narrower view (the vertical bar come), left the last
   // column cut at the bar's end, with no step left to bring it, or a gap after it.
-  if (horizontalScrollMode() != QAbstractItemView::ScrollPerItem || !columnHeader_) return;
+  // A border the user holds keeps its place under the pointer until the release.
+  if (horizontalScrollMode() != QAbstractItemView::ScrollPerItem || !columnHeader_ || headerSizing_) return;
   const QScrollBar* bar = horizontalScrollBar();
   QHeaderView* header = horizontalHeader();
   const int before = header->offset();

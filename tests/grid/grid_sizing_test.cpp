@@ -772,6 +772,45 @@ TEST_F(Sizing, ScrolledToTheEndTheLastColumnAndRowStayWholeInSight) {
   }
 }
 
+// A border dragged with the view at its end follows the pointer (the view stays while
+// the button is held); after the release the last column stands whole at the edge, or
+// the bar keeps a step to bring it.
+TEST_F(Sizing, ABorderDraggedAtTheEndFollowsThePointer) {
+  g->SetColCount(14);
+  g->SetRowCount(40);
+  g->SetFixedCols(1);
+  g->SetFixedRows(1);
+  g->Options |= goColSizing;
+  g->setGeometry(0, 0, 615, 367);
+  for (int col = 1; col < 14; ++col) g->SetColWidths(col, 60 + col % 3);
+  Show();
+  g->horizontalScrollBar()->triggerAction(QAbstractSlider::SliderToMaximum);
+  QApplication::processEvents();
+  for (const int by : {30, 45}) {
+    SCOPED_TRACE(by);
+    const int width = g->ColWidths(11);
+    QWidget* header = g->horizontalHeader()->viewport();
+    const QPoint at = OnHeader(RightBorder(11));
+    testing::SendMouse(header, QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+    for (int step = 5; step <= by; step += 5) {
+      testing::SendMouse(header, QEvent::MouseMove, at + QPoint(step, 0), Qt::NoButton, Qt::LeftButton);
+      QApplication::processEvents();
+    }
+    testing::SendMouse(header, QEvent::MouseButtonRelease, at + QPoint(by, 0), Qt::LeftButton, Qt::NoButton);
+    QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_EQ(g->ColWidths(11), width + by) << "the border under the pointer";
+    // The last column whole at the edge, or cut with a step of the bar left to take.
+    const TRect last = g->CellRectEx(13, 1);
+    const int cut = last.Right + g->ClientOrigin().x() - g->viewport()->geometry().left() - g->viewport()->width();
+    const QScrollBar* bar = g->horizontalScrollBar();
+    EXPECT_TRUE(cut == 0 || (cut > 0 && bar->value() < bar->maximum()))
+        << "cut " << cut << " px at " << bar->value() << " of " << bar->maximum();
+    g->horizontalScrollBar()->triggerAction(QAbstractSlider::SliderToMaximum);
+    QApplication::processEvents();
+  }
+}
+
 TEST_F(Sizing, TheCurrentCellScrollsOutFromUnderTheFrozenStrips) {
   g->SetColCount(40);
   g->SetRowCount(100);
