@@ -440,12 +440,27 @@ void CableTab::AfterCableChange() {
 
 void CableTab::ApplyChanges(ModelChanges changes, int electrodeCount) {
   if (changes.Has(Change::Profiles) && form_.model().Profiles.empty()) RefillProfileBox(-1);
-  if (changes.Has(Change::RowSet)) FillProtocol(0);
+  const bool rowSet = changes.Has(Change::RowSet);
+  if (rowSet) {
+    // The views' row maps name rows that went or moved (a new cable empties the
+    // protocol): they are built again, and nothing of the old rows stays drawn.
+    form_.model().PseudoSectionDirty = true;
+    form_.model().RegroupPending = true;
+    FillProtocol(0);
+  }
   DrawCable(-1);
   FillCableGrid();
   FillProfileElectrodeGrid();
   if (electrodeCount >= 0) electrodeCount_->setValue(electrodeCount);
+  if (rowSet) RedrawView();
   AfterCableChange();
+}
+
+void CableTab::RedrawView() {
+  if (refreshView)
+    refreshView();
+  else
+    form_.services().RedrawDataView(form_.model().ViewMode, form_.model().DisplayParameter, false);
 }
 
 void CableTab::FillCableGrid() {
@@ -494,7 +509,7 @@ void CableTab::FillProfileElectrodeGrid() {
 
 void CableTab::DrawCable(int marked) {
   elecarray& el = form_.model().Electrodes;
-  ComputeChainage(el);
+  ComputeChainage(el, form_.model().Profiles);
   plan_ = PlanCableChart(el, SurveyType(), marked, CurrentGridRow(),
                          viewButton_->property("ImageIndex").toInt() == kChartOnCableTab);
   PlotCable();
@@ -716,7 +731,7 @@ void CableTab::Chart1ClickSeries(int index, bool rightButton) {
 bool CableTab::Chart1Zoom(const MarkRect& rect) {
   Busy busy(*this);
   if (!marking_.Selecting()) return false;
-  ComputeChainage(form_.model().Electrodes);
+  ComputeChainage(form_.model().Electrodes, form_.model().Profiles);
   MarkElectrodesInRect(form_.model(), SurveyType(), rect, marking_);
   DrawCable(-1);
   return true;
@@ -993,10 +1008,7 @@ void CableTab::abcToolbarButton5Click() {
   electrodeCount_->setValue(boxes.electrodeCount);
   form_.findChild<QSpinBox*>("SpinEdit13")->setValue(boxes.remotePairs);
   FillProtocol(1);
-  if (refreshView)
-    refreshView();
-  else
-    form_.services().RedrawDataView(form_.model().ViewMode, form_.model().DisplayParameter, false);
+  RedrawView();
   AfterCableChange();
 }
 

@@ -135,6 +135,8 @@ class CableTab : public QObject {
   int SurveyType() const;
   int CurrentGridRow() const;
   void ApplyChanges(ModelChanges changes, int electrodeCount = -1);
+  // The data view built again from the survey as it is now.
+  void RedrawView();
   // The height of an electrode number's box on the chart, in pixels.
   int ElectrodeNumberHeight();
   void AfterCableChange();

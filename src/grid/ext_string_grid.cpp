@@ -379,6 +379,29 @@ void TExtStringGrid::updateGeometries() {
   // Position 0 would show the same rows as 1 (the header row takes no room).
   QScrollBar* bar = verticalScrollBar();
   if (columnHeader_ && columnHeader_->isVisible() && bar->maximum() >= 1) bar->setMinimum(1);
+  FollowHorizontalBar();
+}
+
+void TExtStringGrid::FollowHorizontalBar() {
+  // The view takes the columns' offset from the bar only when the bar moves: a column
+  // fitted to a value typed, or a narrower view (the vertical bar come), left the last
+  // column cut at the bar's end, with no step left to bring it, or a gap after it.
+  // A border the user holds keeps its place under the pointer until the release.
+  if (horizontalScrollMode() != QAbstractItemView::ScrollPerItem || !columnHeader_ || headerSizing_) return;
+  const QScrollBar* bar = horizontalScrollBar();
+  QHeaderView* header = horizontalHeader();
+  const int before = header->offset();
+  if (bar->maximum() > bar->minimum() && bar->value() == bar->maximum())
+    header->setOffsetToLastSection();
+  else
+    header->setOffsetToSectionPosition(bar->value());
+  const int dx = before - header->offset();
+  if (dx == 0) return;
+  viewport()->update();
+  updateEditorGeometries();
+  RepaintFooter();
+  RepaintFixedBackground(dx, 0);
+  RunGuarded([this] { PlaceCellControls(); });
 }
 
 int TExtStringGrid::LeftCol() const {

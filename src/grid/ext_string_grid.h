@@ -805,6 +805,8 @@ class TExtStringGrid : public QTableView, public CellStore {
   void DrawFlatFrame();
   // A fixed background picture stays where it is while the cells scroll under it.
   void RepaintFixedBackground(int dx, int dy);
+  // The columns shown where the horizontal bar stands, after sizes changed under it.
+  void FollowHorizontalBar();
   QFont ToQFont(const TFont& font) const;
   void OpenTextEditor(QKeyEvent* typed);
   // The key-down steps of the grid (keyPressEvent and the keys editors hand back).

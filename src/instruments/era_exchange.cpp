@@ -48,6 +48,7 @@ EraJobState EraJob::Run() {
 
 void EraJob::Cancel() {
   if (state_ != EraJobState::Running) return;
+  if (link_) Leave();
   ClosePort();
   Abandon();
   failure_.clear();
@@ -93,6 +94,7 @@ bool EraJob::Handshake(Clock::time_point until) {
 
 bool EraJob::Send(std::span<const std::uint8_t> bytes) {
   if (!link_ || !link_->Write(bytes, options_.writeTimeout)) {
+    lineFailed_ = true;
     Fail(EraLinkFaultText(EraLinkFault::WriteFailed));
     return false;
   }
@@ -122,6 +124,7 @@ bool EraJob::Await(std::size_t n, Clock::time_point until, std::size_t want) {
       in_.insert(in_.end(), buf, buf + r.count);
       lastActivity_ = Clock::now();
     } else if (r.broken) {
+      lineFailed_ = true;
       Fail(EraLinkFaultText(EraLinkFault::LineLost));
       return false;
     }
@@ -158,7 +161,16 @@ bool EraJob::Pausing(Clock::time_point until) {
   return Clock::now() < pauseEnd_;
 }
 
+void EraJob::SendLast(std::string_view hex) {
+  if (!link_ || lineFailed_) return;
+  const std::vector<std::uint8_t> bytes = HexToBytes(hex);
+  (void)link_->Write(bytes, options_.writeTimeout);
+}
+
+bool EraJob::InExchange() const { return phase_ >= kAwaitId; }
+
 void EraJob::Fail(std::string message) {
+  if (link_) Leave();
   ClosePort();
   Abandon();
   failure_ = std::move(message);
@@ -314,6 +326,12 @@ EraDownloadJob::EraDownloadJob(SerialOpener opener, int port, std::filesystem::p
                                std::optional<EraRecordLimits> limits)
     : EraJob(std::move(opener), port, prompt, options), file_(std::move(file)), now_(now) {
   if (limits) check_.emplace(std::move(*limits));
+}
+
+void EraDownloadJob::Leave() {
+  // The switch that took the handshake waits for the end of the exchange, as after
+  // a download done; without it the next download's handshake goes unanswered.
+  if (InExchange()) SendLast(era_cmd::End);
 }
 
 void EraDownloadJob::Abandon() {

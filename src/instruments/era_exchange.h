@@ -53,8 +53,9 @@ class EraJob {
   EraJobState Step(std::chrono::milliseconds slice = std::chrono::milliseconds(50));
   // Steps until the exchange has ended.
   EraJobState Run();
-  // Ends a running exchange at the user's request: drops what was half done and
-  // closes the port; nothing is shown and failure() stays empty.
+  // Ends a running exchange at the user's request: drops what was half done, tells
+  // the switch what an ended exchange tells it (Leave) and closes the port; nothing
+  // is shown and failure() stays empty.
   void Cancel();
 
   EraJobState state() const { return state_; }
@@ -76,6 +77,9 @@ class EraJob {
   virtual bool Prepare() { return true; }
   // Called when the job fails: drop what was half done.
   virtual void Abandon() {}
+  // Called when the job fails or is cancelled, the port still open: what the switch
+  // must still be told of the exchange's end (SendLast).
+  virtual void Leave() {}
   // What the failure leaves behind, said after its message (empty: nothing).
   virtual std::string FailureNote() const { return {}; }
 
@@ -92,7 +96,12 @@ class EraJob {
   // Starts a pause; Pausing is true while it lasts (and sleeps up to `until`).
   void StartPause(std::chrono::milliseconds d) { pauseEnd_ = Clock::now() + d; }
   bool Pausing(Clock::time_point until);
-  // Shows `message`, closes the port, ends the job as failed.
+  // Sends bytes as the exchange ends: a line that failed before is not tried, and
+  // a failure to send is none of the job's (it has ended already).
+  void SendLast(std::string_view hex);
+  // The switch took the handshake's $OK: it is in the exchange until told its end.
+  bool InExchange() const;
+  // Tells the switch (Leave), shows `message`, closes the port, ends the job as failed.
   void Fail(std::string message);
   // Closes the port and ends the job as done.
   void Finish();
@@ -113,6 +122,7 @@ class EraJob {
   std::string deviceId_;
   std::uint16_t storedCount_ = 0;
   int phase_ = 0;  // 0 not started, 1..3 handshake, 4 handshake done
+  bool lineFailed_ = false;  // a write failed or the line was lost
   std::vector<std::uint8_t> in_;
   std::size_t inStart_ = 0;
   Clock::time_point lastActivity_{};
@@ -178,10 +188,12 @@ std::string EraRowRangeError(const EraUploadRow& row, std::size_t rowNumber);
 // at the end), then "Успешно выгружено n измерений" is shown and $GB sent.
 // With `limits`, a record that cannot be (EraRecordCheck: the line lost or gained
 // a byte, or the record names an electrode the table's cable lacks, which the
-// message names) ends the job with "Error read" at once: no file, no $GB, so the
-// switch keeps its records for another try. Every failure once the records were asked for
-// says so after its message: how many were read and dropped, and that the switch
-// keeps them.
+// message names) ends the job with "Error read" at once: no file. Every failure once
+// the records were asked for says so after its message: how many were read and
+// dropped, and that the switch keeps them. However a download ends once the switch
+// took the handshake (refused, broken off, cancelled), the switch is sent $GB as a
+// completed one sends it, unless the line itself failed: the switch leaves the
+// exchange, keeps its records and answers the next download.
 class EraDownloadJob final : public EraJob {
  public:
   EraDownloadJob(SerialOpener opener, int port, std::filesystem::path file, std::tm now,
@@ -194,6 +206,7 @@ class EraDownloadJob final : public EraJob {
  private:
   bool Advance(Clock::time_point until) override;
   void Abandon() override;
+  void Leave() override;
   std::string FailureNote() const override;
   bool AskHarmonicNumber();
 

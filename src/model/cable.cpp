@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <unordered_set>
 
+#include "model/geometry.h"
 #include "model/messages.h"
 #include "model/number_text.h"
 
@@ -173,7 +174,7 @@ CableResult NewCable(SurveyModel& model, const CableControls& controls, Prompt& 
   model.TopoHeader.clear();
   model.TopoExtraLine = "n";
   model.Electrodes = std::move(cable);
-  ComputeChainage(model.Electrodes);
+  ComputeChainage(model.Electrodes, model.Profiles);
   if (DropProfileIndicesPast(model.Profiles, model.Electrodes.size())) result.changes |= Change::Profiles;
   model.MarkDataChanged();
   result.done = true;
@@ -181,15 +182,33 @@ CableResult NewCable(SurveyModel& model, const CableControls& controls, Prompt& 
   return result;
 }
 
-void ComputeChainage(elecarray& electrodes) {
+void ComputeChainage(elecarray& electrodes, std::span<const apr> profiles) {
   if (electrodes.empty()) return;
-  electrodes[0].chainage = electrodes[0].x;
-  for (std::size_t k = 1; k < electrodes.size(); ++k) {
-    const double dx = electrodes[k].x - electrodes[k - 1].x;
-    const double de = electrodes[k].elevation - electrodes[k - 1].elevation;
-    const double sign = dx > 0 ? 1.0 : (dx < 0 ? -1.0 : 0.0);
-    electrodes[k].chainage = electrodes[k - 1].chainage + sign * std::sqrt(std::max(0.0, dx * dx - de * de));
+  // The cable runs through its electrodes in the order of x, the distance along it,
+  // whatever order the list keeps them in (an addition appends its electrodes after
+  // the open survey's); a remote electrode off the line is no part of it and stands
+  // at its own x.
+  const std::vector<std::uint8_t> off = OffLineRemotes(electrodes, profiles);
+  std::vector<std::size_t> cable;
+  cable.reserve(electrodes.size());
+  for (std::size_t i = 0; i < electrodes.size(); ++i) {
+    electrodes[i].chainage = electrodes[i].x;
+    if (off[i] == 0) cable.push_back(i);
   }
+  if (cable.empty()) return;
+  const std::size_t first = cable.front();  // the list's first electrode of the cable keeps its x
+  std::stable_sort(cable.begin(), cable.end(), [&](std::size_t a, std::size_t b) {
+    return CompareKey(electrodes[a].x, electrodes[b].x) < 0;
+  });
+  const auto step = [&](std::size_t from, std::size_t to) {
+    const double dx = electrodes[to].x - electrodes[from].x;
+    const double de = electrodes[to].elevation - electrodes[from].elevation;
+    const double sign = dx > 0 ? 1.0 : (dx < 0 ? -1.0 : 0.0);
+    electrodes[to].chainage = electrodes[from].chainage + sign * std::sqrt(std::max(0.0, dx * dx - de * de));
+  };
+  const auto anchor = static_cast<std::size_t>(std::find(cable.begin(), cable.end(), first) - cable.begin());
+  for (std::size_t k = anchor + 1; k < cable.size(); ++k) step(cable[k - 1], cable[k]);
+  for (std::size_t k = anchor; k-- > 0;) step(cable[k + 1], cable[k]);
 }
 
 bool IsElectrodeUnique(std::span<const elecrec> electrodes, std::size_t index) {
@@ -320,7 +339,7 @@ CableResult InsertElectrode(SurveyModel& model, int currentGridRow, int switchMo
   result.changes |= ChangesOf(RemapElectrodeIndices(model.Measurements, model.Profiles, map));
 
   model.Electrodes.insert(model.Electrodes.begin() + static_cast<std::ptrdiff_t>(pos), std::move(e));
-  ComputeChainage(model.Electrodes);
+  ComputeChainage(model.Electrodes, model.Profiles);
   model.MarkDataChanged();
   result.done = true;
   result.changes |= Change::Electrodes;
@@ -343,7 +362,7 @@ CableResult DeleteElectrode(SurveyModel& model, int currentGridRow, Prompt& prom
   result.changes |= ChangesOf(RemapElectrodeIndices(model.Measurements, model.Profiles, map));
 
   model.Electrodes.erase(model.Electrodes.begin() + static_cast<std::ptrdiff_t>(pos));
-  ComputeChainage(model.Electrodes);
+  ComputeChainage(model.Electrodes, model.Profiles);
   model.MarkDataChanged();
   result.done = true;
   result.changes |= Change::Electrodes;
@@ -381,7 +400,7 @@ CableResult SortElectrodes(SurveyModel& model) {
   sorted.reserve(order.size());
   for (std::int32_t i : order) sorted.push_back(std::move(model.Electrodes[static_cast<std::size_t>(i)]));
   model.Electrodes = std::move(sorted);
-  ComputeChainage(model.Electrodes);
+  ComputeChainage(model.Electrodes, model.Profiles);
   model.MarkDataChanged();
   result.changes |= Change::Electrodes;
   return result;

@@ -78,9 +78,12 @@ bool ConfirmProtocolLoss(SurveyModel& model, Prompt& prompt, ModelChanges* chang
 // is asked, keeping the old cable. Profile indices past the new cable are dropped.
 CableResult NewCable(SurveyModel& model, const CableControls& controls, Prompt& prompt);
 
-// chainage(0) = x(0); chainage(k) = chainage(k-1) + sign(dx) sqrt(max(0, dx^2 - de^2))
-// with dx and de the steps of x and elevation.
-void ComputeChainage(elecarray& electrodes);
+// The horizontal distance along the cable of each electrode, for the cable chart:
+// along the cable's electrodes in the order of x, from the list's first of them,
+// which keeps its x: chainage(k) = chainage(k-1) + sign(dx) sqrt(max(0, dx^2 - de^2))
+// with dx and de the steps of x and elevation between neighbours along it. A remote
+// electrode off the line (OffLineRemotes of `profiles`) takes its x.
+void ComputeChainage(elecarray& electrodes, std::span<const apr> profiles);
 
 // False when an electrode with a smaller index has the same label, or the same x,
 // y and z. Throws std::out_of_range for an index outside the electrodes.

@@ -151,7 +151,7 @@ CellEditResult ValidateCableCell(SurveyModel& model, int gridRow, int realColumn
       e.label = value;
       break;
   }
-  ComputeChainage(model.Electrodes);
+  ComputeChainage(model.Electrodes, model.Profiles);
   model.MarkDataChanged();
   result.accepted = true;
   result.changes = Change::Electrodes;
@@ -249,7 +249,7 @@ RightClickResult CableGridRightClick(SurveyModel& model, int gridRow, int realCo
   }
 
   if (changed) {
-    ComputeChainage(el);
+    ComputeChainage(el, model.Profiles);
     model.MarkDataChanged();
     result.changes = Change::Electrodes;
   }

@@ -108,7 +108,7 @@ ModelChanges ImportRelief(SurveyModel& model, std::span<const ReliefPoint> point
     prompt.Message(NoPointAtAnElectrode(model, points, fileName));
   }
   if (!changed) return {};
-  ComputeChainage(model.Electrodes);
+  ComputeChainage(model.Electrodes, model.Profiles);
   model.MarkDataChanged();
   return Change::Electrodes;
 }
@@ -170,7 +170,7 @@ bool FillZero(elecrec& e, const ElevationInterpolator& f) {
 
 ModelChanges Finish(SurveyModel& model, bool changed) {
   if (!changed) return {};
-  ComputeChainage(model.Electrodes);
+  ComputeChainage(model.Electrodes, model.Profiles);
   model.MarkDataChanged();
   return Change::Electrodes;
 }
@@ -254,7 +254,7 @@ ModelChanges ConvertToSlopeDistance(SurveyModel& model, int surveyType) {
     distance[order[k]] = previous;
   }
   for (std::size_t i = 0; i < el.size(); ++i) el[i].x = distance[pointOf[i]];
-  ComputeChainage(el);
+  ComputeChainage(el, model.Profiles);
   model.MarkDataChanged();
   return Change::Electrodes;
 }

@@ -130,6 +130,30 @@ TEST_F(DisplayBuilderTest, SchemeOfTheSurveyDrawsEveryRow) {
   Shot("display_scheme");
 }
 
+// A cable command that empties the protocol (its question answered Yes) leaves no
+// point of the rows that went on the scheme: a new cable, an electrode added or
+// deleted.
+TEST_F(DisplayBuilderTest, ACableCommandThatEmptiesTheProtocolEmptiesTheScheme) {
+  // A new cable replaces the survey: whether to save it first ("No") comes before.
+  for (const auto& [button, replacesSurvey] :
+       {std::pair{"SpeedButton18", true}, std::pair{"SpeedButton19", false}, std::pair{"SpeedButton20", false}}) {
+    SCOPED_TRACE(button);
+    LoadSurvey48();
+    Click("SpeedButton22");
+    chart::TPointSeries& g = *section->FGridSeries;
+    ASSERT_EQ(g.PointCount(), testing::kSurvey48Rows);
+    form->mainPages()->setCurrentWidget(form->findChild<QWidget*>("TabSheet2"));
+    if (replacesSurvey) prompt->AnswerChoice(Prompt::Answer::No);
+    prompt->AnswerYes();  // the protocol goes
+    Click(button);
+    EXPECT_TRUE(prompt->unexpected().empty()) << prompt->unexpected().front();
+    ASSERT_TRUE(form->model().Measurements.empty());
+    EXPECT_EQ(g.PointCount(), 0) << "points of rows that went";
+    EXPECT_EQ(section->FMarkerSeries->PointCount(), 0) << "marks of rows that went";
+    form->mainPages()->setCurrentWidget(form->findChild<QWidget*>("TabSheet1"));
+  }
+}
+
 // With the active profile only, point k is no longer row k: each point's frame
 // follows its own row; the merge dialog's spacing group draws right triangles.
 TEST_F(DisplayBuilderTest, SchemeLooksFollowEachPointsOwnRow) {

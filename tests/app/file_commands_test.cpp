@@ -1510,7 +1510,7 @@ TEST_F(SwitchLinkTest, EveryImportIntoAnOpenProjectIsAskedAboutAtCloseAndOpen) {
 }
 
 // One byte too many on the line shifts every record after it: nothing is written
-// or imported, and the switch, never told the download ended, keeps its records.
+// or imported; the switch, told the download ended, keeps its records for the next.
 TEST_F(SwitchLinkTest, ALineThatGainsAByteDownloadsAndImportsNothing) {
   RudEmulatorConfig config;
   config.records = Records(50);
@@ -1530,7 +1530,7 @@ TEST_F(SwitchLinkTest, ALineThatGainsAByteDownloadsAndImportsNothing) {
   EXPECT_TRUE(fs::is_empty(program_)) << "a data file of shifted records";
   EXPECT_FALSE(setShown);
   EXPECT_TRUE(form_->model().Measurements.empty());
-  EXPECT_EQ(emulator.Ends(), 0);
+  EXPECT_TRUE(emulator.WaitForEnds(1));
 }
 
 TEST_F(SwitchLinkTest, AProtocolWithEveryRowMeasuredIsNotUploaded) {

@@ -689,6 +689,128 @@ TEST_F(Sizing, FixedRowsFootersAndRightColumnsStayInPlaceWhileScrolling) {
   }
 }
 
+// Scrolled along to the end, the last column stands whole at the view's edge and
+// the thumb at the bar's end, whatever changes the sizes after it (a value typed
+// widens its column, rows bring the vertical bar, the window is sized); short of the
+// end, each step of the bar's arrow moves the view. Down the rows likewise.
+TEST_F(Sizing, ScrolledToTheEndTheLastColumnAndRowStayWholeInSight) {
+  const struct {
+    const char* name;
+    int rows;
+    std::function<void(TExtStringGrid&)> change;
+  } cases[] = {
+      {"nothing changed", 40, [](TExtStringGrid&) {}},
+      {"a column scrolled out widens", 40, [](TExtStringGrid& t) { t.SetColWidths(2, t.ColWidths(2) + 6); }},
+      {"a column in sight widens", 40, [](TExtStringGrid& t) { t.SetColWidths(9, t.ColWidths(9) + 6); }},
+      {"the last column widens", 40, [](TExtStringGrid& t) { t.SetColWidths(13, t.ColWidths(13) + 20); }},
+      {"a column in sight narrows", 40, [](TExtStringGrid& t) { t.SetColWidths(10, t.ColWidths(10) - 15); }},
+      {"the last row grows", 40, [](TExtStringGrid& t) { t.SetRowHeights(39, t.RowHeights(39) + 9); }},
+      {"a row in sight grows", 40, [](TExtStringGrid& t) { t.SetRowHeights(35, t.RowHeights(35) + 9); }},
+      {"rows added bring the vertical bar", 5, [](TExtStringGrid& t) { t.SetRowCount(40); }},
+      {"rows removed take it away", 40, [](TExtStringGrid& t) { t.SetRowCount(5); }},
+      {"the grid narrower", 40, [](TExtStringGrid& t) { t.resize(t.width() - 37, t.height()); }},
+      {"the grid wider", 40, [](TExtStringGrid& t) { t.resize(t.width() + 29, t.height() + 31); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    QWidget host;
+    host.resize(800, 500);
+    auto* grid = new TExtStringGrid(&host);
+    grid->setGeometry(0, 0, 615, 367);
+    grid->SetColCount(14);
+    grid->SetRowCount(c.rows);
+    grid->SetFixedCols(1);
+    grid->SetFixedRows(1);
+    grid->SetColWidths(0, 38);
+    for (int col = 1; col < 14; ++col) grid->SetColWidths(col, 60 + col % 3);
+    host.show();
+    QApplication::processEvents();
+    // The far edge of the last column (row) in the viewport, and the viewport's own.
+    const auto lastEdge = [&](bool vertical) {
+      const TRect r = vertical ? grid->CellRectEx(1, grid->RowCount() - 1) : grid->CellRectEx(13, 1);
+      const QPoint at = QPoint(r.Right, r.Bottom) + grid->ClientOrigin() - grid->viewport()->geometry().topLeft();
+      return vertical ? at.y() : at.x();
+    };
+    const auto viewEdge = [&](bool vertical) {
+      return vertical ? grid->viewport()->height() : grid->viewport()->width();
+    };
+    const auto step = [&](QScrollBar* bar, QAbstractSlider::SliderAction action) {
+      bar->triggerAction(action);
+      QApplication::processEvents();
+    };
+    for (const bool vertical : {false, true}) {
+      QScrollBar* bar = vertical ? grid->verticalScrollBar() : grid->horizontalScrollBar();
+      if (bar->maximum() == bar->minimum()) continue;  // all of it in sight
+      step(bar, QAbstractSlider::SliderToMaximum);
+    }
+    c.change(*grid);
+    QApplication::processEvents();
+    for (const bool vertical : {false, true}) {
+      SCOPED_TRACE(vertical ? "rows" : "columns");
+      QScrollBar* bar = vertical ? grid->verticalScrollBar() : grid->horizontalScrollBar();
+      if (lastEdge(vertical) <= viewEdge(vertical) && bar->value() == bar->minimum()) continue;  // all in sight
+      // Where the view stopped, nothing more to bring: the last whole at the edge.
+      for (int k = 0; k < 40 && lastEdge(vertical) > viewEdge(vertical); ++k) {
+        const int before = bar->value();
+        const int edge = lastEdge(vertical);
+        step(bar, QAbstractSlider::SliderSingleStepAdd);
+        if (lastEdge(vertical) == edge) {
+          ADD_FAILURE() << "the arrow moved nothing while the last is cut " << edge - viewEdge(vertical)
+                        << " px, value " << before << " of " << bar->maximum();
+          break;
+        }
+      }
+      EXPECT_EQ(lastEdge(vertical), viewEdge(vertical)) << "the last whole at the view's edge";
+      EXPECT_EQ(bar->value(), bar->maximum()) << "the thumb at the bar's end";
+      const int edge = lastEdge(vertical);
+      step(bar, QAbstractSlider::SliderSingleStepAdd);
+      EXPECT_EQ(lastEdge(vertical), edge) << "a step past the end";
+      step(bar, QAbstractSlider::SliderSingleStepSub);
+      EXPECT_GT(lastEdge(vertical), viewEdge(vertical)) << "a step back cuts the last";
+      EXPECT_LT(bar->value(), bar->maximum());
+    }
+  }
+}
+
+// A border dragged with the view at its end follows the pointer (the view stays while
+// the button is held); after the release the last column stands whole at the edge, or
+// the bar keeps a step to bring it.
+TEST_F(Sizing, ABorderDraggedAtTheEndFollowsThePointer) {
+  g->SetColCount(14);
+  g->SetRowCount(40);
+  g->SetFixedCols(1);
+  g->SetFixedRows(1);
+  g->Options |= goColSizing;
+  g->setGeometry(0, 0, 615, 367);
+  for (int col = 1; col < 14; ++col) g->SetColWidths(col, 60 + col % 3);
+  Show();
+  g->horizontalScrollBar()->triggerAction(QAbstractSlider::SliderToMaximum);
+  QApplication::processEvents();
+  for (const int by : {30, 45}) {
+    SCOPED_TRACE(by);
+    const int width = g->ColWidths(11);
+    QWidget* header = g->horizontalHeader()->viewport();
+    const QPoint at = OnHeader(RightBorder(11));
+    testing::SendMouse(header, QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+    for (int step = 5; step <= by; step += 5) {
+      testing::SendMouse(header, QEvent::MouseMove, at + QPoint(step, 0), Qt::NoButton, Qt::LeftButton);
+      QApplication::processEvents();
+    }
+    testing::SendMouse(header, QEvent::MouseButtonRelease, at + QPoint(by, 0), Qt::LeftButton, Qt::NoButton);
+    QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_EQ(g->ColWidths(11), width + by) << "the border under the pointer";
+    // The last column whole at the edge, or cut with a step of the bar left to take.
+    const TRect last = g->CellRectEx(13, 1);
+    const int cut = last.Right + g->ClientOrigin().x() - g->viewport()->geometry().left() - g->viewport()->width();
+    const QScrollBar* bar = g->horizontalScrollBar();
+    EXPECT_TRUE(cut == 0 || (cut > 0 && bar->value() < bar->maximum()))
+        << "cut " << cut << " px at " << bar->value() << " of " << bar->maximum();
+    g->horizontalScrollBar()->triggerAction(QAbstractSlider::SliderToMaximum);
+    QApplication::processEvents();
+  }
+}
+
 TEST_F(Sizing, TheCurrentCellScrollsOutFromUnderTheFrozenStrips) {
   g->SetColCount(40);
   g->SetRowCount(100);

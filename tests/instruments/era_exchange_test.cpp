@@ -5,6 +5,8 @@
 #include <algorithm>
 
 #include <deque>
+#include <functional>
+#include <optional>
 #include <filesystem>
 
 #include "instruments/era_link.h"
@@ -444,8 +446,9 @@ TEST_F(EraDownload, HarmonicNumberThatIsNoIntegerOneToFourEndsBeforeTheDownload)
     EXPECT_EQ(p.Messages(), std::vector<std::string>{c.message});
     EXPECT_EQ(OpenOn(emu.SlavePath()), 1u) << c.answer;
     EXPECT_TRUE(FolderNames(dir.path()).empty()) << c.answer;
-    ASSERT_TRUE(emu.WaitForReceived(kHandshakeSent.size()));
-    EXPECT_EQ(emu.Received(), kHandshakeSent) << "nothing was asked of the switch";
+    // Nothing was asked of the switch; it is told the exchange ended.
+    ASSERT_TRUE(emu.WaitForEnds(1)) << c.answer;
+    EXPECT_EQ(emu.Received(), Concat({kHandshakeSent, Text("$GB")})) << c.answer;
   }
 }
 
@@ -575,7 +578,7 @@ TEST_F(EraDownload, AByteGainedOrLostOnTheLineStopsTheDownloadAndTheSwitchKeepsI
     EXPECT_LT(job.progress().done, 49u) << c.what;
     EXPECT_TRUE(FolderNames(dir.path()).empty()) << c.what << ": a file of shifted records";
     EXPECT_EQ(OpenOn(emu.SlavePath()), 1u) << c.what;
-    EXPECT_EQ(emu.Ends(), 0) << c.what << ": $GB would end the switch's download";
+    EXPECT_TRUE(emu.WaitForEnds(1)) << c.what << ": the switch told the download ended";
   }
   // The same line without the fault downloads every record.
   RudEmulatorConfig config;
@@ -616,7 +619,7 @@ TEST_F(EraDownload, RecordsOfAnotherCableSayWhichElectrodeTheTableLacks) {
     // What the download read and what the switch keeps follows, as after any failure.
     EXPECT_EQ(p.Messages(), std::vector<std::string>{said[language] + "\n" + EraDownloadLeftText(20, 50)});
     EXPECT_TRUE(FolderNames(dir.path()).empty());
-    EXPECT_EQ(emu.Ends(), 0);
+    EXPECT_TRUE(emu.WaitForEnds(1)) << "the switch told the download ended";
   }
   // The last record of the switch: nothing after it can be shifted.
   config.records.resize(21);
@@ -686,7 +689,67 @@ TEST_F(EraDownload, AFailedDownloadSaysTheRecordsReadWereDroppedAndAreStillInThe
     // Said once: the broken record's own text leaves it to the note.
     EXPECT_EQ(m.find(left[c.language]), m.rfind(left[c.language])) << m;
     EXPECT_TRUE(FolderNames(dir.path()).empty()) << m;
-    EXPECT_EQ(emu.Ends(), 0) << "$GB would end the switch's download";
+    // The switch is told the download ended, but over a line that was cut.
+    if (c.fault == RudFault::Cut) continue;
+    ASSERT_TRUE(emu.WaitForReceived(kHandshakeSent.size() + 7 + 3)) << m;
+    const Bytes sent = emu.Received();
+    EXPECT_EQ(Bytes(sent.end() - 3, sent.end()), Text("$GB")) << m;
+  }
+}
+
+// However a download ends short once the switch took the handshake, the switch is
+// told the exchange ended, as after a whole download: it answers the next one, which
+// brings its records ("download again", as the message says).
+TEST_F(EraDownload, AfterADownloadEndedShortTheSwitchAnswersTheNext) {
+  // The first download: refused, broken off or cancelled.
+  struct Case {
+    const char* what;
+    RudEmulatorConfig config;
+    std::function<void(EraDownloadJob&)> run;
+    std::optional<EraRecordLimits> limits;
+    const char* harmonic = nullptr;  // the first answer to the harmonic's question
+  };
+  RudEmulatorConfig offCable;
+  offCable.records = FiftyMeasurements();
+  StandardRecord far = Rec(21, 0, 1, 2, 30, 1000);
+  offCable.records[20] = Encode(far);
+  RudEmulatorConfig harmonic;
+  harmonic.id = "era-ver-m2      ";
+  harmonic.records = {Encode(HarmonicRecord{})};
+  RudEmulatorConfig paced;
+  paced.records = FiftyMeasurements();
+  paced.bytesPerSecond = 16 * 100;
+  const auto run = [](EraDownloadJob& job) { EXPECT_EQ(job.Run(), EraJobState::Failed); };
+  const Case cases[] = {
+      {"records of another cable refused", offCable, run, RudCable24()},
+      {"a harmonic number refused", harmonic, run, std::nullopt, "x"},
+      {"cancelled", paced,
+       [](EraDownloadJob& job) {
+         while (job.Step(5ms) == EraJobState::Running && job.progress().done < 5) {
+         }
+         ASSERT_EQ(job.state(), EraJobState::Running);
+         job.Cancel();
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RudEmulator emu(c.config);
+    {
+      ScriptedPrompt p;
+      if (c.harmonic) p.AnswerInput(c.harmonic);
+      EraDownloadJob job(emu.Opener(), 1, File(), When(), p, {20000ms, 1000ms}, c.limits);
+      c.run(job);
+      EXPECT_TRUE(FolderNames(dir.path()).empty());
+    }
+    ASSERT_TRUE(emu.WaitForEnds(1)) << "the switch told the download ended";
+    ScriptedPrompt p;
+    if (c.harmonic) p.AnswerInput("1");
+    EraDownloadJob again(emu.Opener(), 1, File(), When(), p, {1000ms, 1000ms});
+    ASSERT_EQ(again.Run(), EraJobState::Done) << again.failure();
+    EXPECT_EQ(again.progress().done, c.config.records.size());
+    EXPECT_EQ(emu.Handshakes(), 2);
+    EXPECT_TRUE(emu.WaitForEnds(2));
+    std::filesystem::remove(File());
   }
 }
 

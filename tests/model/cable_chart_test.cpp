@@ -18,7 +18,7 @@ elecarray Cable(std::initializer_list<std::array<double, 3>> xyElevation) {
     r.inProfile = 1;
     e.push_back(r);
   }
-  ComputeChainage(e);
+  ComputeChainage(e, {});
   return e;
 }
 

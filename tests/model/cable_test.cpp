@@ -193,11 +193,83 @@ TEST(Chainage, HorizontalProjectionOfTheCable) {
       r.elevation = c.elevation[i];
       e.push_back(r);
     }
-    ComputeChainage(e);
+    ComputeChainage(e, {});
     for (std::size_t i = 0; i < e.size(); ++i) EXPECT_DOUBLE_EQ(e[i].chainage, c.chainage[i]) << i;
   }
   elecarray none;
-  ComputeChainage(none);
+  ComputeChainage(none, {});
+}
+
+// The list's order is not the cable's: electrodes an addition appended after the
+// open survey's (and after its remote electrodes) take the chainage of their place
+// along the cable, as the same cable listed in order gives it; a remote electrode
+// off the line stands at its own x.
+TEST(Chainage, FollowsTheCableWhateverTheListOrder) {
+  struct Electrode {
+    double x, elevation;
+    bool offLine = false;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Electrode> listed;
+    std::vector<double> chainage;
+  } cases[] = {
+      // A line on a terrace at 60 m, its far electrode down at 0 m listed before the
+      // added ones: in list order they came 7 m right of their x, the remote 27 m left.
+      {"added after a remote electrode",
+       {{0, 60}, {10, 60}, {20, 60}, {100, 0, true}, {30, 60}, {40, 60}, {50, 60}},
+       {0, 10, 20, 100, 30, 40, 50}},
+      {"added before the line",
+       {{20, 0}, {25, 3}, {30, 3}, {0, 0}, {5, 0}, {10, 0}, {15, 0}},
+       {20, 24, 29, 0, 5, 10, 15}},
+      {"interleaved, a climb steeper than its step", {{0, 0}, {10, 6}, {5, 0}, {15, 6}}, {0, 5, 5, 10}},
+      {"the first listed off the line", {{-25, 0, true}, {0, 0}, {5, 3}, {10, 3}}, {-25, 0, 4, 9}},
+      {"only remote electrodes", {{-25, 0, true}, {60, 0, true}}, {-25, 60}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    elecarray e;
+    arpr profiles(1);
+    for (std::size_t i = 0; i < c.listed.size(); ++i) {
+      elecrec r;
+      r.x = c.listed[i].x;
+      r.elevation = c.listed[i].elevation;
+      r.remote = c.listed[i].offLine ? 1 : 0;
+      if (!c.listed[i].offLine) profiles[0].electrodes.push_back(static_cast<std::int32_t>(i));
+      e.push_back(r);
+    }
+    ComputeChainage(e, profiles);
+    for (std::size_t i = 0; i < e.size(); ++i) EXPECT_DOUBLE_EQ(e[i].chainage, c.chainage[i]) << i;
+  }
+}
+
+// Any order of the same cable whose first listed electrode is the same gives every
+// electrode the same chainage.
+TEST(Chainage, EveryListOrderOfACableGivesTheSameChainage) {
+  std::mt19937 rng(145);
+  std::uniform_real_distribution<double> rise(-0.9, 0.9);
+  for (int run = 0; run < 50; ++run) {
+    elecarray cable;
+    double elevation = 100;
+    for (int i = 0; i < 12; ++i) {
+      elecrec r;
+      r.x = 2.5 * i;
+      r.elevation = elevation;
+      elevation += 2.5 * rise(rng);
+      cable.push_back(r);
+    }
+    ComputeChainage(cable, {});
+    std::vector<std::size_t> order(cable.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::shuffle(order.begin() + 1, order.end(), rng);
+    elecarray listed;
+    for (std::size_t i : order) listed.push_back(cable[i]);
+    for (elecrec& r : listed) r.chainage = -1;
+    ComputeChainage(listed, {});
+    for (std::size_t k = 0; k < order.size(); ++k) {
+      EXPECT_NEAR(listed[k].chainage, cable[order[k]].chainage, 1e-9) << "run " << run << ", electrode " << order[k];
+    }
+  }
 }
 
 // --- Duplicate electrodes -------------------------------------------------
@@ -526,7 +598,7 @@ TEST(CableChart, PointsBySurveyTypeMarkingAndRemote) {
   }
   e[1].inProfile = 0;
   e[2].remote = 1;
-  ComputeChainage(e);
+  ComputeChainage(e, {});
   struct Case {
     int surveyType;
     double x2, y2;

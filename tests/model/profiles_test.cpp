@@ -33,7 +33,7 @@ std::vector<int> Marked(const elecarray& e) {
 SurveyModel SurfaceCable(int count, double spacing) {
   SurveyModel m;
   LayOutCable(count, m.Electrodes, 0, 0, 0, spacing, 0, 0, 0, 0, 0);
-  ComputeChainage(m.Electrodes);
+  ComputeChainage(m.Electrodes, m.Profiles);
   return m;
 }
 

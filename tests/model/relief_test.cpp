@@ -58,10 +58,10 @@ TEST(ImportRelief, ExactXOnlyAndTheLastPointWins) {
   EXPECT_EQ(c, Change::Electrodes);
   EXPECT_EQ(Elevations(m.Electrodes), (std::vector<double>{100, 7, 103, 100}));
   EXPECT_TRUE(p.Messages().empty());
-  // Chainage recomputed with the new elevations: the first climbs are steeper than
-  // the steps along x and add no length; the last step goes back 10 and down 3.
-  EXPECT_EQ(testing::Field(m.Electrodes, &elecrec::chainage),
-            (std::vector<double>{0, 0, 0, -std::sqrt(91.0)}));
+  // Chainage recomputed with the new elevations: the climbs along the cable (x 0,
+  // -0, 5.0001, 10) are steeper than their steps along x and add no length; the
+  // electrode listed last at x -0 stands where the first does.
+  EXPECT_EQ(testing::Field(m.Electrodes, &elecrec::chainage), (std::vector<double>{0, 0, 0, 0}));
 }
 
 TEST(ImportRelief, FewerPointsThanElectrodesIsReportedAndGoesOn) {

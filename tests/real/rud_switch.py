@@ -4,10 +4,12 @@ at the case's end of it.
 API (realprog gives it to the cases; add to it, do not rename):
   SerialLine: .near (the case's end of a pseudo-terminal), .far, .cut() (hangs up:
               what the program has not read yet is lost)
-  RudSwitch(line, records, fault=None, after=0, measure=None)
+  RudSwitch(line, records, fault=None, after=0, measure=None, pace=None)
                                        the RUD switch on a SerialLine's near end, in
                                        a thread: the handshake, and `records` on each
-                                       download request (.requests), $GB (.ends);
+                                       download request (.requests), `pace` of them a
+                                       second when given (the switch reads nothing
+                                       while it sends), $GB (.ends);
                                        each protocol uploaded ($DP) kept in .uploads
                                        as (name bytes, [(A, B, M, N)]); .received
                                        counts the bytes taken in;
@@ -80,9 +82,9 @@ class RudSwitch:
     `measure`, a protocol uploaded is measured row by row: measure(k, row) is the
     record of its row k, and those records are the switch's from then on."""
 
-    def __init__(self, line, records, fault=None, after=0, ident=b"ERA-VER-2.10 rud", measure=None):
+    def __init__(self, line, records, fault=None, after=0, ident=b"ERA-VER-2.10 rud", measure=None, pace=None):
         self.line, self.records, self.fault, self.after, self.ident = line, list(records), fault, after, ident
-        self.measure = measure
+        self.measure, self.pace = measure, pace
         self.requests = self.ends = self.received = 0
         self.uploads = []
         self._stop = False
@@ -160,6 +162,8 @@ class RudSwitch:
                         sent = self.records if self.fault is None else self.records[:self.after]
                         for r in sent:
                             self._write(r)
+                            if self.pace:
+                                time.sleep(1.0 / self.pace)
                         if self.fault == "cut":
                             # The hang-up drops what the program has not read yet.
                             self.line.cut()

@@ -31,23 +31,7 @@ RED, BLUE, NUMBER_BOX = (255, 0, 0), (0, 0, 255), (255, 255, 220)
 
 def components(img, colour):
     """The 4-connected areas of exactly `colour`: (x, y, width, height, pixels)."""
-    seen, found = set(), []
-    for y0 in range(img.height):
-        for x0 in range(img.width):
-            if (x0, y0) in seen or img.pixel(x0, y0) != colour:
-                continue
-            seen.add((x0, y0))
-            stack, points = [(x0, y0)], []
-            while stack:
-                x, y = stack.pop()
-                points.append((x, y))
-                for n in ((x + 1, y), (x - 1, y), (x, y + 1), (x, y - 1)):
-                    if 0 <= n[0] < img.width and 0 <= n[1] < img.height and n not in seen and img.pixel(*n) == colour:
-                        seen.add(n)
-                        stack.append(n)
-            xs, ys = [p[0] for p in points], [p[1] for p in points]
-            found.append((min(xs), min(ys), max(xs) - min(xs) + 1, max(ys) - min(ys) + 1, len(points)))
-    return found
+    return img.components(colour)
 
 
 class ChartMarkSteps:

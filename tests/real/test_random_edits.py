@@ -502,6 +502,12 @@ class Steps:
     def find(self):
         return self.reader.grid(self.HEADER)
 
+    def follow_grid(self):
+        """The grid read anew where it stands now: the program fits a grid's pane to
+        its columns after a value stored, and the grid's place and scroll bars move
+        with it."""
+        self.grid = self.find()
+
     def kind(self, column, texts):
         """The kind of the cell in `column` of the row whose texts are `texts`."""
         return self.kinds[column]
@@ -647,6 +653,7 @@ class Steps:
 
     def prepare(self, target):
         rng, w = self.rng, self.window
+        self.follow_grid()
         if target in ("last row", "last column"):
             self.bring(target)
             self.log.append("scrolled to the %s" % target)
@@ -1359,6 +1366,10 @@ class RandomCurrentEntryEdits(Steps, unittest.TestCase):
 
     def dialog_open(self):
         return any(x.title in ("Ввод тока", "Current entry") for x in self.p.windows())
+
+    def follow_grid(self):
+        if self.dialog_open():
+            self.grid = self.find()
 
     def resize(self, size):
         # The main window behind the dialog; the dialog may move with it.

@@ -116,7 +116,9 @@ PORT_1 = {"params": {"common4": "0"}}
 
 class DownloadCutShort(unittest.TestCase):
     """A download from the RUD switch on the system's one serial port: the switch falls
-    silent, or the line is cut, after sending 12 of its 30 records."""
+    silent, or the line is cut, after sending 12 of its 30 records. The silent switch
+    is told the download ended, as after a whole one, so that it answers the next; a
+    cut line takes nothing more."""
     TEXTS = {
         "ru": {"hint": "ВЫГРУЗИТЬ измерения из прибора", "stall": "Ошибка чтения: коммутатор не отвечает.",
                "cut": "Ошибка чтения: связь с коммутатором потеряна.", "read": r"Прочитано измерений: (\d+) из 30",
@@ -155,7 +157,10 @@ class DownloadCutShort(unittest.TestCase):
                         else:
                             self.assertLessEqual(int(read.group(1)), 12, text)
                         self.assertIn(t["left"], text)
-                        self.assertEqual(switch.ends, 0, "the switch was told the download ended")
+                        if fault == "stall":
+                            realprog.wait_until(lambda: switch.ends == 1, 10, "the switch told the download ended")
+                        else:
+                            self.assertEqual(switch.ends, 0, "the end told over a cut line")
                     finally:
                         switch.stop()
 

@@ -35,7 +35,9 @@ API (realprog gives it to the cases; add to it, do not rename):
     .wait_active(timeout=10)           until the window manager gives it the keyboard
     .screenshot(x=0, y=0, w=None, h=None) -> Image   the window's area as shown
   Image: .width, .height, .pixel(x, y) -> (r, g, b), .count(predicate, box=None),
-         .crop(x, y, w, h) -> Image, .save_ppm(path)
+         .crop(x, y, w, h) -> Image, .save_ppm(path),
+         .components(colour) -> [(x, y, width, height, pixels)]
+                                       the 4-connected areas of exactly `colour`
   shows_ellipsis(image) -> bool        the text drawn in the image holds the "…" a
                                        cut text is drawn with (three dots on one
                                        baseline)
@@ -127,6 +129,27 @@ class Image:
     def save_ppm(self, path):
         with open(path, "wb") as f:
             f.write(b"P6\n%d %d\n255\n" % (self.width, self.height) + bytes(self.data))
+
+    def components(self, colour):
+        """The 4-connected areas of exactly `colour`: (x, y, width, height, pixels)."""
+        seen, found = set(), []
+        for y0 in range(self.height):
+            for x0 in range(self.width):
+                if (x0, y0) in seen or self.pixel(x0, y0) != colour:
+                    continue
+                seen.add((x0, y0))
+                stack, points = [(x0, y0)], []
+                while stack:
+                    x, y = stack.pop()
+                    points.append((x, y))
+                    for n in ((x + 1, y), (x - 1, y), (x, y + 1), (x, y - 1)):
+                        if 0 <= n[0] < self.width and 0 <= n[1] < self.height and n not in seen and \
+                                self.pixel(*n) == colour:
+                            seen.add(n)
+                            stack.append(n)
+                xs, ys = [p[0] for p in points], [p[1] for p in points]
+                found.append((min(xs), min(ys), max(xs) - min(xs) + 1, max(ys) - min(ys) + 1, len(points)))
+        return found
 
 
 def shows_ellipsis(image, ink=lambda p: sum(p) < 3 * 140):
