@@ -15,6 +15,7 @@
 #include "chart/chart_image_tool.h"
 #include "display/section.h"
 #include "display/section_settings.h"
+#include "platform/file_chooser.h"
 #include "platform/status.h"
 
 class QAction;
@@ -165,7 +166,7 @@ class TPseudoSection2d : public chart::TChart {
   // `holds`: whether an existing file holds what the save writes (empty: by its
   // extension).
   void PromptSave(std::string_view title, std::string_view filter, const char* extension,
-                  std::function<bool(const std::string&, int)> holds,
+                  FileKind writes,
                   bool (TPseudoSection2d::*save)(const std::filesystem::path&));
 
   Prompt* prompt_ = nullptr;
