@@ -7,7 +7,10 @@ the project's name), and the listing calls line.txt Syscal data, not a Brelvane
 protocol. line.txt typed, Enter asks first, saying the file is a Syscal export;
 "Нет" keeps the dialog open, and line.txt stays byte for byte, nothing else
 written; asked again, "Да" writes the protocol. A pseudosection's node file typed
-under "Файл программы Res2dInv" is asked about as a node file; "Нет" keeps it.
+under "Файл программы Res2dInv" is asked about as a node file; "Нет" keeps it. The
+upload to the RUD switch writes its protocol beside the program under the name of
+the file opened: an export of that name there is asked about, and "Нет" keeps it and
+sends nothing.
 
 A folder with line.dat (a Res2dInv file) and line.qkp (another survey): File ->
 Open line.dat, File -> Exit asks nothing and the program ends; line.qkp stays as it
@@ -35,6 +38,9 @@ NODES_KIND = {"ru": "файл узлов XYZ псевдоразреза.", "en":
 SYSCAL_LISTED = {"ru": "Данные Syscal", "en": "Syscal data"}
 CHANGED = ("Протокол изменён.", "The protocol has changed.")
 SELECTED = 18  # a project row's column: 1 to be measured, the rows a protocol holds
+# The settings of a user who chose the first serial port; the upload's button.
+PORT_1 = {"params": {"common4": "0"}}
+UPLOAD = ("ЗАГРУЗИТЬ протокол в прибор", "Load protocol to receiver")
 
 
 def ticked(w, _):
@@ -95,55 +101,84 @@ class SavesOverExistingFiles(unittest.TestCase):
                 with open(path, "wb") as f:
                     f.write(data)
             listed = folder_files(folder)
-            with realprog.Program(d, language=language, args=[project]) as p:
+            # The upload's step needs a serial line of the program's own.
+            line = realprog.serial_line_possible()
+            with realprog.Program(d, language=language, args=[project], serial_line=line,
+                                  settings=PORT_1 if line else None) as p:
                 w = p.window(r"line\.qkp")
                 w.wait_active()
                 p.wait_idle()
-                with self.subTest(language=language, what="the name and the listing under the protocol's type"):
-                    dialog = save_dialog(p, w, BRELVANE_STEPS, BRELVANE_TYPE)
-                    try:
-                        rows = {}
+                switch = realprog.RudSwitch(p.serial_line, []) if line else None
+                try:
+                    self.steps(p, w, language, folder, listed, export, nodes, switch)
+                finally:
+                    if switch is not None:
+                        switch.stop()
 
-                        def listed_export():
-                            rows.update(p.file_listing(dialog)[0])
-                            return "line.txt" in rows
-                        p.wait_for(listed_export, 20, "line.txt in the listing")
-                        self.assertEqual((p.name_field(dialog), rows["line.txt"][2].name),
-                                         ("", SYSCAL_LISTED[language]), "the name the type put in, the type listed")
-                    finally:
-                        self.close_dialog(p)
-                with self.subTest(language=language, what="the Syscal export typed under the protocol's type"):
-                    dialog = save_dialog(p, w, BRELVANE_STEPS, BRELVANE_TYPE)
-                    try:
-                        self.asked_about(p, dialog, export, SYSCAL_KIND, language)
-                    finally:
-                        if p.boxes():
-                            p.answer(realprog.QUESTION_NO)
-                        self.close_dialog(p)
-                    self.assertEqual(read(export), read(SYSCAL), "the export after No")
-                    self.assertEqual(folder_files(folder), listed, "a file written")
-                with self.subTest(language=language, what="the node file under the Res2dInv type"):
-                    dialog = save_dialog(p, w, RES2DINV_STEPS, RES2DINV_TYPE)
-                    try:
-                        self.asked_about(p, dialog, nodes, NODES_KIND, language)
-                    finally:
-                        if p.boxes():
-                            p.answer(realprog.QUESTION_NO)
-                        self.close_dialog(p)
-                    self.assertEqual(read(nodes), NODES, "the node file after No")
-                    self.assertEqual(folder_files(folder), listed, "a file written")
-                with self.subTest(language=language, what="Yes writes the protocol"):
-                    dialog = save_dialog(p, w, BRELVANE_STEPS, BRELVANE_TYPE)
-                    p.file_name(dialog, export)
-                    dialog.key("Return")
-                    text, _ = p.message()
-                    self.assertTrue(text.startswith(export + "\n"), text)
-                    p.answer(realprog.QUESTION_YES)
-                    realprog.wait_until(lambda: read(export) != read(SYSCAL), 20, "line.txt written")
-                    p.wait_gone(realprog.SAVE_CAPTION)
-                    p.wait_idle()
-                    lines = read(export).decode("cp1251").split("\r\n")
-                    self.assertTrue(lines[0] and all(len(x.split()) == 4 for x in lines if x.strip()), lines[:3])
+    def steps(self, p, w, language, folder, listed, export, nodes, switch):
+        with self.subTest(language=language, what="the name and the listing under the protocol's type"):
+            dialog = save_dialog(p, w, BRELVANE_STEPS, BRELVANE_TYPE)
+            try:
+                rows = {}
+
+                def listed_export():
+                    rows.update(p.file_listing(dialog)[0])
+                    return "line.txt" in rows
+                p.wait_for(listed_export, 20, "line.txt in the listing")
+                self.assertEqual((p.name_field(dialog), rows["line.txt"][2].name),
+                                 ("", SYSCAL_LISTED[language]), "the name the type put in, the type listed")
+            finally:
+                self.close_dialog(p)
+        with self.subTest(language=language, what="the Syscal export typed under the protocol's type"):
+            dialog = save_dialog(p, w, BRELVANE_STEPS, BRELVANE_TYPE)
+            try:
+                self.asked_about(p, dialog, export, SYSCAL_KIND, language)
+            finally:
+                if p.boxes():
+                    p.answer(realprog.QUESTION_NO)
+                self.close_dialog(p)
+            self.assertEqual(read(export), read(SYSCAL), "the export after No")
+            self.assertEqual(folder_files(folder), listed, "a file written")
+        with self.subTest(language=language, what="the node file under the Res2dInv type"):
+            dialog = save_dialog(p, w, RES2DINV_STEPS, RES2DINV_TYPE)
+            try:
+                self.asked_about(p, dialog, nodes, NODES_KIND, language)
+            finally:
+                if p.boxes():
+                    p.answer(realprog.QUESTION_NO)
+                self.close_dialog(p)
+            self.assertEqual(read(nodes), NODES, "the node file after No")
+            self.assertEqual(folder_files(folder), listed, "a file written")
+        with self.subTest(language=language, what="Yes writes the protocol"):
+            dialog = save_dialog(p, w, BRELVANE_STEPS, BRELVANE_TYPE)
+            p.file_name(dialog, export)
+            dialog.key("Return")
+            text, _ = p.message()
+            self.assertTrue(text.startswith(export + "\n"), text)
+            p.answer(realprog.QUESTION_YES)
+            realprog.wait_until(lambda: read(export) != read(SYSCAL), 20, "line.txt written")
+            p.wait_gone(realprog.SAVE_CAPTION)
+            p.wait_idle()
+            lines = read(export).decode("cp1251").split("\r\n")
+            self.assertTrue(lines[0] and all(len(x.split()) == 4 for x in lines if x.strip()), lines[:3])
+        # The upload writes its protocol beside the program, named after the
+        # file opened: line.txt there, an instrument's export, is asked about.
+        with self.subTest(language=language, what="the upload beside an export"):
+            if switch is None:
+                self.skipTest("no namespace of the program's own, or no %s" % realprog.SERIAL_DEVICE)
+            beside = os.path.join(p.folder, "line.txt")
+            with open(beside, "wb") as f:
+                f.write(read(SYSCAL))
+            w.refresh()
+            p.click_control(w, role="push button", description=UPLOAD, idle=False)
+            p.wait_for(lambda: p.boxes() or switch.uploads, 30, "a question or the upload")
+            self.assertTrue(p.boxes(), "the export replaced and sent unasked: %r %r" % (
+                [u[0] for u in switch.uploads], sorted(os.listdir(p.folder))))
+            text, _ = p.message()
+            self.assertTrue(text.startswith(beside + "\n" + EXISTS[language] + SYSCAL_KIND[language]), text)
+            p.answer(realprog.QUESTION_NO)
+            self.assertEqual(read(beside), read(SYSCAL), "the export after No")
+            self.assertEqual(switch.uploads, [], "sent to the switch after No")
 
     def test_in_russian(self):
         self.run_in("ru", (1024, 700))
