@@ -476,12 +476,16 @@ def measurements_shown(p):
 
 class EmptyHandOff(unittest.TestCase):
     def refused(self, p, save, target, expected):
-        """`save` aims at `target`, a file already there; the box says `expected` and
-        the file stays as it was."""
+        """`save` aims at `target`, a file already there: the save asks whether to
+        replace it, and after "Да" the box says `expected` and the file stays as it
+        was."""
         before = b"the file that was there\r\n"
         with open(target, "wb") as f:
             f.write(before)
         save()
+        question, _ = p.message()
+        self.assertTrue(question.startswith(target + "\n"), question)
+        p.answer(realprog.QUESTION_YES)
         p.wait_gone(realprog.SAVE_CAPTION)
         p.wait_idle()
         with open(target, "rb") as f:
