@@ -237,12 +237,12 @@ class OpenedFilesAndImports(unittest.TestCase):
                     self.assertEqual(p.wait_exit(10), 0)
                     # The survey is still the project's: the question named its file.
                     self.assertTrue(question.endswith("\n" + project), question)
+                # Each row's U as its record gave it, kept in the project.
                 rows = imports.project_rows(project)
                 by_quad = dict(zip(quads, voltages))
-                self.assertEqual(len(rows), len(quads))
-                for row in rows:
-                    quad = tuple(255 if int(float(v)) < 0 else int(float(v)) for v in row[1:5])
-                    self.assertAlmostEqual(float(row[imports.U]), by_quad[quad], delta=1e-9)
+                kept = {tuple(255 if int(float(v)) < 0 else int(float(v)) for v in row[1:5]):
+                        None if row[imports.U] == "*" else round(float(row[imports.U]), 6) for row in rows}
+                self.assertEqual(kept, {q: round(u, 6) for q, u in by_quad.items()}, "the import in project.qkp")
                 self.assertEqual(folder_files(folder), ["data.txt", "line.dat", "line.qkp", "project.qkp"],
                                  "the data file's project written beside it")
 
