@@ -1,9 +1,12 @@
 #include "files/open_save.h"
 
+#include "files/file_kinds.h"
+
 #include <exception>
 
 #include "files/column_text.h"
 #include "files/csv_import.h"
+#include "files/file_kinds.h"
 #include "files/file_texts.h"
 #include "files/instrument_text_import.h"
 #include "files/inversion_export.h"
@@ -446,7 +449,7 @@ SaveWrites SaveCommandWrites(int surveyType) {
   w.ProjectFilter = 1;
   w.Kind = SaveFilterKind;
   w.AsksItself = [](const std::string& file, int filter) {
-    return SaveFilterKind(filter) == FileKind::TarvText && TellFileKind(file).kind == FileKind::TarvText;
+    return SaveFilterKind(filter) == FileKind::TarvText && TellFileContent(file).kind == FileKind::TarvText;
   };
   return w;
 }

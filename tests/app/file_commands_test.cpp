@@ -1532,7 +1532,8 @@ TEST_F(SwitchLinkTest, AFileReadWholeIsNoChangeAndAnImportIntoTheProjectIsOne) {
     const SurveyModel& m = form_->model();
     int station = 0;
     for (const MeasurementRow& r : m.Measurements) {
-      text += "1 1 " + std::to_string(++station) + " " + std::to_string(10 + station) + " 20.0 Method 3 4.88";
+      ++station;
+      text += "1 1 " + std::to_string(station) + " " + std::to_string(10 + station) + " 20.0 Method 3 4.88";
       for (int c : {col::A, col::B, col::M, col::N}) {
         const int e = r.Int(c);
         text += " " + std::to_string(e < 0 ? 255 : static_cast<int>(m.Electrodes[static_cast<std::size_t>(e)].label));

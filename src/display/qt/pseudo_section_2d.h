@@ -163,8 +163,8 @@ class TPseudoSection2d : public chart::TChart {
   SectionMargins Margins() const;
   void ShowSetup();
   void PrintPreview();
-  // `holds`: whether an existing file holds what the save writes (empty: by its
-  // extension).
+  // `writes`: the kind of file the save writes, the only kind of existing file it
+  // offers by name.
   void PromptSave(std::string_view title, std::string_view filter, const char* extension,
                   FileKind writes,
                   bool (TPseudoSection2d::*save)(const std::filesystem::path&));
