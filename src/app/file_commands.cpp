@@ -204,18 +204,20 @@ bool FileCommands::OpenDataFile(const std::filesystem::path& named, int filter, 
   // The open dialog next starts where the opened file lies, however it was opened
   // (command line, recent files, dialog).
   if (file.has_parent_path()) openInitialDir_ = file.parent_path().string();
-  form_.lastProjectPath_ = LowerExtension(file) == ".qkp" ? file : std::filesystem::path();
-  form_.surveyFile_ = file;
   form_.readFrom_ = file;
-  // The save dialog offers the opened survey's name, not the one saved before.
-  saveFileName_ = std::filesystem::path(file).filename().replace_extension(".qkp").string();
   // After the open's last recomputation: the tabs and the view have taken the
-  // survey over, and it is still the file's survey. A project is as the file
-  // holds it; anything else read is an import that only a save keeps.
-  if (r.projectRead) {
-    form_.MarkSurveySaved();
-  } else {
+  // survey over. Data completing the open survey's rows are an import into it,
+  // which only a save keeps, and the survey is still its project's: the save and
+  // the question at the exit name that project. Any other file read is the survey
+  // as the file holds it, no change until an edit.
+  if (r.intoOpenSurvey) {
     form_.MarkSurveyImported();
+  } else {
+    form_.lastProjectPath_ = LowerExtension(file) == ".qkp" ? file : std::filesystem::path();
+    form_.surveyFile_ = file;
+    // The save dialog offers the opened survey's name, not the one saved before.
+    saveFileName_ = std::filesystem::path(file).filename().replace_extension(".qkp").string();
+    form_.MarkSurveySaved();
   }
   r.replaced.reset();
   // A convenience: a list that cannot be kept leaves the survey opened as it is.
@@ -308,10 +310,7 @@ void FileCommands::SpeedButton2Click() {
   request.InitialDir = form_.fileControls_.saveFolder.string();
   if (request.InitialDir.empty()) request.InitialDir = openInitialDir_;
   // What each filter's writer writes: the project under the first.
-  request.Writes.File = [surveyType = ctx.controls.surveyType](const std::string& chosen, int filter) {
-    return SaveCommandTarget(chosen, filter, surveyType).string();
-  };
-  request.Writes.ProjectFilter = 1;
+  request.Writes = SaveCommandWrites(ctx.controls.surveyType);
   const FileDialogResult r = chooser_->Execute(request);
   if (!r.Accepted || r.Files.empty()) return;
   const std::filesystem::path file = r.Files.front();

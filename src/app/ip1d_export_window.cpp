@@ -137,6 +137,7 @@ void TForm5::SaveIP1dFile() {
   request.Filter = ProgramFileFilter(".qlf", MessageLanguage());
   request.FileName = saveFileName_;
   request.Writes.File = [](const std::string& chosen, int) { return IP1dFileName(chosen).string(); };
+  request.Writes.Kind = SaveWrites::Always(FileKind::IP1d);
   const FileDialogResult r = chooser_.Execute(request);
   if (!r.Accepted || r.Files.empty()) return;
   const std::filesystem::path file = IP1dFileName(r.Files.front());

@@ -58,6 +58,7 @@
 #include "app/run_window.h"
 #include "app/viviro_page.h"
 #include "instruments/serial_port.h"
+#include "files/file_kinds.h"
 #include "files/file_types.h"
 #include "files/open_save.h"
 #include "i18n/chart/russian_chart_texts.h"
@@ -883,9 +884,10 @@ void TForm1::ApplyProgramLanguage() {
   const bool russian = MessageLanguage() == kLanguageRussian;
   UseQtTranslations(russian);  // without Qt's translations its own texts stay English
   // The file dialogs name the program's own file types, in the dialogs' language.
-  QtFileChooser::SetTypeNamer([](const std::string& extension, const FileFilter& filter) {
-    return ListedFileTypeName(extension, filter.Description, filter.Patterns, UiLanguage());
-  });
+  QtFileChooser::SetTypeNamer(
+      [](const std::string& path, const FileFilter&) { return ListedFileTypeName(path, UiLanguage()); });
+  // Every save says what an existing file it would replace holds.
+  SetFileKindTeller([](const std::filesystem::path& file) { return TellFileKindIn(file, UiLanguage()); });
   if (russian)
     UseRussianChartTexts();
   else
@@ -1037,8 +1039,7 @@ bool TForm1::AskToKeepChanges() {
         request.DefaultExt = "qkp";
         if (const std::string name = SurveyName(); !name.empty()) request.FileName = name + ".qkp";
         request.InitialDir = fileControls_.saveFolder.string();
-        request.Writes.File = [](const std::string& chosen, int) { return SaveCommandTarget(chosen, 1, 0).string(); };
-        request.Writes.ProjectFilter = 1;
+        request.Writes = SaveCommandWrites(0);
         const FileDialogResult r = fileCommands_->chooser().Execute(request);
         if (!r.Accepted || r.Files.empty()) return false;
         file = r.Files.front();

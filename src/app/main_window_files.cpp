@@ -14,11 +14,13 @@
 namespace tarv {
 namespace {
 
-// The file the user chose, none when cancelled.
-std::optional<std::filesystem::path> ChooseFile(FileChooser& chooser, FileDialogKind kind, std::string filter) {
+// The file the user chose, none when cancelled; a save writes `writes`.
+std::optional<std::filesystem::path> ChooseFile(FileChooser& chooser, FileDialogKind kind, std::string filter,
+                                                FileKind writes = FileKind::Unknown) {
   FileDialogRequest request;
   request.Kind = kind;
   request.Filter = std::move(filter);
+  request.Writes.Kind = SaveWrites::Always(writes);
   const FileDialogResult r = chooser.Execute(request);
   if (!r.Accepted || r.Files.empty()) return std::nullopt;
   return std::filesystem::path(r.Files.front());
@@ -60,7 +62,7 @@ void FileCommands::N55Click() {
 
 void FileCommands::TarvIP2d1Click() {
   const std::optional<std::filesystem::path> file =
-      ChooseFile(*chooser_, FileDialogKind::Save, ProgramFileFilter(".ip2", MessageLanguage()));
+      ChooseFile(*chooser_, FileDialogKind::Save, ProgramFileFilter(".ip2", MessageLanguage()), FileKind::IP2d);
   if (!file) return;
   FileContext ctx = Context();
   ExportIP2d(*file, ctx.model, ctx.controls.inversionExport, ctx.prompt);

@@ -362,9 +362,7 @@ void TVuzExportFormBase::SaveClick() {
         if (!format) return Status::Ok();
         FileDialogRequest request = ExportSaveRequest(pictureFilter_, format->DialogFilterIndex(), format->Extension());
         // The typed extension picks the format: a file of any of them is a picture.
-        request.Writes.Holds = [filter = request.Filter](const std::string& file, int) {
-          return FilterTakes(filter, file, 0);
-        };
+        request.Writes.Kind = SaveWrites::Always(FileKind::Picture);
         const FileDialogResult r = chooser.Execute(request);
         if (!r.Accepted || r.Files.empty()) return Status::Ok();
         return SavePictureAs(r.Files.front());
@@ -374,23 +372,15 @@ void TVuzExportFormBase::SaveClick() {
         request.Writes.File = [](const std::string& chosen, int) {
           return Model::ReplaceExtension(chosen, NativeExtension);
         };
+        request.Writes.Kind = SaveWrites::Always(FileKind::ChartFile);
         const FileDialogResult r = chooser.Execute(request);
         if (!r.Accepted || r.Files.empty()) return Status::Ok();
-        // The chooser asked about the name as typed; the file written is the .vuz one.
-        const std::string name = Model::ReplaceExtension(r.Files.front(), NativeExtension);
-        std::error_code ec;
-        if (name != r.Files.front() && std::filesystem::exists(name, ec) &&
-            !ConfirmYesNo(name + "\n" + replaceText_->text().toStdString(), this)) {
-          return Status::Ok();
-        }
-        return SaveNativeAs(name);
+        // The chooser asked about the file written, the .vuz one.
+        return SaveNativeAs(Model::ReplaceExtension(r.Files.front(), NativeExtension));
       }
       case Model::Page::Data: {
+        // A data table's text is no kind the program tells: every file there is asked about.
         FileDialogRequest request = ExportSaveRequest(DataFilter(), DataFilterIndex(), "");
-        // Any of the formats holds the chart's data: an earlier export is of its kind.
-        request.Writes.Holds = [filter = request.Filter](const std::string& file, int) {
-          return FilterTakes(filter, file, 0);
-        };
         const FileDialogResult r = chooser.Execute(request);
         if (!r.Accepted || r.Files.empty()) return Status::Ok();
         rgText_->SetItemIndex(static_cast<int>(Model::DataFormatOfFilterIndex(r.FilterIndex)));

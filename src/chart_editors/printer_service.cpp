@@ -93,6 +93,7 @@ class QtPrinterService : public QObject, public PrinterService {
     r.DefaultExt = "pdf";
     r.FileName = printer_.docName().isEmpty() ? std::string("chart.pdf") : printer_.docName().toStdString() + ".pdf";
     r.Options = OpenOptions({ofOverwritePrompt, ofHideReadOnly, ofEnableSizing});
+    r.Writes.Kind = SaveWrites::Always(FileKind::PdfDocument);
     const FileDialogResult chosen = EditorFileChooser(parent).Execute(r);
     if (!chosen.Accepted || chosen.Files.empty()) return false;
     printer_.setOutputFileName(QString::fromStdString(chosen.Files.front()));

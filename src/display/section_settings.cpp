@@ -135,14 +135,21 @@ Status WriteSectionXyz(const std::filesystem::path& path, const PseudoSectionDat
   return WriteFileAtomic(path, SectionXyzText(s));
 }
 
+namespace {
+constexpr std::string_view kXyzHeader = "X -Y  Z";
+}  // namespace
+
+bool IsSectionXyzHead(std::string_view head) {
+  if (head.substr(0, kXyzHeader.size()) != kXyzHeader) return false;
+  return head.size() == kXyzHeader.size() || head[kXyzHeader.size()] == '\r' || head[kXyzHeader.size()] == '\n';
+}
+
 bool HoldsSectionXyz(const std::filesystem::path& file) {
-  constexpr std::string_view kHeader = "X -Y  Z";
   std::ifstream in(file, std::ios::binary);
-  std::string head(kHeader.size() + 1, '\0');
+  std::string head(kXyzHeader.size() + 1, '\0');
   in.read(head.data(), static_cast<std::streamsize>(head.size()));
   head.resize(static_cast<std::size_t>(std::max<std::streamsize>(in.gcount(), 0)));
-  if (head.size() < kHeader.size() || head.compare(0, kHeader.size(), kHeader) != 0) return false;
-  return head.size() == kHeader.size() || head.back() == '\r' || head.back() == '\n';
+  return IsSectionXyzHead(head);
 }
 
 std::int32_t SectionHitRegion(const SectionRect& picture, const SectionRect& plot, std::int32_t x,

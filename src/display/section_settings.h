@@ -71,8 +71,9 @@ std::string SectionXyzText(const PseudoSectionData& s);
 // Writes SectionXyzText atomically: a failure leaves any earlier file as it was.
 [[nodiscard]] Status WriteSectionXyz(const std::filesystem::path& path,
                                      const PseudoSectionData& s);
-// Whether `file` begins with the node file's first line: one a node file may replace.
+// Whether `file` (its first bytes `head`) begins with the node file's first line.
 bool HoldsSectionXyz(const std::filesystem::path& file);
+bool IsSectionXyzHead(std::string_view head);
 
 // --- Mouse -------------------------------------------------------------------------
 struct SectionRect {

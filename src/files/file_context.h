@@ -175,9 +175,10 @@ struct FileCommandResult {
   // place of the one chosen): what later saves and questions name.
   std::filesystem::path written;
   int valueHeaderMessage = -1;  // protocol grid column 10 header: message 4 or 5, -1 unchanged
-  // An open read a project file: the survey is the file's as written. Any other
-  // read is an import, which only a save keeps.
-  bool projectRead = false;
+  // An open whose reader completed the open survey's rows (RUD data into its
+  // protocol, ZIRE-24 data): an import, which only a save keeps, into the survey
+  // and its project. Any other open read the survey whole from the file.
+  bool intoOpenSurvey = false;
   bool activeHasRows = false;   // false: ComboBox8 is coloured blue
   // An open's survey before it (what the commit replaced, its undo history too):
   // committed again when the window cannot show the survey read, so that the open

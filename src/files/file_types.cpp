@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "files/file_kinds.h"
 #include "platform/ui_language.h"
 
 namespace tarv {
@@ -18,14 +19,6 @@ constexpr ProgramFileType kTypes[] = {
     {".qlf", {"Файл программы TarvIP1d", "TarvIP1d file"}},
     {".lvl", {"Файл уровней", "Level file"}},
     {".vuz", {"Файл графика", "Chart file"}},
-};
-
-// The text formats of other programs that the open command reads by extension under
-// its filter of several kinds.
-constexpr ProgramFileType kDataTypes[] = {
-    {".dat", {"Данные Res2dInv или ВП по окнам", "Res2dInv or IP time-window data"}},
-    {".txt", {"Данные Syscal или ABEM", "Syscal or ABEM data"}},
-    {".csv", {"Данные CSV или Syscal", "CSV or Syscal data"}},
 };
 
 char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
@@ -48,28 +41,11 @@ std::string_view ProgramFileTypeName(std::string_view extension, int language) {
   return {};
 }
 
-std::string ListedFileTypeName(std::string_view extension, std::string_view description,
-                               std::span<const std::string> patterns, int language) {
-  if ((language != kLanguageRussian && language != kLanguageEnglish) || extension.size() < 2 ||
-      extension.front() != '.')
-    return {};
+std::string ListedFileTypeName(const std::filesystem::path& file, int language) {
+  if (language != kLanguageRussian && language != kLanguageEnglish) return {};
+  const std::string extension = file.extension().string();
   if (const std::string_view own = ProgramFileTypeName(extension, language); !own.empty()) return std::string(own);
-  if (patterns.size() == 1 && patterns.front().size() == extension.size() + 1 && patterns.front().front() == '*' &&
-      SameExtension(std::string_view(patterns.front()).substr(1), extension)) {
-    // "Файлы XYZ [*.dat]": the name without the pattern it repeats.
-    std::string_view name = description;
-    if (const std::size_t open = name.find_last_of("[("); open != std::string_view::npos && open > 0 &&
-        name.find("*.", open) != std::string_view::npos)
-      name = name.substr(0, open);
-    while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
-    while (!name.empty() && name.front() == ' ') name.remove_prefix(1);
-    return std::string(name);
-  }
-  if (patterns.size() > 1) {
-    for (const ProgramFileType& t : kDataTypes)
-      if (SameExtension(t.extension, extension)) return std::string(t.name[language]);
-  }
-  return {};
+  return FileContentName(TellFileContent(file), language, true);
 }
 
 std::string ProgramFileFilter(std::string_view extension, int language) {

@@ -3,8 +3,8 @@
 // 1, as MessageLanguage): the names its file dialogs show for them, both in the
 // filters of one type and in the listing's type column, where the system would
 // guess from the contents ("plain text document" for a project). Text formats the
-// program shares with others (.txt, .csv, .dat) are named by what a dialog's filter
-// takes them for.
+// program shares with others (.txt, .csv, .dat) are named by what the file holds.
+#include <filesystem>
 #include <span>
 #include <string>
 #include <string_view>
@@ -23,14 +23,12 @@ std::span<const ProgramFileType> ProgramFileTypes();
 // language outside 0..1.
 std::string_view ProgramFileTypeName(std::string_view extension, int language);
 
-// The name a file dialog's listing gives the type of a file with `extension` (with
-// its dot, any letter case) shown under the filter `description`|`patterns`, in a
-// message language: the program's own type's name; the description of a filter of
-// that one extension (a Res2dInv file, a Brelvane protocol), without the pattern it
-// may name in brackets; under a filter of several kinds, what the open command
-// reads by that extension (.dat, .txt, .csv). Empty elsewhere: the system's name.
-std::string ListedFileTypeName(std::string_view extension, std::string_view description,
-                               std::span<const std::string> patterns, int language);
+// The name a file dialog's listing gives the type of `file` in a message language:
+// the program's own type's name by its extension; for any other extension, what
+// the file holds (TellFileContent), under whatever filter it is listed (a Syscal
+// export is no Brelvane protocol for being listed under that filter). Empty where
+// neither tells it: the system's name.
+std::string ListedFileTypeName(const std::filesystem::path& file, int language);
 
 // The file dialog filter of that one type, "name|*.ext", in a message language.
 // Throws std::invalid_argument for an extension of none of the program's types.

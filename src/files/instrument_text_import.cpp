@@ -685,6 +685,36 @@ ReadResult ConvertSyscalText(std::string_view bytes, const std::filesystem::path
   return ReadResult::Loaded();
 }
 
+namespace {
+
+// Either pair of position names makes the header: a damaged "a(x)" is then said
+// rather than the file passed over.
+bool IsAbemHeader(std::string_view lower) {
+  const auto has = [&](std::string_view name) { return lower.find(name) != std::string_view::npos; };
+  return (has("a(x)") && has("m(x)")) || (has("b(x)") && has("n(x)"));
+}
+
+}  // namespace
+
+bool LooksLikeAbemText(std::string_view head) {
+  LineReader reader(head);
+  std::string_view line;
+  while (reader.Next(line)) {
+    if (line.find('(') != std::string_view::npos && IsAbemHeader(LowerCase1251(line))) return !reader.AtEnd();
+  }
+  return false;
+}
+
+bool LooksLikeSyscalText(std::string_view head) {
+  std::string_view line;
+  return LineReader(head).Next(line) && SyscalHeader(line).Any({SA, SB, SM, SN});
+}
+
+bool LooksLikeTimeWindowText(std::string_view head) {
+  std::string_view line;
+  return LineReader(head).Next(line) && LowerCase1251(line).find("tqip") != std::string::npos;
+}
+
 ReadResult ConvertAbemText(std::string_view bytes, const std::filesystem::path& file,
                            ImportedText& out) {
   LineReader reader(bytes);
@@ -701,10 +731,7 @@ ReadResult ConvertAbemText(std::string_view bytes, const std::filesystem::path& 
     }
     std::string lower = LowerCase1251(line);
     if (lower.find("ip_windowseclist") != std::string::npos) SplitFloats(lower, 0, times);
-    // Either pair of position names makes the header: a damaged "a(x)" is then said
-    // rather than the file passed over.
-    const auto has = [&](std::string_view name) { return lower.find(name) != std::string::npos; };
-    if ((has("a(x)") && has("m(x)")) || (has("b(x)") && has("n(x)"))) {
+    if (IsAbemHeader(lower)) {
       headerLine = reader.LineNumber();
       header = std::move(lower);
       found = true;

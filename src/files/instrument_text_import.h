@@ -37,6 +37,13 @@ ReadResult ConvertSyscalText(std::string_view bytes, const std::filesystem::path
 ReadResult ConvertTimeWindowText(std::string_view bytes, const std::filesystem::path& file,
                                  ImportedText& out);
 
+// Whether the first lines `head` are of each kind, as its converter tells them: an
+// ABEM header in them with a line after it, a first line of Syscal column names, a
+// first line naming "tqip".
+bool LooksLikeAbemText(std::string_view head);
+bool LooksLikeSyscalText(std::string_view head);
+bool LooksLikeTimeWindowText(std::string_view head);
+
 // Readers of the open dispatch's extension chains.
 ReadResult ImportAbemTxt(ReaderCall& call);
 ReadResult ImportSyscalTxt(ReaderCall& call);

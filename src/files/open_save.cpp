@@ -1,9 +1,12 @@
 #include "files/open_save.h"
 
+#include "files/file_kinds.h"
+
 #include <exception>
 
 #include "files/column_text.h"
 #include "files/csv_import.h"
+#include "files/file_kinds.h"
 #include "files/file_texts.h"
 #include "files/instrument_text_import.h"
 #include "files/inversion_export.h"
@@ -273,6 +276,7 @@ FileCommandResult Open(FileContext& ctx, const std::filesystem::path& file, int 
   const bool rud = m == kSwitchRudMn || m == kSwitchRudAbmn;
   bool generic = false;
   bool defaultName = true;
+  bool into = false;
   ReadResult r = ReadResult::Failed(FileProblem(FileText::CannotRead, file, 0, FileText::NoReader));
   // The look for a project and the readers are under one guard: whatever the file
   // makes them run out of, the survey stays and the user reads why.
@@ -298,6 +302,7 @@ FileCommandResult Open(FileContext& ctx, const std::filesystem::path& file, int 
         r = Run(table.rudProtocol, call);
       } else {
         call.newDataSet = filter == 4 || ctx.model.Measurements.empty();
+        into = !call.newDataSet;
         r = Run(table.rudData, call);
       }
     } else if (generic) {
@@ -309,6 +314,7 @@ FileCommandResult Open(FileContext& ctx, const std::filesystem::path& file, int 
     } else if (m == kSwitchZude64 && filter == 3) {
       r = Run(table.zire24Data, call);
       defaultName = false;
+      into = true;
     }
   } catch (const std::exception& e) {
     r = ReadResult::Failed(ReadExceptionProblem(file, e));
@@ -347,7 +353,7 @@ FileCommandResult Open(FileContext& ctx, const std::filesystem::path& file, int 
                                     {SwitchModeItemText(read, MessageLanguage(), ctx.settings.vivIroVariant)}));
   }
   result.changes = Change::Electrodes | Change::Profiles | Change::RowSet;
-  result.projectRead = filter == 1;
+  result.intoOpenSurvey = into;
   return result;
 }
 
@@ -416,6 +422,36 @@ std::filesystem::path SaveCommandTarget(const std::filesystem::path& file, int f
     default:
       return target;
   }
+}
+
+FileKind SaveFilterKind(int filter) {
+  switch (filter) {
+    case 1:
+      return FileKind::Project;
+    case 2:
+      return FileKind::TarvText;
+    case 3:
+      return FileKind::SwiProtocol;
+    case 4:
+      return FileKind::RudProtocol;
+    case 5:
+      return FileKind::Res2dInv;
+    default:
+      return FileKind::Unknown;
+  }
+}
+
+SaveWrites SaveCommandWrites(int surveyType) {
+  SaveWrites w;
+  w.File = [surveyType](const std::string& chosen, int filter) {
+    return SaveCommandTarget(chosen, filter, surveyType).string();
+  };
+  w.ProjectFilter = 1;
+  w.Kind = SaveFilterKind;
+  w.AsksItself = [](const std::string& file, int filter) {
+    return SaveFilterKind(filter) == FileKind::TarvText && TellFileContent(file).kind == FileKind::TarvText;
+  };
+  return w;
 }
 
 FileCommandResult SaveByExtension(FileContext& ctx, const std::filesystem::path& file) {

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "files/file_context.h"
+#include "platform/file_chooser.h"
 
 namespace tarv {
 
@@ -125,6 +126,14 @@ FileCommandResult SaveCommand(FileContext& ctx, const std::filesystem::path& fil
 // extension in place of the one typed (the inversion file's by `surveyType`); the
 // name itself under a filter without a writer.
 std::filesystem::path SaveCommandTarget(const std::filesystem::path& file, int filter, int surveyType);
+
+// The kind of file the writer of save filter `filter` writes (Unknown: none).
+FileKind SaveFilterKind(int filter);
+// The save dialog's rule for its filters: the file each writes for the name chosen
+// (by `surveyType` for the inversion file), the project under the first, the kind
+// each writes; the inversion file's writer asks itself before it replaces one of
+// its kind (append or replace), so only a file of another kind is asked about.
+SaveWrites SaveCommandWrites(int surveyType);
 
 // The writer chosen by the extension of `file` (".qkp" and the export extensions).
 FileCommandResult SaveByExtension(FileContext& ctx, const std::filesystem::path& file);

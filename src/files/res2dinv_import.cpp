@@ -358,6 +358,19 @@ double PlacedFactor(const DataPoint& p, const StatedRemotes& remotes) {
 
 }  // namespace
 
+bool LooksLikeRes2dInvText(std::string_view head) {
+  Cursor in(head);
+  try {
+    in.Line();  // title
+    std::size_t at = 0;
+    if (!(in.LoneNumber(FileText::SpacingItem, at) > 0)) return false;
+    const double t = in.LoneNumber(FileText::ArrayTypeItem, at);
+    return !in.AtEnd() && t == std::trunc(t) && t >= 1 && t <= kGeneralArray;
+  } catch (const InputError&) {
+    return false;
+  }
+}
+
 ReadResult ConvertRes2dInvText(std::string_view bytes, const std::filesystem::path& file,
                                ImportedText& out) {
   Cursor in(bytes);

@@ -26,6 +26,10 @@ constexpr double kRes2dInvRemoteAtInfinity = 999999;
 ReadResult ConvertRes2dInvText(std::string_view bytes, const std::filesystem::path& file,
                                ImportedText& out);
 
+// Whether the first lines `head` are a Res2dInv file's: a title, then a spacing and
+// an array type, each alone on its line, as the reader checks them.
+bool LooksLikeRes2dInvText(std::string_view head);
+
 // The reader of ".dat" files after the IP time-window text declined them.
 ReadResult ImportRes2dInvDat(ReaderCall& call);
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "files/column_text.h"
+#include "files/file_kinds.h"
 #include "files/file_texts.h"
 #include "files/rud_data_import.h"
 #include "files/switch_protocol_files.h"
@@ -181,6 +182,17 @@ std::unique_ptr<EraUploadJob> StartProtocolUpload(FileContext& ctx, const Switch
         return nullptr;
       }
     }
+  }
+  // A file of that name beside the program that holds no switch protocol (an
+  // instrument's export kept there, whose name the protocol's took) is replaced only
+  // when the user says so; an earlier protocol is the upload's own.
+  if (std::error_code ec; std::filesystem::is_regular_file(file, ec) &&
+                          TellFileContent(file).kind != FileKind::RudProtocol) {
+    const std::vector<FileFilter> filters = ParseFileFilter(SaveFilterText());
+    const std::string kind = filters.size() >= static_cast<std::size_t>(kSaveFilterRudProtocol)
+                                 ? filters[kSaveFilterRudProtocol - 1].Description
+                                 : std::string();
+    if (!ctx.prompt.YesNoKeepByDefault(ExistingFileQuestion(file.string(), kind))) return nullptr;
   }
   if (!WriteWith(ctx, kSaveFilterRudProtocol, file)) return nullptr;
   std::string bytes;

@@ -319,6 +319,29 @@ std::optional<std::string> SwiProtocolRefusal(std::string_view text, const std::
   });
 }
 
+bool LooksLikeRudProtocol(std::string_view head) {
+  LineReader reader(head);
+  std::string_view line;
+  arofdoubleM v;
+  bool any = false;
+  while (reader.Next(line)) {
+    if (line.find_first_not_of(" \t\r\f\v") == std::string_view::npos) continue;
+    SplitFloats(line, 0, v);
+    if (v.size() != 4 || line.find('#') != std::string_view::npos) return false;
+    any = true;
+  }
+  return any;
+}
+
+bool LooksLikeSwiProtocol(std::string_view head) {
+  LineReader reader(head);
+  std::string_view line;
+  while (reader.Next(line)) {
+    if (line.find_first_not_of(" \t\r\f\v") != std::string_view::npos) return IsSwiElectrodeHeader(line);
+  }
+  return false;
+}
+
 std::string EraProtocolColumnText(std::string_view bytes, double spacing) {
   // Positions only: a protocol holds no measured value, so its rows come back
   // planned and ticked for measurement.

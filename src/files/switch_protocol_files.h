@@ -40,6 +40,10 @@ FileCommandResult SaveEraProtocol(const std::filesystem::path& file, const Surve
 // holds four numbers, A B M N. Empty when one does.
 std::optional<std::string> EraProtocolRefusal(std::string_view text, const std::filesystem::path& file);
 
+// Whether the whole lines `head` are a RUD protocol's as the program writes it: each
+// line that is not blank holds four numbers, A B M N, and one at least.
+bool LooksLikeRudProtocol(std::string_view head);
+
 // The column text of a RUD protocol file: positions = number × spacing, "*" for 255.
 std::string EraProtocolColumnText(std::string_view bytes, double spacing);
 // The reader of the RUD modes' protocol filter (ImportEraProtocol); a text it
@@ -67,6 +71,10 @@ FileCommandResult SaveSwiProtocol(const std::filesystem::path& file, SurveyModel
 // Why a ".swi" text (its first lines will do) is refused: no line opens the
 // electrodes ("#" and "x"). Empty when one does.
 std::optional<std::string> SwiProtocolRefusal(std::string_view text, const std::filesystem::path& file);
+
+// Whether the first lines `head` are a ".swi" text: its first line that is not blank
+// opens the electrodes.
+bool LooksLikeSwiProtocol(std::string_view head);
 
 // The reader of the ZUDe64 mode's protocol filter (ImportSwiProtocol): replaces
 // electrodes, profiles and rows of the draft. A file without the electrodes'

@@ -74,6 +74,11 @@ std::string KindName(const FileDialogRequest& request, int filterIndex) {
   return std::string(TrimBlanks(name));
 }
 
+FileKindTeller& Teller() {
+  static FileKindTeller teller;
+  return teller;
+}
+
 SurveyFilesSource*& LatestSource() {
   static SurveyFilesSource* latest = nullptr;
   return latest;
@@ -118,6 +123,13 @@ std::string SaveWrittenFile(const FileDialogRequest& request, const std::string&
   return request.Writes.File ? request.Writes.File(chosen, filterIndex) : chosen;
 }
 
+void SetFileKindTeller(FileKindTeller teller) { Teller() = std::move(teller); }
+
+ToldFileKind TellFileKind(const std::filesystem::path& file) {
+  const FileKindTeller& teller = Teller();
+  return teller ? teller(file) : ToldFileKind{};
+}
+
 ReplaceReason SaveReplaceReason(const FileDialogRequest& request, const std::string& written, int filterIndex,
                                 const SurveyFiles& files) {
   std::error_code ec;
@@ -126,9 +138,25 @@ ReplaceReason SaveReplaceReason(const FileDialogRequest& request, const std::str
   const bool project = request.Writes.ProjectFilter != 0 && filterIndex == request.Writes.ProjectFilter;
   if (SameFile(written, files.project)) return project ? ReplaceReason::None : ReplaceReason::Project;
   if (SameFile(written, files.readFrom)) return ReplaceReason::SurveyData;
-  const bool holds = request.Writes.Holds ? request.Writes.Holds(written, filterIndex)
-                                          : FilterTakes(request.Filter, written, filterIndex);
-  return holds ? ReplaceReason::None : ReplaceReason::OtherKind;
+  if (request.Writes.AsksItself && request.Writes.AsksItself(written, filterIndex)) return ReplaceReason::None;
+  return ReplaceReason::Existing;
+}
+
+std::string ExistingFileQuestion(const std::string& written, const std::string& kind) {
+  const std::string saved = kind.empty() ? std::string() : " (" + kind + ")";
+  const ToldFileKind held = TellFileKind(written);
+  std::string text = written + "\n";
+  if (held.name.empty()) {
+    text += InUiLanguage("Этот файл уже есть; что в нём, программа не распознала.",
+                         "This file exists already; the program cannot tell what it holds.");
+  } else {
+    text += std::string(InUiLanguage("Этот файл уже есть. Это ", "This file exists already. It is ")) + held.name +
+            ".";
+  }
+  text += std::string(InUiLanguage(" Сохраняемый файл", " The file being saved")) + saved +
+          std::string(InUiLanguage(" заменит его, и то, что в нём, будет потеряно.\nЗаменить его?",
+                                   " would replace it, and what it holds would be lost.\nReplace it?"));
+  return text;
 }
 
 std::string SaveReplaceQuestion(ReplaceReason reason, const std::string& written, const FileDialogRequest& request,
@@ -152,32 +180,37 @@ std::string SaveReplaceQuestion(ReplaceReason reason, const std::string& written
               std::string(InUiLanguage(" заменит его, и проект будет потерян.\nЗаменить его?",
                                        " would replace it, and the project would be lost.\nReplace it?"));
       break;
-    case ReplaceReason::OtherKind:
+    case ReplaceReason::Existing:
     case ReplaceReason::None:
-      text += std::string(InUiLanguage("Этот файл уже есть и хранит другое содержимое, чем сохраняемый файл",
-                                       "This file exists already and holds other content than the file being "
-                                       "saved")) +
-              saved + std::string(InUiLanguage(".\nЗаменить его?", ".\nReplace it?"));
-      break;
+      return ExistingFileQuestion(written, kind);
   }
   return text;
 }
 
-std::string OfferedSaveName(const FileDialogRequest& request, const SurveyFiles& files) {
-  if (request.FileName.empty()) return request.FileName;
-  fs::path offered(request.FileName);
+bool MayOfferSaveName(const FileDialogRequest& request, const std::string& name, int filterIndex,
+                      const SurveyFiles& files) {
+  if (name.empty()) return true;
+  fs::path offered(name);
   if (offered.is_relative() && !request.InitialDir.empty()) offered = fs::path(request.InitialDir) / offered;
-  const fs::path written(SaveWrittenFile(request, offered.string(), request.FilterIndex));
-  const bool project = request.Writes.ProjectFilter != 0 && request.FilterIndex == request.Writes.ProjectFilter;
+  const fs::path written(SaveWrittenFile(request, offered.string(), filterIndex));
+  const bool project = request.Writes.ProjectFilter != 0 && filterIndex == request.Writes.ProjectFilter;
   std::vector<fs::path> kept{files.readFrom};
   if (!project) kept.push_back(files.project);
   for (const fs::path& file : kept) {
     if (file.empty()) continue;
     // In a folder the dialog chooses itself, the name alone would name that file.
     const bool taken = written.is_relative() ? written.filename() == file.filename() : SameFile(written, file);
-    if (taken && !(project && SameFile(file, files.project))) return {};
+    if (taken && !(project && SameFile(file, files.project))) return false;
   }
-  return request.FileName;
+  std::error_code ec;
+  if (!fs::is_regular_file(written, ec) || (project && SameFile(written, files.project))) return true;
+  // An existing file is offered only where it holds what the save writes.
+  const FileKind writes = request.Writes.Kind ? request.Writes.Kind(filterIndex) : FileKind::Unknown;
+  return writes != FileKind::Unknown && TellFileKind(written).kind == writes;
+}
+
+std::string OfferedSaveName(const FileDialogRequest& request, const SurveyFiles& files) {
+  return MayOfferSaveName(request, request.FileName, request.FilterIndex, files) ? request.FileName : std::string();
 }
 
 FileDialogResult FileChooser::Execute(const FileDialogRequest& request) {
@@ -185,13 +218,18 @@ FileDialogResult FileChooser::Execute(const FileDialogRequest& request) {
   const SurveyFiles files = CurrentSurveyFiles();
   FileDialogRequest shown = request;
   shown.FileName = OfferedSaveName(request, files);
-  return Run(shown, [&shown, &files](const std::string& chosen, int filterIndex, Prompt& asker) {
+  SaveRule rule;
+  rule.check = [&shown, &files](const std::string& chosen, int filterIndex, Prompt& asker) {
     const std::string written = SaveWrittenFile(shown, chosen, filterIndex);
     const ReplaceReason why = SaveReplaceReason(shown, written, filterIndex, files);
     if (why == ReplaceReason::None) return SaveChoice::Write;
     return asker.YesNoKeepByDefault(SaveReplaceQuestion(why, written, shown, filterIndex)) ? SaveChoice::WriteAsked
                                                                                           : SaveChoice::Keep;
-  });
+  };
+  rule.mayShow = [&shown, &files](const std::string& name, int filterIndex) {
+    return MayOfferSaveName(shown, name, filterIndex, files);
+  };
+  return Run(shown, rule);
 }
 
 std::vector<FileFilter> ParseFileFilter(std::string_view filter) {
@@ -240,7 +278,8 @@ ScriptedFileChooser& ScriptedFileChooser::AnswerCancel() {
   return *this;
 }
 
-FileDialogResult ScriptedFileChooser::Run(const FileDialogRequest& request, const SaveCheck& check) {
+FileDialogResult ScriptedFileChooser::Run(const FileDialogRequest& request, const SaveRule& rule) {
+  const auto& check = rule.check;
   requests_.push_back(request);
   const FileDialogEvents& ev = request.Events;
   if (ev.OnShow) ev.OnShow();

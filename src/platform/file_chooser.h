@@ -65,10 +65,46 @@ struct FileDialogEvents {
 
 enum class FileDialogKind { Open, Save };
 
-// What a save writes, for the rule every save dialog keeps: it offers no name whose
-// file is one of the open survey's files (SurveyFiles) that it would replace with
-// something else, and before it replaces one of them, or a file that holds another
-// kind of content than it writes, the user is asked (No keeps the dialog open).
+// What an existing file holds, as far as the program tells it from its first bytes
+// (SetFileKindTeller); Unknown where it cannot.
+enum class FileKind {
+  Unknown,
+  Project,         // the program's project file
+  TarvText,        // the inversion text (.q2d, .q3d, .cht)
+  Res2dInv,        // a Res2dInv data file
+  IP2d,            // the 2-D IP file
+  IP1d,            // the 1-D IP file
+  TimeWindowText,  // an IP time-window text
+  SyscalText,      // a Syscal instrument export
+  AbemText,        // an ABEM instrument export
+  CsvTable,        // a comma-separated table of measurements
+  RudProtocol,     // an RUD (Brelvane) switch protocol
+  RudData,         // RUD switch data
+  Zire24Data,      // ZIRE-24 data
+  SwiProtocol,     // a ZUDe64 (COM64) switch protocol
+  SectionNodes,    // a pseudosection's XYZ node file
+  Picture,         // a picture of any format
+  PdfDocument,     // a PDF document
+  ChartFile,       // a chart's own file
+};
+
+struct ToldFileKind {
+  FileKind kind = FileKind::Unknown;
+  // As a sentence names it, in the current language ("a Syscal instrument export");
+  // empty where the kind is not known.
+  std::string name;
+};
+
+// The program's look at what a file holds; none installed: every file is Unknown.
+using FileKindTeller = std::function<ToldFileKind(const std::filesystem::path& file)>;
+void SetFileKindTeller(FileKindTeller teller);
+ToldFileKind TellFileKind(const std::filesystem::path& file);
+
+// What a save writes, for the rule every save keeps: a save that would replace an
+// existing file asks first, saying what the file holds, except the open survey's
+// project saved over its own project file (No keeps the dialog open and the file as
+// it was); the name it offers is no file of the survey (SurveyFiles) that it would
+// replace with something else, nor an existing file of another kind.
 struct SaveWrites {
   // The file written for the name chosen under filter `filterIndex` (the save's own
   // extension in place of the one typed); empty: the name chosen.
@@ -76,9 +112,17 @@ struct SaveWrites {
   // The filter under which the save writes the survey's project, which it may offer
   // and replace as its own; 0: none.
   int ProjectFilter = 0;
-  // Whether the existing `file` holds what the save writes under `filterIndex`;
-  // empty: its extension is one of that filter's patterns.
-  std::function<bool(const std::string& file, int filterIndex)> Holds;
+  // The kind of file the save writes under `filterIndex`; empty or Unknown: a kind
+  // the program does not tell, so that no existing file is of it.
+  std::function<FileKind(int filterIndex)> Kind;
+  // Whether the writer of `filterIndex` asks its own question before it replaces
+  // the existing `file`: the rule then asks none.
+  std::function<bool(const std::string& file, int filterIndex)> AsksItself;
+
+  // Kind for a save that writes `kind` under every filter.
+  static std::function<FileKind(int)> Always(FileKind kind) {
+    return [kind](int) { return kind; };
+  }
 };
 
 // Texts are UTF-8. Filter is "description|patterns|description|patterns...",
@@ -130,10 +174,10 @@ SurveyFiles CurrentSurveyFiles();
 
 // Why a save asks before it writes over an existing file.
 enum class ReplaceReason {
-  None,       // a new file, one that holds what the save writes, or the project re-saved
-  SurveyData, // the file the open survey was read from
-  Project,    // the open survey's project file
-  OtherKind,  // a file that holds another kind of content
+  None,        // a new file, the project saved over its own file, or one the writer asks about itself
+  SurveyData,  // the file the open survey was read from
+  Project,     // the open survey's project file, saved as another kind
+  Existing,    // any other existing file
 };
 
 // The file a save writes for the name `chosen` under `filterIndex`.
@@ -141,19 +185,29 @@ std::string SaveWrittenFile(const FileDialogRequest& request, const std::string&
 // Why the save `request` must ask before it writes `written` under `filterIndex`.
 ReplaceReason SaveReplaceReason(const FileDialogRequest& request, const std::string& written, int filterIndex,
                                 const SurveyFiles& files);
-// The question for `reason`, in the current language: the file, what it is, the
-// kind the save writes (the filter's description).
+// The question for `reason`, in the current language: the file, what it is (for an
+// existing file, what it holds as TellFileKind tells it), the kind the save writes
+// (the filter's description).
 std::string SaveReplaceQuestion(ReplaceReason reason, const std::string& written, const FileDialogRequest& request,
                                 int filterIndex);
-// The name the save dialog offers: the request's, or none when the file the save
-// would write for it is one of `files` that the save may not replace. A name
-// without a folder in a dialog without one is taken for any folder's file.
+// The question before `written`, an existing file, is replaced by a file of `kind`
+// (a kind's name; empty: not said), for a writer without a dialog.
+std::string ExistingFileQuestion(const std::string& written, const std::string& kind);
+// Whether the save dialog may show `name` (a name typed or offered; relative to
+// the request's folder) under `filterIndex`: not when the file the save would
+// write for it is one of `files` that it may not replace, or an existing file that
+// holds another kind than the save writes (or a kind the program cannot tell). A
+// name without a folder in a dialog without one is taken for any folder's file.
+bool MayOfferSaveName(const FileDialogRequest& request, const std::string& name, int filterIndex,
+                      const SurveyFiles& files);
+// The name the save dialog offers: the request's, or none where MayOfferSaveName
+// refuses it under the request's filter.
 std::string OfferedSaveName(const FileDialogRequest& request, const SurveyFiles& files);
 
 // What a save dialog does with a choice the user confirms.
 enum class SaveChoice {
-  Write,       // nothing to ask: the dialog closes on it, asking its own question if any
-  WriteAsked,  // the user has said Yes to replacing the file: no second question
+  Write,       // nothing to ask: the dialog closes on it
+  WriteAsked,  // the user has said Yes to replacing the file
   Keep,        // the user said No: the dialog stays open for another choice
 };
 
@@ -161,14 +215,23 @@ class FileChooser {
  public:
   virtual ~FileChooser() = default;
   // Runs the dialog modally. A save keeps the rule of SaveWrites against the files
-  // CurrentSurveyFiles names.
+  // CurrentSurveyFiles names; the dialog's own question before a file is replaced
+  // is never asked (the rule's is).
   FileDialogResult Execute(const FileDialogRequest& request);
 
  protected:
-  using SaveCheck = std::function<SaveChoice(const std::string& chosen, int filterIndex, Prompt& asker)>;
-  // The dialog itself. `check` (saves only, else empty) is called with each choice
-  // the user confirms, before the dialog closes on it; it asks through `asker`.
-  virtual FileDialogResult Run(const FileDialogRequest& request, const SaveCheck& check) = 0;
+  // A save's rule as the dialog applies it (saves only; empty for an open).
+  struct SaveRule {
+    // Called with each choice the user confirms, before the dialog closes on it;
+    // asks through `asker`.
+    std::function<SaveChoice(const std::string& chosen, int filterIndex, Prompt& asker)> check;
+    // Whether the name field may keep `name` (with its folder) after the user chose
+    // the filter `filterIndex` (a dialog that puts the filter's extension in the
+    // name): a name it may not keep is taken out.
+    std::function<bool(const std::string& name, int filterIndex)> mayShow;
+  };
+  // The dialog itself.
+  virtual FileDialogResult Run(const FileDialogRequest& request, const SaveRule& rule) = 0;
 };
 
 struct FileFilter {
@@ -211,7 +274,7 @@ class ScriptedFileChooser : public FileChooser {
   bool AllAnswersUsed() const { return answers_.empty(); }
 
  protected:
-  FileDialogResult Run(const FileDialogRequest& request, const SaveCheck& check) override;
+  FileDialogResult Run(const FileDialogRequest& request, const SaveRule& rule) override;
 
  private:
   struct Answer {

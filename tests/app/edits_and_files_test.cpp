@@ -383,8 +383,8 @@ TEST_F(EditsAndFiles, TheProjectFileWrittenIsTheOneTheCloseSavesTo) {
 
 // The open dialog keeps the filter chosen last: after a data file opened under
 // "Tarv,Res2dInv,Omega,Syscal,ABEM", a project opens as a project under it, and
-// becomes a recent file. The data file opened is an import, which the open asks
-// about first.
+// becomes a recent file. The data file opened and not changed since is no change:
+// the open asks nothing first.
 TEST_F(EditsAndFiles, AProjectOpensWhileTheDialogShowsTheDataFilter) {
   Open(Fixture("survey.csv", "line0.csv"), 5);
   ASSERT_FALSE(form->model().Measurements.empty());
@@ -393,14 +393,13 @@ TEST_F(EditsAndFiles, AProjectOpensWhileTheDialogShowsTheDataFilter) {
   ASSERT_TRUE(ReadWholeFile(project, bytes).ok());
   ProjectFileData data;
   ASSERT_TRUE(ParseProjectFile(bytes, ProjectPart::Whole, project, data).ok());
+  EXPECT_FALSE(form->SurveyChangedSinceSave()) << "the data file as read";
   const std::size_t shown = prompt->Messages().size();
   const std::size_t asked = prompt->asked().size();
-  prompt->AnswerChoice(Prompt::Answer::No);
   Open(project, 0);
   EXPECT_EQ(chooser.requests().back().FilterIndex, 2) << "the data filter of the universal mode";
   EXPECT_EQ(prompt->Messages().size(), shown) << ::testing::PrintToString(prompt->Messages());
-  ASSERT_EQ(prompt->asked().size(), asked + 1 + (prompt->Messages().size() - shown));
-  EXPECT_EQ(prompt->asked().back().text, "Протокол изменён. Сохранить изменения?");
+  EXPECT_EQ(prompt->asked().size(), asked) << ::testing::PrintToString(prompt->asked().back().text);
   EXPECT_EQ(form->windowTitle().toStdString(), "Brelvane-TARV - line1.qkp");
   EXPECT_EQ(form->model().Measurements.size(), data.rows.size());
   EXPECT_EQ(form->model().Electrodes.size(), data.electrodes.size());

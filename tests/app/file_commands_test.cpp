@@ -38,6 +38,7 @@
 #include "app/main_window.h"
 #include "app/measurement_set_form.h"
 #include "app/ip1d_export_window.h"
+#include "files/file_kinds.h"
 #include "files/open_save.h"
 #include "grid/ext_string_grid.h"
 #include "i18n/translator.h"
@@ -234,6 +235,8 @@ class FileCommandsTest : public ::testing::Test {
   // Saves the open survey as a project through the save command.
   fs::path SaveProjectAs(const std::string& name) {
     const fs::path file = work_ / name;
+    // A name an earlier step saved is saved anew: the save would ask about that file.
+    fs::remove(file);
     chooser_.AnswerFile(file.string(), 1);
     cmd().SpeedButton2Click();
     EXPECT_TRUE(fs::exists(file)) << file;
@@ -965,6 +968,115 @@ TEST_F(FileCommandsTest, NoSaveReplacesTheSurveysFilesUnasked) {
   EXPECT_TRUE(prompt_->unexpected().empty()) << ::testing::PrintToString(prompt_->unexpected());
 }
 
+// Every save of the main window asks before it replaces an existing file, saying
+// what the file holds, whatever its extension: an instrument's export named as a
+// Brelvane protocol, a node file as a Res2dInv file, another survey's project as
+// this survey's. No keeps the file byte for byte and writes nothing else; the name
+// offered is no such file. The inversion text's writer asks its own question (append
+// or replace) over a text of its kind, and the rule none on top of it; over a file
+// of another kind the rule asks first.
+TEST_F(FileCommandsTest, EverySaveAsksBeforeItReplacesAFileSayingWhatItHolds) {
+  SurveyModel& m = form_->model();
+  m.Electrodes = testing::Line(12, 5);
+  m.Profiles = {testing::ProfileFrom(m.Electrodes, 0)};
+  m.Profiles[0].electrodes.clear();
+  for (int k = 0; k < 12; ++k) m.Profiles[0].electrodes.push_back(k);
+  // Pole-dipole and dipole-dipole rows, measured.
+  for (auto q : {testing::Quad(-1, 0, 1, 2), testing::Quad(-1, 0, 2, 3), testing::Quad(0, 1, 3, 4),
+                 testing::Quad(0, 2, 4, 5), testing::Quad(1, 2, 5, 6)}) {
+    q[col::Rho] = 100;
+    q[col::UI] = 2;
+    m.Measurements.push_back(q);
+  }
+  chooser_.SetPrompt(prompt_);
+  const std::function<void()> mainSave = [this] { cmd().SpeedButton2Click(); };
+  const std::function<void()> ip2d = [this] { cmd().TarvIP2d1Click(); };
+  const std::function<void()> ip1d = [this] {
+    TForm5& f = cmd().form5();
+    f.pages()->setCurrentIndex(2);  // dipole-dipole, every AB length
+    auto* lengths = f.findChild<QComboBox*>("ComboBox2");
+    lengths->setCurrentIndex(lengths->count() - 1);
+    f.ComboBox2Change();
+    f.SaveIP1dFile();
+  };
+  const std::function<void()> beforeClose = [this] {
+    form_->model().Measurements[0][col::UI] = 3;  // a change to keep, "Да" to save it
+    EXPECT_FALSE(form_->AskToKeepChanges());       // the dialog cancelled after No
+  };
+  struct Case {
+    const char* name;
+    const std::function<void()>& save;
+    int filter;
+    const char* typed;     // the name chosen
+    const char* existing;  // the file of that name written (its own extension)
+    const char* fixture;   // what it holds
+    const char* holds;     // what the question says it is; "": the rule asks nothing
+    std::size_t before = 0;  // questions asked before the rule's
+  };
+  const Case cases[] = {
+      {"project over another survey's project", mainSave, 1, "line.txt", "line.qkp", "survey.qkp",
+       "проект TarvProtocol"},
+      {"Tarv file over an instrument's export", mainSave, 2, "line", "line.q2d", "survey_syscal.txt",
+       "экспорт данных прибора Syscal"},
+      {"Tarv file over a Tarv file: its writer's own question", mainSave, 2, "line", "line.q2d", "survey.q2d", ""},
+      {"COM64 protocol over a project", mainSave, 3, "line", "line.swi", "survey.qkp", "проект TarvProtocol"},
+      {"Brelvane protocol over a Syscal export", mainSave, 4, "line.qkp", "line.txt", "survey_syscal.txt",
+       "экспорт данных прибора Syscal"},
+      {"Brelvane protocol over a Brelvane protocol", mainSave, 4, "line", "line.txt", "survey_rud.txt",
+       "протокол коммутатора Brelvane"},
+      {"Res2dInv file over RUD data", mainSave, 5, "line", "line.dat", "rud_data.txt",
+       "данные коммутатора Brelvane (VERIZADAZIZ)"},
+      {"project before a close over another survey's project", beforeClose, 1, "line", "line.qkp", "survey.qkp",
+       "проект TarvProtocol", 1},
+      {"TarvIP2d file over a Res2dInv file", ip2d, 1, "line.ip2", "line.ip2", "survey_general.dat",
+       "файл программы Res2dInv"},
+      {"TarvIP1d file over ZIRE-24 data", ip1d, 1, "line.txt", "line.qlf", "zire24.txt", "данные МЭРИ-24"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path folder = dir_.path() / "existing";
+    fs::create_directories(folder);
+    const fs::path file = folder / c.existing;
+    fs::copy_file(Fixture(c.fixture), file);
+    const std::string bytes = Slurp(file);
+    const std::size_t asked = prompt_->asked().size();
+    chooser_.AnswerFile((folder / c.typed).string(), c.filter);
+    if (c.before > 0) prompt_->AnswerChoice(Prompt::Answer::Yes);
+    if (*c.holds) {
+      chooser_.AnswerCancel();
+      prompt_->AnswerNo();
+    } else {
+      prompt_->AnswerInput("0").AnswerYes();  // the start coordinate, then "append"
+    }
+    c.save();
+    EXPECT_TRUE(chooser_.AllAnswersUsed());
+    EXPECT_TRUE(prompt_->AllAnswersUsed());
+    ASSERT_GT(prompt_->asked().size(), asked + c.before);
+    const ScriptedPrompt::Asked& q = prompt_->asked()[asked + c.before];
+    if (*c.holds) {
+      EXPECT_EQ(q.kind, ScriptedPrompt::Kind::YesNo);
+      EXPECT_TRUE(q.noByDefault);
+      EXPECT_EQ(q.text.rfind(file.string() + "\nЭтот файл уже есть. Это " + c.holds + ".", 0), 0u) << q.text;
+      EXPECT_EQ(Slurp(file), bytes);
+      EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1) << "nothing else written";
+    } else {
+      EXPECT_EQ(q.kind, ScriptedPrompt::Kind::Input) << q.text;
+      ASSERT_EQ(prompt_->asked().size(), asked + 2);
+      EXPECT_EQ(prompt_->asked()[asked + 1].text, Message(msg::FileExists));
+    }
+    EXPECT_NE(fs::path(chooser_.requests().back().FileName).filename(), file.filename()) << "offered";
+    fs::remove_all(folder);
+  }
+  EXPECT_TRUE(prompt_->unexpected().empty()) << ::testing::PrintToString(prompt_->unexpected());
+  // Yes replaces the instrument's export with the protocol.
+  const fs::path file = dir_.Write("line.txt", Slurp(Fixture("survey_syscal.txt")));
+  chooser_.AnswerFile((dir_.path() / "line").string(), 4);
+  prompt_->AnswerYes();
+  for (MeasurementRow& r : m.Measurements) r[col::Selected] = 1;  // the rows a protocol holds
+  cmd().SpeedButton2Click();
+  EXPECT_EQ(TellFileContent(file).kind, FileKind::RudProtocol) << ::testing::PrintToString(Messages());
+}
+
 // The files every save keeps are the window's: the file opened last, by its whole
 // name, and the project it was opened from or saved to.
 TEST_F(FileCommandsTest, TheSurveysFilesAreTheFileReadAndItsProject) {
@@ -1031,9 +1143,11 @@ TEST_F(FileCommandsTest, RecentFilesKeepTheWholeNameAndABareOneIsNotOpened) {
 }
 
 // Every writer of the save dialog refuses a file the user made read-only, and it
-// stays as it was (also for root, who passes the system's own checks).
+// stays as it was (also for root, who passes the system's own checks), after the
+// question whether to replace it was answered Yes.
 TEST_F(FileCommandsTest, SavingOverAReadOnlyFileIsRefusedAndTheFileKept) {
   Survey(24, 0, 6);
+  chooser_.SetPrompt(prompt_);
   for (MeasurementRow& r : form_->model().Measurements) r[col::UI] = 2;  // rows for the Res2dInv file
   struct Case {
     int filter;
@@ -1044,6 +1158,7 @@ TEST_F(FileCommandsTest, SavingOverAReadOnlyFileIsRefusedAndTheFileKept) {
     ASSERT_TRUE(WriteFileAtomic(file, "the user's own").ok());
     ASSERT_EQ(::chmod(file.c_str(), 0444), 0);
     const std::size_t before = Messages().size();
+    prompt_->AnswerYes();                     // replace the file
     if (c.filter == 3) prompt_->AnswerYes();  // number the cable 1..n for the switch
     chooser_.AnswerFile(file.string(), c.filter);
     cmd().SpeedButton2Click();
@@ -1402,19 +1517,23 @@ TEST_F(SwitchLinkTest, DownloadWritesTheFileThenImportsIt) {
   for (bool ui : prompt_->onUiThread) EXPECT_TRUE(ui);
 }
 
-// Every import that changes the open project is a change that only a save keeps:
-// the close asks whether to save it ("Отмена" keeps the window), and so does the
-// next open; a project opened as it is asks nothing. Each way data come in: the
-// data and protocol files of the switch modes, the generic filter's formats, the
-// second data set, "add to project", the download.
-TEST_F(SwitchLinkTest, EveryImportIntoAnOpenProjectIsAskedAboutAtCloseAndOpen) {
+// A survey read whole from one file and not changed since is no change: the close
+// and the next open ask nothing, whichever reader read it (the switch modes' data
+// and protocol files, the generic filter's formats). Data that complete the open
+// project's rows exist nowhere on disk as the survey holds them (RUD data into its
+// protocol, ZIRE-24 data, the second data set, "add to project", the download): the
+// close asks whether to save them ("Отмена" keeps the window), and so does the next
+// open; the survey is still the open project's, so that the open's "Да" writes the
+// project over its own file, without a dialog or another question.
+TEST_F(SwitchLinkTest, AFileReadWholeIsNoChangeAndAnImportIntoTheProjectIsOne) {
   // A file of the RUD data format with a record for each row of the survey open.
   auto rudData = [this] {
     std::string text = "ERA-VER-2.10 rud\r\n\r\n10.12.2026 14:05:33\r\nFile Line Station\r\n \r\n";
     const SurveyModel& m = form_->model();
     int station = 0;
     for (const MeasurementRow& r : m.Measurements) {
-      text += "1 1 " + std::to_string(++station) + " " + std::to_string(10 + station) + " 20.0 Method 3 4.88";
+      ++station;
+      text += "1 1 " + std::to_string(station) + " " + std::to_string(10 + station) + " 20.0 Method 3 4.88";
       for (int c : {col::A, col::B, col::M, col::N}) {
         const int e = r.Int(c);
         text += " " + std::to_string(e < 0 ? 255 : static_cast<int>(m.Electrodes[static_cast<std::size_t>(e)].label));
@@ -1428,31 +1547,32 @@ TEST_F(SwitchLinkTest, EveryImportIntoAnOpenProjectIsAskedAboutAtCloseAndOpen) {
     const char* what;
     int mode;
     std::function<void()> import;
+    bool into;  // completes the open project's rows
   };
   const int generic = GenericFilterIndex(kSwitchRudMn);
   const std::vector<Case> cases = {
-      {"RUD data into the rows", kSwitchRudMn, [&] { Open(rudData(), 2); }},
-      {"RUD protocol with data", kSwitchRudMn, [&] { Open(Fixture("rud_data.txt"), 4); }},
-      {"RUD protocol", kSwitchRudMn, [&] { Open(Fixture("survey_rud.txt"), 3); }},
+      {"RUD data into the rows", kSwitchRudMn, [&] { Open(rudData(), 2); }, true},
+      {"RUD protocol with data", kSwitchRudMn, [&] { Open(Fixture("rud_data.txt"), 4); }, false},
+      {"RUD protocol", kSwitchRudMn, [&] { Open(Fixture("survey_rud.txt"), 3); }, false},
       {"ZIRE-24 data", kSwitchZude64, [&] {
          prompt_->AnswerYes();  // 4 records for more rows: go on
          Open(Fixture("zire24.txt"), 3);
-       }},
-      {"ZUDe64 protocol", kSwitchZude64, [&] { Open(Fixture("survey.swi"), 2); }},
-      {"Res2dInv", kSwitchRudMn, [&] { Open(Fixture("survey_general.dat"), generic); }},
-      {"inversion text", kSwitchRudMn, [&] { Open(Fixture("survey.q2d"), generic); }},
-      {"Syscal", kSwitchRudMn, [&] { Open(Fixture("survey_syscal.txt"), generic); }},
-      {"ABEM", kSwitchRudMn, [&] { Open(Fixture("survey_abem.txt"), generic); }},
-      {"comma-separated", kSwitchRudMn, [&] { Open(Fixture("survey.csv"), generic); }},
+       }, true},
+      {"ZUDe64 protocol", kSwitchZude64, [&] { Open(Fixture("survey.swi"), 2); }, false},
+      {"Res2dInv", kSwitchRudMn, [&] { Open(Fixture("survey_general.dat"), generic); }, false},
+      {"inversion text", kSwitchRudMn, [&] { Open(Fixture("survey.q2d"), generic); }, false},
+      {"Syscal", kSwitchRudMn, [&] { Open(Fixture("survey_syscal.txt"), generic); }, false},
+      {"ABEM", kSwitchRudMn, [&] { Open(Fixture("survey_abem.txt"), generic); }, false},
+      {"comma-separated", kSwitchRudMn, [&] { Open(Fixture("survey.csv"), generic); }, false},
       {"second data set", kSwitchRudMn, [&] {
          choose(work_ / "measured.qkp");
          form_->findChild<QAction*>("N53")->trigger();
-       }},
+       }, true},
       {"add to project", kSwitchRudMn, [&] {
          choose(work_ / "measured.qkp");
          prompt_->AnswerInput("100");  // the shift
          form_->findChild<QAction*>("N55")->trigger();
-       }},
+       }, true},
       {"download into the rows", kSwitchRudMn, [&] {
          RudEmulatorConfig config;
          const SurveyModel& m = form_->model();
@@ -1471,7 +1591,7 @@ TEST_F(SwitchLinkTest, EveryImportIntoAnOpenProjectIsAskedAboutAtCloseAndOpen) {
          Link(emulator);
          cmd().SpeedButton25Click();
          ASSERT_TRUE(emulator.WaitForEnds(1)) << ::testing::PrintToString(Messages());
-       }},
+       }, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -1489,22 +1609,31 @@ TEST_F(SwitchLinkTest, EveryImportIntoAnOpenProjectIsAskedAboutAtCloseAndOpen) {
         << form_->windowTitle().toStdString();
     EXPECT_FALSE(form_->SurveyChangedSinceSave()) << "a project opened as it is";
     const MeasurementTable before = form_->model().Measurements;
+    const std::string written = Slurp(project);
     cmd().form2().onShown = [](TForm2& w) { w.Button1Click(); };
     c.import();
     cmd().form2().onShown = nullptr;
     EXPECT_FALSE(testing::SameRows(form_->model().Measurements, before))
         << "the import changed nothing: " << ::testing::PrintToString(Messages());
     const std::size_t asked = prompt_->asked().size();
-    EXPECT_TRUE(form_->SurveyChangedSinceSave());
-    prompt_->AnswerChoice(Prompt::Answer::Cancel);
-    EXPECT_FALSE(form_->close()) << "the close asks, Cancel keeps the window";
-    Open(other, 1);  // answers No to the question
+    const std::size_t dialogs = chooser_.requests().size();
+    EXPECT_EQ(form_->SurveyChangedSinceSave(), c.into);
+    if (c.into) {
+      prompt_->AnswerChoice(Prompt::Answer::Cancel);
+      EXPECT_FALSE(form_->close()) << "the close asks, Cancel keeps the window";
+      prompt_->AnswerChoice(Prompt::Answer::Yes);
+    }
+    chooser_.AnswerFile(other.string(), 1);
+    cmd().SpeedButton1Click();
     std::vector<ScriptedPrompt::Kind> kinds;
     for (std::size_t k = asked; k < prompt_->asked().size(); ++k) kinds.push_back(prompt_->asked()[k].kind);
-    EXPECT_EQ(kinds, std::vector<ScriptedPrompt::Kind>(2, ScriptedPrompt::Kind::YesNoCancel))
+    EXPECT_EQ(kinds, std::vector<ScriptedPrompt::Kind>(c.into ? 2 : 0, ScriptedPrompt::Kind::YesNoCancel))
         << ::testing::PrintToString(Messages());
+    EXPECT_EQ(chooser_.requests().size(), dialogs + 1) << "the open's dialog alone";
     EXPECT_NE(form_->windowTitle().toStdString().find("other.qkp"), std::string::npos);
     EXPECT_FALSE(form_->SurveyChangedSinceSave()) << "the other project as opened";
+    // "Да" kept the import in the project it was made into.
+    EXPECT_EQ(Slurp(project) != written, c.into) << "line.qkp written over";
     EXPECT_TRUE(prompt_->unexpected().empty()) << ::testing::PrintToString(prompt_->unexpected());
   }
 }

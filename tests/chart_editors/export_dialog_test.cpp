@@ -197,12 +197,17 @@ TEST_F(ExportDialog, DataPageControlsAndDelimiters) {
                         {3, "", 4, "0;a;5"}, {4, "|", 5, "0|a|5"}, {4, "", 5, "0 a 5"}};
   C<QCheckBox>("CBIndex").setChecked(true);
   C<QCheckBox>("CBHeader").setChecked(false);
+  // The file written before is replaced after the question every save asks.
+  files.SetPrompt(&prompt);
+  bool written = false;
   for (const Case& c : cases) {
     delim.setCurrentIndex(c.delim);
     custom.setText(QString::fromLatin1(c.custom));
     EXPECT_EQ(form.DataFilterIndex(), c.filterIndex);
     files.AnswerFile(Path("d.txt"));
+    if (written) prompt.AnswerYes();
     QTest::mouseClick(&C<QPushButton>("BSave"), Qt::LeftButton);
+    written = true;
     ASSERT_FALSE(files.requests().empty());
     EXPECT_EQ(files.requests().back().FilterIndex, c.filterIndex);
     EXPECT_EQ(files.requests().back().Filter, TVuzExportFormBase::DataFilter());
@@ -301,24 +306,29 @@ TEST_F(ExportDialog, NativeSaveWritesVuzAndAsksBeforeReplacingIt) {
   EXPECT_EQ(files.requests().back().Filter, "Halvero files (*.vuz)|*.vuz");
   EXPECT_FALSE(std::filesystem::exists(Path("x.txt")));
   EXPECT_EQ(ExportFileBytes(Path("x.vuz")), std::string("\x60\x30\x57\x01", 4) + "DATA");
-  // x.vuz exists now: typing x.txt again asks, and No keeps the file.
+  // x.vuz exists now: typing x.txt again asks about x.vuz, and No keeps the file.
   C<QCheckBox>("CBNativeData").setChecked(false);
-  files.AnswerFile(Path("x.txt")).AnswerFile(Path("x.txt"));
-  prompt.AnswerNo().AnswerYes();
+  files.SetPrompt(&prompt);
+  files.AnswerFile(Path("x.txt")).AnswerCancel();
+  prompt.AnswerNo();
   QTest::mouseClick(&C<QPushButton>("BSave"), Qt::LeftButton);
   ASSERT_EQ(prompt.asked().size(), 1u);
   EXPECT_EQ(prompt.asked()[0].kind, ScriptedPrompt::Kind::YesNo);
-  EXPECT_EQ(prompt.asked()[0].text, Path("x.vuz") + "\nThis file already exists. Do you want to replace it?");
+  EXPECT_EQ(prompt.asked()[0].text.rfind(Path("x.vuz") + "\n", 0), 0u) << prompt.asked()[0].text;
+  EXPECT_NE(prompt.asked()[0].text.find("(Halvero files)"), std::string::npos) << prompt.asked()[0].text;
   EXPECT_EQ(ExportFileBytes(Path("x.vuz")), std::string("\x60\x30\x57\x01", 4) + "DATA");
+  files.AnswerFile(Path("x.txt"));
+  prompt.AnswerYes();
   QTest::mouseClick(&C<QPushButton>("BSave"), Qt::LeftButton);
+  EXPECT_EQ(prompt.asked().size(), 2u) << "one question a save";
   EXPECT_EQ(ExportFileBytes(Path("x.vuz")), std::string("\x60\x30\x57\x01", 4));
 }
 
-// Each of the dialog's saves keeps the file the open survey was read from, and asks
-// before a picture replaces a file of another kind: the file it would write (the
-// native save puts ".vuz" in place of the extension typed) is asked about, No keeps
-// the dialog open and the file as it was.
-TEST_F(ExportDialog, NoSaveReplacesTheSurveysFileOrAnotherKindUnasked) {
+// Each of the dialog's saves asks before it replaces a file, the file the open
+// survey was read from or any other: the file it would write (the native save puts
+// ".vuz" in place of the extension typed) is asked about, No keeps the dialog open
+// and the file as it was.
+TEST_F(ExportDialog, EverySaveAsksBeforeItReplacesAFile) {
   Show();
   files.SetPrompt(&prompt);
   struct Case {
@@ -331,6 +341,7 @@ TEST_F(ExportDialog, NoSaveReplacesTheSurveysFileOrAnotherKindUnasked) {
   const Case cases[] = {
       {"picture over the survey's file", 0, "s.dat", "s.dat", "s.dat"},
       {"picture over another kind", 0, "", "notes.txt", "notes.txt"},
+      {"data over a text file", 2, "", "notes.csv", "notes.csv"},
       {"native file over the survey's file", 1, "s.vuz", "s.txt", "s.vuz"},
       {"data over the survey's file", 2, "s.txt", "s.txt", "s.txt"},
   };
@@ -350,12 +361,16 @@ TEST_F(ExportDialog, NoSaveReplacesTheSurveysFileOrAnotherKindUnasked) {
     EXPECT_EQ(ExportFileBytes(written), "the survey's data");
     EXPECT_TRUE(files.AllAnswersUsed());
   }
-  // A picture of another format replaces an earlier picture unasked (the typed
-  // extension picks the format).
+  // An earlier picture is asked about too; Yes replaces it (the typed extension
+  // picks the format).
   ASSERT_TRUE(WriteFileAtomic(Path("p.bmp"), "an earlier picture").ok());
   Page(0);
+  const std::size_t asked = prompt.asked().size();
   files.AnswerFile(Path("p.bmp"));
+  prompt.AnswerYes();
   QTest::mouseClick(&C<QPushButton>("BSave"), Qt::LeftButton);
+  ASSERT_EQ(prompt.asked().size(), asked + 1);
+  EXPECT_EQ(prompt.asked().back().text.rfind(Path("p.bmp") + "\n", 0), 0u) << prompt.asked().back().text;
   EXPECT_EQ(ExportFileBytes(Path("p.bmp")).substr(0, 2), "BM");
 }
 

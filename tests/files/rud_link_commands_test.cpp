@@ -312,6 +312,39 @@ TEST_F(RudLink, DownloadIntoAnEmptyTableBuildsANewDataSet) {
   EXPECT_TRUE(std::filesystem::exists(settings.workFolder / "temp.tmp"));
 }
 
+// The upload writes its protocol beside the program under the protocol's name: a
+// file of that name there that holds no switch protocol (an instrument's export) is
+// asked about first, saying what it holds; No sends nothing and keeps the file byte
+// for byte; an earlier protocol is replaced unasked.
+TEST_F(RudLink, AnUploadAsksBeforeItReplacesAFileThatIsNoProtocol) {
+  const std::string syscal = "Spa.1 Spa.2 Spa.3 Spa.4 Rho Vp In\r\n0 7.5 2.5 5 120.5 250.2 100.1\r\n";
+  const std::filesystem::path file = WriteFile("prof.txt", syscal);
+  RudEmulator emu(Switch());
+  place.opener = emu.Opener();
+  FileContext ctx = LinkContext();
+  prompt.AnswerNo();
+  EXPECT_FALSE(StartProtocolUpload(ctx, place, starter));
+  ASSERT_EQ(prompt.asked().size(), 1u);
+  EXPECT_EQ(prompt.asked()[0].kind, ScriptedPrompt::Kind::YesNo);
+  EXPECT_TRUE(prompt.asked()[0].noByDefault);
+  EXPECT_EQ(prompt.asked()[0].text.rfind(file.string() + "\n", 0), 0u) << prompt.asked()[0].text;
+  EXPECT_NE(prompt.asked()[0].text.find("(Protocol Brelvane)"), std::string::npos) << prompt.asked()[0].text;
+  EXPECT_EQ(ReadFile(file), syscal);
+  EXPECT_TRUE(emu.Uploads().empty());
+
+  prompt.AnswerYes();
+  std::unique_ptr<EraUploadJob> up = StartProtocolUpload(ctx, place, starter);
+  ASSERT_TRUE(up);
+  ASSERT_EQ(up->Run(), EraJobState::Done) << up->failure();
+  EXPECT_EQ(ReadFile(file).rfind("1 2 3 4\r\n", 0), 0u) << ReadFile(file);
+  // The protocol written: the next upload replaces it without a word.
+  up = StartProtocolUpload(ctx, place, starter);
+  ASSERT_TRUE(up);
+  ASSERT_EQ(up->Run(), EraJobState::Done) << up->failure();
+  EXPECT_EQ(prompt.asked().size(), 2u);
+  EXPECT_TRUE(prompt.unexpected().empty());
+}
+
 TEST_F(RudLink, CommandsOfOtherModesAndEmptyTables) {
   FileContext ctx = LinkContext();
   SetMode(kSwitchUniversal);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "platform/color_chooser.h"
 #include "platform/prompt.h"
@@ -152,6 +153,24 @@ TEST(ScriptedColorChooser, AnswersRecordsAndChangesCustomColours) {
 
 namespace fs = std::filesystem;
 
+// What the program tells of a file, here by its first line: "project", a node
+// file's header, anything else unknown.
+ToldFileKind TellByFirstLine(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::string line;
+  std::getline(in, line);
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  if (line == "project") return {FileKind::Project, std::string(InUiLanguage("проект", "a project"))};
+  if (line == "X -Y  Z") return {FileKind::SectionNodes, std::string(InUiLanguage("файл узлов", "a node file"))};
+  return {};
+}
+
+class TellerScope {
+ public:
+  explicit TellerScope(FileKindTeller teller) { SetFileKindTeller(std::move(teller)); }
+  ~TellerScope() { SetFileKindTeller(nullptr); }
+};
+
 // A save of node files into ".dat" (the writer's extension in place of the one
 // typed), or the main window's save: the project under filter 1, a data file under 2.
 FileDialogRequest NodeFileSave() {
@@ -159,6 +178,7 @@ FileDialogRequest NodeFileSave() {
   r.Kind = FileDialogKind::Save;
   r.Filter = "XYZ files [*.dat]|*.dat";
   r.Writes.File = [](const std::string& chosen, int) { return fs::path(chosen).replace_extension(".dat").string(); };
+  r.Writes.Kind = SaveWrites::Always(FileKind::SectionNodes);
   return r;
 }
 
@@ -170,10 +190,12 @@ FileDialogRequest ProjectOrDataSave() {
     return fs::path(chosen).replace_extension(filter == 1 ? ".qkp" : ".dat").string();
   };
   r.Writes.ProjectFilter = 1;
+  r.Writes.Kind = [](int filter) { return filter == 1 ? FileKind::Project : FileKind::Res2dInv; };
   return r;
 }
 
-// A save that writes the name chosen, of any extension.
+// A save that writes the name chosen, of any extension, of a kind the program does
+// not tell.
 FileDialogRequest AnyFileSave() {
   FileDialogRequest r;
   r.Kind = FileDialogKind::Save;
@@ -185,23 +207,28 @@ class SaveRule : public ::testing::Test {
  protected:
   void SetUp() override {
     survey = dir.Write("survey.dat", "the survey's data");
-    project = dir.Write("survey.qkp", "the survey's project");
+    project = dir.Write("survey.qkp", "project\r\nthe survey's project");
     other = dir.Write("notes.txt", "notes");
     nodes = dir.Write("nodes.dat", "X -Y  Z\r\n");
+    anotherProject = dir.Write("line.qkp", "project\r\nanother survey");
     fs::create_directory(dir.path() / "folder.dat");
     fs::create_symlink(survey, dir.path() / "link.dat");
   }
   std::string Path(const char* name) const { return (dir.path() / name).string(); }
 
   testing::TempDir dir;
-  fs::path survey, project, other, nodes;
+  fs::path survey, project, other, nodes, anotherProject;
+  TellerScope teller{TellByFirstLine};
 };
 
+// Every existing file is asked about before it is replaced, whatever it holds and
+// whatever the save writes, but the open survey's project saved over its own
+// project file, and a file whose writer asks its own question about it.
 TEST_F(SaveRule, WhyAFileIsAskedAboutBeforeItIsReplaced) {
   const FileDialogRequest nodeSave = NodeFileSave();
   const FileDialogRequest mainSave = ProjectOrDataSave();
-  FileDialogRequest sniffing = NodeFileSave();
-  sniffing.Writes.Holds = [](const std::string& file, int) { return fs::path(file).filename() == "nodes.dat"; };
+  FileDialogRequest asksItself = NodeFileSave();
+  asksItself.Writes.AsksItself = [](const std::string& file, int) { return TellByFirstLine(file).kind == FileKind::SectionNodes; };
   const FileDialogRequest anyFile = AnyFileSave();
   struct Case {
     const char* name;
@@ -216,22 +243,26 @@ TEST_F(SaveRule, WhyAFileIsAskedAboutBeforeItIsReplaced) {
   const SurveyFiles both{survey, project};
   const Case cases[] = {
       {"a new file", nodeSave, Path("new.dat"), 1, both, ReplaceReason::None},
-      {"a file of the kind written", nodeSave, Path("nodes.dat"), 1, both, ReplaceReason::None},
+      {"a file of the kind written", nodeSave, Path("nodes.dat"), 1, both, ReplaceReason::Existing},
       {"the survey's data file", nodeSave, Path("survey.dat"), 1, read, ReplaceReason::SurveyData},
       {"the survey's data file, another extension typed", nodeSave, Path("survey.txt"), 1, read,
        ReplaceReason::SurveyData},
       {"the survey's data file through a link", nodeSave, Path("link.dat"), 1, read, ReplaceReason::SurveyData},
       {"the survey's data file by a name with dots", nodeSave, Path("folder.dat/../survey.dat"), 1, read,
        ReplaceReason::SurveyData},
-      {"a file of another kind", anyFile, other.string(), 1, {}, ReplaceReason::None},
+      {"a file of another kind", anyFile, other.string(), 1, {}, ReplaceReason::Existing},
       {"the open project, saved as another kind", anyFile, project.string(), 1, opened, ReplaceReason::Project},
       {"the project a data file was saved to", anyFile, project.string(), 1, both, ReplaceReason::Project},
       {"the open project, saved as the project", mainSave, Path("survey.dat"), 1, opened, ReplaceReason::None},
       {"the data file read, saved as data", mainSave, Path("survey.qkp"), 2, both, ReplaceReason::SurveyData},
       {"the project after a data file was read", mainSave, Path("survey"), 1, both, ReplaceReason::None},
-      {"the save's own test of the contents: its kind", sniffing, Path("nodes.dat"), 1, {}, ReplaceReason::None},
-      {"the save's own test of the contents: another kind", sniffing, Path("survey.dat"), 1, {},
-       ReplaceReason::OtherKind},
+      {"another survey's project, saved as the project", mainSave, Path("line.dat"), 1, both,
+       ReplaceReason::Existing},
+      {"a project under the project filter, no project open", mainSave, Path("survey"), 1, read,
+       ReplaceReason::Existing},
+      {"a file its writer asks about itself", asksItself, Path("nodes.dat"), 1, {}, ReplaceReason::None},
+      {"a file of another kind than its writer asks about", asksItself, Path("survey.dat"), 1, {},
+       ReplaceReason::Existing},
       {"a folder in the way: the writer's to report", nodeSave, Path("folder.dat"), 1, both, ReplaceReason::None},
   };
   for (const Case& c : cases) {
@@ -239,15 +270,12 @@ TEST_F(SaveRule, WhyAFileIsAskedAboutBeforeItIsReplaced) {
     const std::string written = SaveWrittenFile(c.request, c.chosen, c.filter);
     EXPECT_EQ(SaveReplaceReason(c.request, written, c.filter, c.files), c.why) << written;
   }
-  // Without a mapping of its own, a save writes the name chosen; by the extension
-  // of the filter chosen a file holds what it writes or not.
+  // Without a mapping of its own, a save writes the name chosen.
   FileDialogRequest plain;
   plain.Kind = FileDialogKind::Save;
   plain.Filter = "Text|*.txt|Pictures|*.svg;*.PNG";
   EXPECT_EQ(SaveWrittenFile(plain, other.string(), 1), other.string());
-  EXPECT_EQ(SaveReplaceReason(plain, other.string(), 1, {}), ReplaceReason::None);
-  EXPECT_EQ(SaveReplaceReason(plain, other.string(), 2, {}), ReplaceReason::OtherKind);
-  EXPECT_EQ(SaveReplaceReason(plain, survey.string(), 1, {}), ReplaceReason::OtherKind);
+  for (int filter : {1, 2}) EXPECT_EQ(SaveReplaceReason(plain, other.string(), filter, {}), ReplaceReason::Existing);
 }
 
 TEST(FileFilter, TakesAFileByTheExtensionsOfAPairOrOfAny) {
@@ -264,7 +292,11 @@ TEST(FileFilter, TakesAFileByTheExtensionsOfAPairOrOfAny) {
   EXPECT_TRUE(FilterTakes("", "/a/b.dat", 0));
 }
 
-TEST_F(SaveRule, TheNameOfferedIsNoneOfTheSurveysFilesThatTheSaveWouldReplace) {
+// The name a save offers, and the name the dialog keeps after the user chose
+// another filter (whose extension the dialog puts in it), is neither one of the
+// survey's files the save would replace with something else nor an existing file
+// of another kind than the save writes (nor of a kind the program cannot tell).
+TEST_F(SaveRule, TheNameOfferedIsNoneOfTheSurveysFilesNorAFileOfAnotherKind) {
   struct Case {
     const char* name;
     FileDialogRequest request;
@@ -290,10 +322,18 @@ TEST_F(SaveRule, TheNameOfferedIsNoneOfTheSurveysFilesThatTheSaveWouldReplace) {
       {"the project's name in a folder the dialog chooses", ProjectOrDataSave(), "survey.qkp", "", 1, opened,
        true},
       {"the project by a save of another kind", AnyFileSave(), "survey.qkp", folder, 1, opened, false},
-      {"a data file's project after the data file", ProjectOrDataSave(), "survey.dat", folder, 1,
-       SurveyFiles{survey, {}}, true},
+      {"a data file's project after the data file (asked about at the save)", ProjectOrDataSave(), "survey.dat",
+       folder, 1, SurveyFiles{survey, {}}, true},
       {"the data file by a data save", ProjectOrDataSave(), "survey.qkp", folder, 2, SurveyFiles{survey, {}}, false},
-      {"nothing opened", NodeFileSave(), "survey.dat", folder, 1, {}, true},
+      {"nothing opened", NodeFileSave(), "survey.dat", folder, 1, {}, false},
+      {"an existing file of the kind written", NodeFileSave(), "nodes.txt", folder, 1, read, true},
+      {"an existing file of another kind", NodeFileSave(), "notes.dat", folder, 1, {}, true},
+      {"an existing file of a kind not told", NodeFileSave(), "survey.dat", folder, 1, {}, false},
+      {"another survey's project by the project's save", ProjectOrDataSave(), "line.txt", folder, 1, read, true},
+      {"another survey's project by the data save", ProjectOrDataSave(), "line.txt", folder, 2, read, true},
+      {"a project by the data save, chosen after the project's filter", ProjectOrDataSave(), "survey.qkp", folder, 2,
+       {}, false},
+      {"a save of a kind not told, over any file", AnyFileSave(), "notes.txt", folder, 1, {}, false},
   };
   for (Case c : cases) {
     SCOPED_TRACE(c.name);
@@ -301,9 +341,13 @@ TEST_F(SaveRule, TheNameOfferedIsNoneOfTheSurveysFilesThatTheSaveWouldReplace) {
     c.request.InitialDir = c.initialDir;
     c.request.FilterIndex = c.filter;
     EXPECT_EQ(OfferedSaveName(c.request, c.files), c.offered ? c.fileName : std::string());
+    EXPECT_EQ(MayOfferSaveName(c.request, c.fileName, c.filter, c.files), c.offered);
   }
 }
 
+// The dialog asks before it closes on a choice that would replace a file, No by
+// default; No keeps it open for the next choice, Yes takes the choice. The name
+// field keeps no name the rule would not offer under the filter chosen.
 TEST_F(SaveRule, TheDialogAsksWithNoByDefaultAndNoKeepsItOpen) {
   const SurveyFilesSource source([this] { return SurveyFiles{survey, {}}; });
   ScriptedPrompt prompt;
@@ -330,13 +374,16 @@ TEST_F(SaveRule, TheDialogAsksWithNoByDefaultAndNoKeepsItOpen) {
   // The dialog was shown without the survey's name.
   EXPECT_EQ(chooser.requests().back().FileName, "");
 
-  // Yes: the file chosen.
-  chooser.AnswerFile(survey.string());
-  prompt.AnswerYes();
+  // Yes: the file chosen. An earlier file of the save's own kind is asked about too.
+  chooser.AnswerFile(survey.string()).AnswerFile(nodes.string());
+  prompt.AnswerYes().AnswerYes();
   r = chooser.Execute(request);
   EXPECT_TRUE(r.Accepted);
   EXPECT_EQ(r.Files, Strings{survey.string()});
-  EXPECT_EQ(prompt.asked().size(), 2u);
+  r = chooser.Execute(request);
+  EXPECT_EQ(r.Files, Strings{nodes.string()});
+  ASSERT_EQ(prompt.asked().size(), 3u);
+  EXPECT_EQ(prompt.asked()[2].text.rfind(nodes.string() + "\n", 0), 0u) << prompt.asked()[2].text;
 
   // An open dialog asks nothing and keeps its name.
   FileDialogRequest open = request;
@@ -344,7 +391,7 @@ TEST_F(SaveRule, TheDialogAsksWithNoByDefaultAndNoKeepsItOpen) {
   chooser.AnswerFile(survey.string());
   EXPECT_TRUE(chooser.Execute(open).Accepted);
   EXPECT_EQ(chooser.requests().back().FileName, "survey.dat");
-  EXPECT_EQ(prompt.asked().size(), 2u);
+  EXPECT_EQ(prompt.asked().size(), 3u);
   EXPECT_EQ(chooser.unexpected(), 0);
   EXPECT_TRUE(prompt.unexpected().empty());
 
@@ -355,42 +402,60 @@ TEST_F(SaveRule, TheDialogAsksWithNoByDefaultAndNoKeepsItOpen) {
   EXPECT_EQ(unprepared.unexpected(), 2);  // the question, then no answer left
 }
 
+// The question names the file, says what it is to the survey or what it holds (as
+// far as the program tells it), and the kind the save writes; in either language.
 TEST(SaveRuleText, TheQuestionSaysWhatTheFileIsAndWhatWouldReplaceIt) {
+  testing::TempDir dir;
+  const std::string nodes = dir.Write("a.dat", "X -Y  Z\r\n").string();
+  const std::string notes = dir.Write("b.dat", "notes").string();
+  const TellerScope teller(TellByFirstLine);
   FileDialogRequest r = NodeFileSave();
   r.Filter = "Файлы XYZ [*.dat]|*.dat";
   struct Case {
     int language;
     ReplaceReason why;
-    const char* text;
+    std::string file;
+    std::string text;
   };
   const Case cases[] = {
-      {kLanguageRussian, ReplaceReason::SurveyData,
+      {kLanguageRussian, ReplaceReason::SurveyData, "/d/a.dat",
        "/d/a.dat\nЭто файл, из которого прочитаны открытые данные. Сохраняемый файл (Файлы XYZ) заменит его, и "
        "прочитанное из него будет потеряно.\nЗаменить его?"},
-      {kLanguageEnglish, ReplaceReason::SurveyData,
+      {kLanguageEnglish, ReplaceReason::SurveyData, "/d/a.dat",
        "/d/a.dat\nThis is the file the open survey was read from. The file being saved (Файлы XYZ) would replace "
        "it, and what was read from it would be lost.\nReplace it?"},
-      {kLanguageRussian, ReplaceReason::Project,
+      {kLanguageRussian, ReplaceReason::Project, "/d/a.dat",
        "/d/a.dat\nЭто файл проекта открытых данных. Сохраняемый файл (Файлы XYZ) заменит его, и проект будет "
        "потерян.\nЗаменить его?"},
-      {kLanguageEnglish, ReplaceReason::Project,
+      {kLanguageEnglish, ReplaceReason::Project, "/d/a.dat",
        "/d/a.dat\nThis is the open survey's project file. The file being saved (Файлы XYZ) would replace it, and "
        "the project would be lost.\nReplace it?"},
-      {kLanguageRussian, ReplaceReason::OtherKind,
-       "/d/a.dat\nЭтот файл уже есть и хранит другое содержимое, чем сохраняемый файл (Файлы XYZ).\nЗаменить его?"},
-      {kLanguageEnglish, ReplaceReason::OtherKind,
-       "/d/a.dat\nThis file exists already and holds other content than the file being saved (Файлы XYZ).\n"
-       "Replace it?"},
+      {kLanguageRussian, ReplaceReason::Existing, nodes,
+       nodes + "\nЭтот файл уже есть. Это файл узлов. Сохраняемый файл (Файлы XYZ) заменит его, и то, что в нём, "
+               "будет потеряно.\nЗаменить его?"},
+      {kLanguageEnglish, ReplaceReason::Existing, nodes,
+       nodes + "\nThis file exists already. It is a node file. The file being saved (Файлы XYZ) would replace it, "
+               "and what it holds would be lost.\nReplace it?"},
+      {kLanguageRussian, ReplaceReason::Existing, notes,
+       notes + "\nЭтот файл уже есть; что в нём, программа не распознала. Сохраняемый файл (Файлы XYZ) заменит "
+               "его, и то, что в нём, будет потеряно.\nЗаменить его?"},
+      {kLanguageEnglish, ReplaceReason::Existing, notes,
+       notes + "\nThis file exists already; the program cannot tell what it holds. The file being saved (Файлы "
+               "XYZ) would replace it, and what it holds would be lost.\nReplace it?"},
   };
   for (const Case& c : cases) {
     testing::MessageLanguageScope language(c.language);
-    EXPECT_EQ(SaveReplaceQuestion(c.why, "/d/a.dat", r, 1), c.text);
+    EXPECT_EQ(SaveReplaceQuestion(c.why, c.file, r, 1), c.text);
   }
   // A filter without a description of the kind leaves the brackets out.
   testing::MessageLanguageScope english(kLanguageEnglish);
   r.Filter = "|*.dat";
-  EXPECT_EQ(SaveReplaceQuestion(ReplaceReason::OtherKind, "/d/a.dat", r, 1),
-            "/d/a.dat\nThis file exists already and holds other content than the file being saved.\nReplace it?");
+  EXPECT_EQ(SaveReplaceQuestion(ReplaceReason::Existing, nodes, r, 1),
+            nodes + "\nThis file exists already. It is a node file. The file being saved would replace it, and what "
+                    "it holds would be lost.\nReplace it?");
+  EXPECT_EQ(ExistingFileQuestion(notes, "Protocol Brelvane"),
+            notes + "\nThis file exists already; the program cannot tell what it holds. The file being saved "
+                    "(Protocol Brelvane) would replace it, and what it holds would be lost.\nReplace it?");
 }
 
 TEST(SurveyFilesSource, TheLatestLivingSourceIsAsked) {

@@ -66,8 +66,12 @@ API (realprog gives it to the cases; add to it, do not rename):
                                        showing the type): "... did not land"
     .file_type(dialog) -> Control      the type box as read (.name the type shown)
     .file_name(dialog, text)           `text` typed over the name field, read back
+    .name_field(dialog) -> text        what the name field shows
     .dialog_controls(dialog) -> [Control]
                                        the window's part of the screen reader's tree
+    .file_listing(dialog) -> ({name: [name, size, type, date]}, Control)
+                                       the file dialog's detail listing, its cells as
+                                       the screen reader reads them, and the list
     .opened(path, timeout=20) -> Window
                                        the main window once its caption names the file
     .saved(path, timeout=20) -> path   once the file is there, the program idle;
@@ -661,6 +665,29 @@ class Program:
                 return out
         raise AssertionError("the window %r not found among the screen reader's windows %r" %
                              (dialog, [c for c in controls if c.depth == 0]))
+
+    def file_listing(self, dialog):
+        """The file dialog's listing in its detail view as the screen reader reads its
+        cells: ({name: [name, size, type, date] Controls} of the entries listed, the
+        list's own Control). AssertionError when the list is not found."""
+        dialog.refresh()
+
+        def inside(c):
+            return c.width > 0 and c.height > 0 and dialog.x <= c.x < dialog.x + dialog.width \
+                and dialog.y <= c.y < dialog.y + dialog.height
+        controls = [c for c in self.controls() if inside(c)]
+        lists = [c for c in controls if c.role in ("tree", "tree table")]
+        if not lists:
+            raise AssertionError("the file list not found among %r" % controls)
+        files = lists[0]
+        # The list's own cells (the main window's grid lies behind the dialog).
+        cells = [c for c in controls if c.role == "table cell" and files.x <= c.x < files.x + files.width
+                 and files.y <= c.y < files.y + files.height]
+        return {cells[k].name: cells[k:k + 4] for k in range(0, len(cells) - 3, 4)}, files
+
+    def name_field(self, dialog):
+        """The text the file dialog's name field shows, as the screen reader reads it."""
+        return self._name_field(dialog).value
 
     def _name_field(self, dialog):
         fields = [c for c in self.dialog_controls(dialog) if c.role == "text" and "editable" in c.states]

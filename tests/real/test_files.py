@@ -6,8 +6,7 @@ holds M and N only, is written only after a question that says so.
 
 The project file: saved under a name typed without ".qkp", it is the file the exit's
 question names and its "Да" saves into, and the program ends; opened while the open
-dialog shows the data filter, after a data file whose import the open asks about
-first, it opens as a project.
+dialog shows the data filter, it opens as a project.
 
 A file that cannot hold the survey says so: a 3-D survey saved as a Res2dInv file, or
 a cross-hole one as a Res2dInv or 2-D IP file, is written only after a question that
@@ -253,10 +252,6 @@ class ProjectUnderTheDataFilter(unittest.TestCase):
             dialog.type(project)
             dialog.key("Return")
             p.wait_gone(r"^Открыть$")
-            # The data file opened is an import: the open asks first whether to save it.
-            text, _ = p.message()
-            self.assertTrue(text.startswith("Протокол изменён."), "the open asked %r" % text)
-            p.answer(realprog.QUESTION_NO)
             p.wait_idle()
             if p.boxes():
                 self.fail("a message in place of the project: %r" % p.message()[0])
@@ -481,12 +476,16 @@ def measurements_shown(p):
 
 class EmptyHandOff(unittest.TestCase):
     def refused(self, p, save, target, expected):
-        """`save` aims at `target`, a file already there; the box says `expected` and
-        the file stays as it was."""
+        """`save` aims at `target`, a file already there: the save asks whether to
+        replace it, and after "Да" the box says `expected` and the file stays as it
+        was."""
         before = b"the file that was there\r\n"
         with open(target, "wb") as f:
             f.write(before)
         save()
+        question, _ = p.message()
+        self.assertTrue(question.startswith(target + "\n"), question)
+        p.answer(realprog.QUESTION_YES)
         p.wait_gone(realprog.SAVE_CAPTION)
         p.wait_idle()
         with open(target, "rb") as f:
@@ -683,7 +682,6 @@ class NumbersOfFilesAreSaid(unittest.TestCase):
                 p.click_control(w, realprog.FILE_MENU_NAMES)
                 p.click_control(w, realprog.OPEN_NAMES, idle=False)
                 p.file_dialog(realprog.OPEN_CAPTION, eta)
-                p.answer(realprog.QUESTION_NO)  # the file opened before is an import: drop it
                 p.opened(eta)
                 no_message(self, p)
                 self.assertEqual(measurements_shown(p), 2)
@@ -707,7 +705,6 @@ class NumbersOfFilesAreSaid(unittest.TestCase):
                 p.click_control(w, realprog.FILE_MENU_NAMES)
                 p.click_control(w, realprog.OPEN_NAMES, idle=False)
                 p.file_dialog(realprog.OPEN_CAPTION, tiny)
-                p.answer(realprog.QUESTION_NO)
                 p.opened(tiny)
                 no_message(self, p)
                 target = os.path.join(p.work, "tiny.ip2")

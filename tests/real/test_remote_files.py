@@ -29,7 +29,6 @@ TARV_STEPS, TARV_TYPE = 1, "^(Файл программы Tarv|Tarv file)$"
 RES2DINV_STEPS, RES2DINV_TYPE = 4, "Res2dInv$"
 START_QUESTION = "^(Введите координату начала профиля|Select start of line coordinate)$"
 POLE_POLE = 9  # B at or before N: the placed C1 left of P1
-CHANGED = ("Протокол изменён.", "The protocol has changed.")
 
 TEXTS = {
     "ru": {
@@ -96,18 +95,12 @@ def rows_of(path):
 
 
 class RemoteElectrodesThroughFiles(unittest.TestCase):
-    def open_file(self, p, w, path, steps=0, asks=False):
-        """File -> Open under the data filter (`steps` below the type shown), `path`;
-        with `asks`, the survey open is an import not saved since, which the open asks
-        about first: answered No, it is dropped."""
+    def open_file(self, p, w, path, steps=0):
+        """File -> Open under the data filter (`steps` below the type shown), `path`."""
         p.click_control(w, realprog.FILE_MENU_NAMES)
         p.click_control(w, realprog.OPEN_NAMES, idle=False)
         p.file_dialog(realprog.OPEN_CAPTION, path, steps, DATA_TYPE)
         p.wait_gone(realprog.OPEN_CAPTION)
-        if asks:
-            text, _ = p.message()
-            self.assertTrue(text.startswith(CHANGED), "the open asked %r" % text)
-            p.answer(realprog.QUESTION_NO)
 
     def no_question(self, p, target):
         """Waits for `target` to be written; fails naming the box shown instead."""
@@ -164,10 +157,9 @@ class RemoteElectrodesThroughFiles(unittest.TestCase):
             self.no_question(p, q2d)
 
             # Each opens again with the rows the survey had.
-            # The file first opened was saved as a project by neither save.
-            for name, path, asks in (("Res2dInv", dat, True), ("Tarv", q2d, False)):
+            for name, path in (("Res2dInv", dat), ("Tarv", q2d)):
                 with self.subTest(file=name):
-                    self.open_file(p, w, path, asks=asks)
+                    self.open_file(p, w, path)
                     p.opened(path)
                     self.assertFalse(p.boxes(), "a box at the open")
                     self.assertEqual(realprog.measurements_shown(p), len(points))

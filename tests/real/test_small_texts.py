@@ -6,8 +6,9 @@ records; a download whose records the import does not take says so, why and
 where they are kept; the lock has one name in its menu item, its hint and its message; the open
 dialog lists the 2-D IP files it reads and names the program's file types itself;
 the opposing sections of a large survey are told over their node limit in one box;
-the file dialogs name other programs' data files by the filter that lists them; the
-cable chart's numbers of a 3-D layout leave its title's place to the title."""
+the file dialogs name other programs' data files by what they hold, whatever filter
+lists them (a Syscal text is no Brelvane protocol for being listed under that
+filter); the cable chart's numbers of a 3-D layout leave its title's place to the title."""
 import os
 import re
 import shutil
@@ -388,7 +389,8 @@ class OpenDialogListing(unittest.TestCase):
                     with self.subTest(what="the program's types"):
                         shown = dict(projects, **generic)
                         self.assertEqual({n: shown.get(n) for n in types}, types)
-                        self.assertNotIn(shown.get("notes.txt"), types.values())
+                        # A text of a shared extension is named by what it holds: a project.
+                        self.assertEqual(shown.get("notes.txt"), types["survey.qkp"])
                     if "line.ip2" in generic:
                         # And it opens.
                         p.file_name(dialog, os.path.join(p.work, "line.ip2"))
@@ -400,17 +402,18 @@ class OpenDialogListing(unittest.TestCase):
                 shutil.rmtree(folder, ignore_errors=True)
 
 
-class FilesNamedByTheirFilter(unittest.TestCase):
+class FilesNamedByWhatTheyHold(unittest.TestCase):
     """The open dialog (RUD mode, the filter that reads by extension) and the save
     dialog (its Res2dInv and Brelvane items) over a folder holding a Res2dInv file and
-    an instrument's text: each names those files by what its filter takes them for,
-    in the program's language, not as the system's text document."""
+    an instrument's text: each names those files by what they hold, whatever filter
+    lists them, in the program's language, not as the system's text document: the
+    Syscal text under the Brelvane protocol's item is Syscal data, no protocol."""
     GENERIC_STEPS, BRELVANE_STEPS, RES2DINV_STEPS = 4, 3, 4
     TYPES = {
-        "ru": {"open": {"line.dat": "Данные Res2dInv или ВП по окнам", "ip.txt": "Данные Syscal или ABEM"},
-               "res2dinv": ("line.dat", "Файл программы Res2dInv"), "brelvane": ("ip.txt", "Файл протокола Brelvane")},
-        "en": {"open": {"line.dat": "Res2dInv or IP time-window data", "ip.txt": "Syscal or ABEM data"},
-               "res2dinv": ("line.dat", "File Res2dInv"), "brelvane": ("ip.txt", "Protocol Brelvane")},
+        "ru": {"open": {"line.dat": "Файл программы Res2dInv", "ip.txt": "Данные Syscal"},
+               "res2dinv": ("line.dat", "Файл программы Res2dInv"), "brelvane": ("ip.txt", "Данные Syscal")},
+        "en": {"open": {"line.dat": "Res2dInv file", "ip.txt": "Syscal data"},
+               "res2dinv": ("line.dat", "Res2dInv file"), "brelvane": ("ip.txt", "Syscal data")},
     }
 
     def listing(self, p, w, hints, caption, steps):
@@ -418,7 +421,7 @@ class FilesNamedByTheirFilter(unittest.TestCase):
         close_dialog(p, dialog, caption)
         return shown
 
-    def test_the_data_files_are_named_by_the_filter_that_lists_them(self):
+    def test_the_data_files_are_named_by_what_they_hold(self):
         for language in LANGUAGES:
             t = self.TYPES[language]
             with self.subTest(language=language), realprog.Display((1024, 700), accessible=True) as d, \

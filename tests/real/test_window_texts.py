@@ -15,24 +15,6 @@ class OpenDialogListing(unittest.TestCase):
     LIST_BLANK = (300, 250)
     PROJECT_TYPE = "Проект TarvProtocol"
 
-    def listing(self, p, dialog):
-        """{name: [name, size, type, date]} of the listed entries (Control each), and
-        the file list itself (Control)."""
-        dialog.refresh()
-
-        def inside(c):
-            return c.width > 0 and c.height > 0 and dialog.x <= c.x < dialog.x + dialog.width \
-                and dialog.y <= c.y < dialog.y + dialog.height
-        controls = [c for c in p.controls() if inside(c)]
-        lists = [c for c in controls if c.role in ("tree", "tree table")]
-        if not lists:
-            raise AssertionError("the file list not found among %r" % controls)
-        files = lists[0]
-        # The list's own cells (the main window's grid lies behind the dialog).
-        cells = [c for c in controls if c.role == "table cell" and files.x <= c.x < files.x + files.width
-                 and files.y <= c.y < files.y + files.height]
-        return {cells[k].name: cells[k:k + 4] for k in range(0, len(cells) - 3, 4)}, files
-
     def test_the_russian_dialog_lists_a_folder_in_russian(self):
         with realprog.Display((1024, 700), accessible=True) as d, realprog.Program(d, language="ru") as p:
             os.makedirs(os.path.join(p.work, "sub"))
@@ -54,7 +36,7 @@ class OpenDialogListing(unittest.TestCase):
             # The name field's completion list closes at a click outside it.
             dialog.click(*self.LIST_BLANK)
             p.wait_idle()
-            rows, files = self.listing(p, dialog)
+            rows, files = p.file_listing(dialog)
             self.assertLessEqual({"sub", "data.qkp", "big.qkp"}, set(rows), "the folder listed")
             self.assertEqual(rows["sub"][2].name, "Папка")
             size = os.path.getsize(path)

@@ -581,14 +581,14 @@ void TPseudoSection2d::PopupMenuClick(int item) {
       break;
     case 5:
       PromptSave(InUiLanguage("Сохранить рисунок", "Save picture"),
-                 InUiLanguage("Метафайлы [*.svg]|*.svg", "Meta files [*.svg]|*.svg"), ".svg", {},
+                 InUiLanguage("Метафайлы [*.svg]|*.svg", "Meta files [*.svg]|*.svg"), ".svg", FileKind::Picture,
                  &TPseudoSection2d::SavePicture);
       break;
     case 6:
       // Survey data come in ".dat" files too: only a node file is one of its kind.
       PromptSave(InUiLanguage("Сохранить файл XYZ", "Save XYZ file"),
-                 InUiLanguage("Файлы XYZ [*.dat]|*.dat", "XYZ files [*.dat]|*.dat"), ".dat",
-                 [](const std::string& file, int) { return HoldsSectionXyz(file); }, &TPseudoSection2d::SaveXyz);
+                 InUiLanguage("Файлы XYZ [*.dat]|*.dat", "XYZ files [*.dat]|*.dat"), ".dat", FileKind::SectionNodes,
+                 &TPseudoSection2d::SaveXyz);
       break;
     default:
       break;  // "Default": no default settings text exists
@@ -596,7 +596,7 @@ void TPseudoSection2d::PopupMenuClick(int item) {
 }
 
 void TPseudoSection2d::PromptSave(std::string_view title, std::string_view filter, const char* extension,
-                                  std::function<bool(const std::string&, int)> holds,
+                                  FileKind writes,
                                   bool (TPseudoSection2d::*save)(const std::filesystem::path&)) {
   if (chooser_ == nullptr) {
     if (!ownChooser_) ownChooser_ = std::make_unique<QtFileChooser>(this);
@@ -615,7 +615,7 @@ void TPseudoSection2d::PromptSave(std::string_view title, std::string_view filte
   request.Writes.File = [extension](const std::string& chosen, int) {
     return std::filesystem::path(chosen).replace_extension(extension).string();
   };
-  request.Writes.Holds = std::move(holds);
+  request.Writes.Kind = SaveWrites::Always(writes);
   const FileDialogResult chosen = chooser_->Execute(request);
   if (!chosen.Accepted || chosen.Files.empty() || chosen.Files.front().empty()) return;
   std::filesystem::path path(chosen.Files.front());

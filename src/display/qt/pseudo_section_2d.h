@@ -15,6 +15,7 @@
 #include "chart/chart_image_tool.h"
 #include "display/section.h"
 #include "display/section_settings.h"
+#include "platform/file_chooser.h"
 #include "platform/status.h"
 
 class QAction;
@@ -162,10 +163,10 @@ class TPseudoSection2d : public chart::TChart {
   SectionMargins Margins() const;
   void ShowSetup();
   void PrintPreview();
-  // `holds`: whether an existing file holds what the save writes (empty: by its
-  // extension).
+  // `writes`: the kind of file the save writes, the only kind of existing file it
+  // offers by name.
   void PromptSave(std::string_view title, std::string_view filter, const char* extension,
-                  std::function<bool(const std::string&, int)> holds,
+                  FileKind writes,
                   bool (TPseudoSection2d::*save)(const std::filesystem::path&));
 
   Prompt* prompt_ = nullptr;

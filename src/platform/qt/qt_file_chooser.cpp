@@ -1,10 +1,13 @@
 #include "platform/qt/qt_file_chooser.h"
 
+#include <QAbstractItemView>
 #include <QDateTime>
 #include <QEvent>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFileSystemModel>
+#include <QHash>
+#include <QLineEdit>
 #include <QHeaderView>
 #include <QLocale>
 #include <QScrollBar>
@@ -40,28 +43,16 @@ class FileDialog : public QFileDialog {
  public:
   FileDialog(QWidget* parent, const FileDialogEvents& events) : QFileDialog(parent), events_(events) {}
 
-  // A save's choice as the user confirms it, before the toolkit's own question
-  // whether to replace the file: No keeps the dialog open, and a Yes is not asked
-  // for again.
+  // A save's choice as the user confirms it: No keeps the dialog open. The
+  // toolkit's own question whether to replace the file is never asked: the rule's
+  // is, and the project saved over its own file asks none.
   std::function<SaveChoice(const QString& chosen)> checkSave;
 
   void accept() override {
     const QStringList files = selectedFiles();
-    if (checkSave && !files.isEmpty() && !QFileInfo(files.first()).isDir()) {
-      switch (checkSave(files.first())) {
-        case SaveChoice::Keep:
-          return;
-        case SaveChoice::WriteAsked: {
-          const bool asks = !testOption(QFileDialog::DontConfirmOverwrite);
-          setOption(QFileDialog::DontConfirmOverwrite, true);
-          QFileDialog::accept();
-          setOption(QFileDialog::DontConfirmOverwrite, !asks);
-          return;
-        }
-        case SaveChoice::Write:
-          break;
-      }
-    }
+    if (checkSave && !files.isEmpty() && !QFileInfo(files.first()).isDir() &&
+        checkSave(files.first()) == SaveChoice::Keep)
+      return;
     QFileDialog::accept();
   }
 
@@ -107,11 +98,15 @@ class Listing : public QSortFilterProxyModel {
         if (folder) return QString::fromUtf8(InUiLanguage("Папка", "Folder").data());
         // The program's own types by its names, not by the system's guess.
         if (const QtFileChooser::TypeNamer& namer = TypeNamerOfTheProgram()) {
-          const QString suffix = files->fileInfo(source).suffix();
-          if (!suffix.isEmpty()) {
-            const std::string name = namer("." + suffix.toLower().toStdString(), *filter_);
-            if (!name.empty()) return Q(name);
-          }
+          const QFileInfo info = files->fileInfo(source);
+          // A namer may look into the file: once for each of its states.
+          const QString key = info.absoluteFilePath() + QChar(0) + QString::number(info.size()) + QChar(0) +
+                              QString::number(info.lastModified().toMSecsSinceEpoch()) + QChar(0) +
+                              QString::fromStdString(filter_->Description);
+          auto known = names_.constFind(key);
+          if (known == names_.constEnd())
+            known = names_.insert(key, Q(namer(info.absoluteFilePath().toStdString(), *filter_)));
+          if (!known->isEmpty()) return *known;
         }
         return QSortFilterProxyModel::data(index, role);
       }
@@ -149,6 +144,7 @@ class Listing : public QSortFilterProxyModel {
   const FileDialogEvents* include_;
   QLocale locale_;
   const FileFilter* filter_;
+  mutable QHash<QString, QString> names_;
 };
 
 // The default locale is the dialog's while it is open: the file types' names follow
@@ -188,7 +184,7 @@ void FitDetailColumns(QTreeView& view) {
 
 void QtFileChooser::SetTypeNamer(TypeNamer namer) { TypeNamerOfTheProgram() = std::move(namer); }
 
-FileDialogResult QtFileChooser::Run(const FileDialogRequest& request, const SaveCheck& check) {
+FileDialogResult QtFileChooser::Run(const FileDialogRequest& request, const SaveRule& rule) {
   const FileDialogEvents& ev = request.Events;
   // The dialog reads the toolkit's store as it is made and writes it as it is
   // destroyed: a store that would hold it is left alone, and the user told once.
@@ -208,7 +204,8 @@ FileDialogResult QtFileChooser::Run(const FileDialogRequest& request, const Save
   dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   if (save) {
     dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setOption(QFileDialog::DontConfirmOverwrite, !HasOption(request.Options, ofOverwritePrompt));
+    // The rule asks before a file is replaced (FileChooser::Execute), not the toolkit.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
   } else if (HasOption(request.Options, ofAllowMultiSelect)) {
     dialog.setFileMode(QFileDialog::ExistingFiles);
   } else {
@@ -263,16 +260,34 @@ FileDialogResult QtFileChooser::Run(const FileDialogRequest& request, const Save
     QObject::connect(details->verticalScrollBar(), &QScrollBar::rangeChanged, details, fit);
   }
 
-  if (check) {
+  // The filter shown, as the dialog reports it.
+  const auto shownIndex = [&] {
+    const QString selected = dialog.selectedNameFilter();
+    qsizetype at = filters.indexOf(selected);
+    if (at < 0) at = shown.indexOf(selected.trimmed());
+    return at >= 0 ? static_cast<int>(at) + 1 : request.FilterIndex;
+  };
+  if (rule.check) {
     dialog.checkSave = [&](const QString& chosen) {
-      const QString selected = dialog.selectedNameFilter();
-      qsizetype at = filters.indexOf(selected);
-      if (at < 0) at = shown.indexOf(selected.trimmed());
-      const int filterIndex = at >= 0 ? static_cast<int>(at) + 1 : request.FilterIndex;
       // Asked over the dialog, in the program's language.
       QtPrompt asker(&dialog);
-      return check(chosen.toStdString(), filterIndex, asker);
+      return rule.check(chosen.toStdString(), shownIndex(), asker);
     };
+  }
+  if (rule.mayShow) {
+    // The dialog has put the filter's extension in the name typed or offered by now:
+    // a name of a file the rule would not offer goes, and so does the listing's
+    // selection of that file, which would put the name back.
+    auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    auto* listed = dialog.findChild<QAbstractItemView*>(QStringLiteral("listView"));
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&, name, listed] {
+      if (name == nullptr || name->text().isEmpty()) return;
+      const QString typed = name->text();
+      const QString whole = QFileInfo(typed).isAbsolute() ? typed : dialog.directory().filePath(typed);
+      if (rule.mayShow(whole.toStdString(), shownIndex())) return;
+      if (listed != nullptr) listed->clearSelection();
+      name->clear();
+    });
   }
 
   FileDialogResult result;

@@ -15,16 +15,15 @@ class QtFileChooser : public FileChooser {
   explicit QtFileChooser(QWidget* parent = nullptr) : parent_(parent) {}
   void SetParent(QWidget* parent) { parent_ = parent; }
 
-  // The name the program gives the type of a file by its extension (lower case,
-  // with its dot) and the filter the dialog shows (an empty one: none), shown in the
-  // listing's type column of every dialog; empty leaves the system's name, which it
-  // guesses from the contents.
-  using TypeNamer = std::function<std::string(const std::string& extension, const FileFilter& filter)>;
+  // The name the program gives the type of a file (its whole path) under the filter
+  // the dialog shows (an empty one: none), shown in the listing's type column of
+  // every dialog; empty leaves the system's name. Asked once for each state of a
+  // file (its size and time), so that it may look into the file.
+  using TypeNamer = std::function<std::string(const std::string& path, const FileFilter& filter)>;
   static void SetTypeNamer(TypeNamer namer);
 
-
  protected:
-  FileDialogResult Run(const FileDialogRequest& request, const SaveCheck& check) override;
+  FileDialogResult Run(const FileDialogRequest& request, const SaveRule& rule) override;
 
  private:
   QWidget* parent_;

@@ -368,12 +368,12 @@ TEST_F(Section, SavesAreSaveDialogsAndReportFailures) {
   EXPECT_TRUE(prompt.unexpected().empty());
 }
 
-// The section's saves keep the survey's own file: the name they offer is not it, and
-// a choice that would write over it (the save puts its own extension in place of the
-// one typed) asks first; No keeps the dialog open and the file as it was. A ".dat"
-// file that is not a node file is another kind for the node file; an earlier node
-// file is its own kind and is replaced unasked.
-TEST_F(Section, SavesKeepTheSurveysFileAndAskBeforeReplacingAnotherKind) {
+// The section's saves keep the survey's own file: the name they offer is not it.
+// A choice that would write over an existing file (the save puts its own extension
+// in place of the one typed) asks first, whatever the file holds, an earlier node
+// file too; No keeps the dialog open and the file as it was, Yes replaces it. A new
+// file is written unasked.
+TEST_F(Section, SavesKeepTheSurveysFileAndAskBeforeReplacingAFile) {
   testing::TempDir dir;
   ScriptedFileChooser chooser;
   chooser.SetPrompt(&prompt);
@@ -386,43 +386,49 @@ TEST_F(Section, SavesKeepTheSurveysFileAndAskBeforeReplacingAnotherKind) {
   const std::filesystem::path picture = dir.Write("target.svg", data);
   const std::filesystem::path other = dir.Write("other.dat", data);
   const std::filesystem::path nodes = dir.Write("nodes.dat", "X -Y  Z\r\n");
+  enum class Asked { Not, No, Yes };
   struct Case {
     const char* name;
     int item;
     std::filesystem::path readFrom;
     std::filesystem::path chosen;
     std::filesystem::path written;
-    bool asks;
+    Asked asked;
+    const char* offered;  // the survey's name, offered where it names no file of another kind
   };
   const Case cases[] = {
-      {"node file over the survey's file", 6, target, dir.path() / "target.txt", target, true},
-      {"node file over a data file", 6, {}, other, other, true},
-      {"node file over a node file", 6, target, nodes, nodes, false},
-      {"picture over the survey's file", 5, picture, dir.path() / "target", picture, true},
-      {"picture over a data file", 5, {}, dir.path() / "other.svg", dir.path() / "other.svg", false},
+      {"node file over the survey's file", 6, target, dir.path() / "target.txt", target, Asked::No, ""},
+      {"node file over a data file", 6, {}, other, other, Asked::No, "target.dat"},
+      {"node file over a node file", 6, target, nodes, nodes, Asked::Yes, ""},
+      // The dialog opens in the folder chosen last from here on.
+      {"picture over the survey's file", 5, picture, dir.path() / "target", picture, Asked::No, ""},
+      {"picture as a new file, target.svg a text", 5, {}, dir.path() / "other.svg", dir.path() / "other.svg",
+       Asked::Not, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const SurveyFilesSource source([&] { return SurveyFiles{c.readFrom, {}}; });
     const std::size_t asked = prompt.asked().size();
     chooser.AnswerFile(c.chosen.string());
-    if (c.asks) {
+    if (c.asked == Asked::No) {
       prompt.AnswerNo();
       chooser.AnswerCancel();
+    } else if (c.asked == Asked::Yes) {
+      prompt.AnswerYes();
     }
     section.PopupMenuClick(c.item);
-    const FileDialogRequest& shown = chooser.requests().back();
-    const bool survey = c.readFrom.filename() == "target" + std::filesystem::path(c.written).extension().string();
-    EXPECT_EQ(shown.FileName, survey ? "" : "target" + c.written.extension().string());
-    if (c.asks) {
-      ASSERT_EQ(prompt.asked().size(), asked + 1);
-      EXPECT_EQ(prompt.asked().back().text.rfind(c.written.string() + "\n", 0), 0u) << prompt.asked().back().text;
+    EXPECT_EQ(chooser.requests().back().FileName, c.offered);
+    if (c.asked == Asked::Not) {
+      EXPECT_EQ(prompt.asked().size(), asked);
+      EXPECT_TRUE(std::filesystem::exists(c.written));
+      continue;
+    }
+    ASSERT_EQ(prompt.asked().size(), asked + 1);
+    EXPECT_EQ(prompt.asked().back().text.rfind(c.written.string() + "\n", 0), 0u) << prompt.asked().back().text;
+    if (c.asked == Asked::No) {
       std::string bytes;
       ASSERT_TRUE(ReadWholeFile(c.written, bytes).ok());
       EXPECT_EQ(bytes, data);
-    } else {
-      EXPECT_EQ(prompt.asked().size(), asked);
-      EXPECT_TRUE(std::filesystem::exists(c.written));
     }
   }
   std::string bytes;

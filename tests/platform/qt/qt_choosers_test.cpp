@@ -12,6 +12,8 @@
 #include <QMessageBox>
 #include <QSettings>
 #include <QFile>
+#include <QFileInfo>
+#include <QAbstractButton>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFileDialog>
@@ -38,6 +40,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/file_chooser.h"
 #include "platform/qt/qt_color_chooser.h"
 #include "platform/qt/qt_file_chooser.h"
 #include "platform/qt/user_settings.h"
@@ -118,6 +121,93 @@ TEST_F(QtFileChooserTest, CancelReturnsNothingAndReportsTheClose) {
   EXPECT_EQ(log, (Strings{"show", "close"}));
 }
 
+// A save dialog over files of two kinds: the project's filter offers the project;
+// the user picks the protocol's filter, and the dialog puts its extension in the
+// name, which then names a file of another kind: the name goes. Typed back, Enter
+// asks the rule's one question over the dialog (the toolkit asks none); No keeps
+// the dialog open, Yes takes the name. A name that lands on a file of the kind the
+// filter writes stays.
+TEST_F(QtFileChooserTest, ASaveKeepsNoNameOfAnotherKindAndAsksOnceBeforeReplacing) {
+  const auto write = [&](const char* name, const char* text) {
+    QFile f(dir_.filePath(name));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(text);
+  };
+  write("line.qkp", "project\n");
+  write("line.txt", "instrument\n");
+  write("old.qkp", "project\n");
+  write("old.txt", "protocol\n");
+  SetFileKindTeller([](const std::filesystem::path& file) {
+    std::ifstream in(file);
+    std::string line;
+    std::getline(in, line);
+    if (line == "project") return ToldFileKind{FileKind::Project, "a project"};
+    if (line == "protocol") return ToldFileKind{FileKind::RudProtocol, "a protocol"};
+    return ToldFileKind{FileKind::SyscalText, "an instrument's export"};
+  });
+  const std::string project = dir_.filePath("line.qkp").toStdString();
+  const SurveyFilesSource source([&] { return SurveyFiles{project, project}; });
+  FileDialogRequest request;
+  request.Kind = FileDialogKind::Save;
+  request.Filter = "Project|*.qkp|Protocol|*.txt";
+  request.InitialDir = dir_.path().toStdString();
+  request.FileName = "line.qkp";
+  request.Writes.File = [](const std::string& chosen, int filter) {
+    return std::filesystem::path(chosen).replace_extension(filter == 1 ? ".qkp" : ".txt").string();
+  };
+  request.Writes.ProjectFilter = 1;
+  request.Writes.Kind = [](int filter) { return filter == 1 ? FileKind::Project : FileKind::RudProtocol; };
+  std::vector<std::string> boxes;
+  std::vector<QMessageBox::StandardButton> answers = {QMessageBox::No, QMessageBox::Yes};
+  QTimer answerer;
+  QObject::connect(&answerer, &QTimer::timeout, [&] {
+    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+      boxes.push_back(box->text().toStdString());
+      QAbstractButton* button = box->button(answers.empty() ? QMessageBox::No : answers.front());
+      if (!answers.empty()) answers.erase(answers.begin());
+      if (button != nullptr) button->click();
+    }
+  });
+  answerer.start(10);
+  QString shownFirst, afterPick, afterOwnKind;
+  bool openAfterNo = false;
+  WhenOpen<QFileDialog>([&](QFileDialog* d) {
+    auto* name = d->findChild<QLineEdit*>("fileNameEdit");
+    auto* types = d->findChild<QComboBox*>("fileTypeCombo");
+    ASSERT_NE(name, nullptr);
+    ASSERT_NE(types, nullptr);
+    shownFirst = name->text();
+    const auto pick = [&](int index) {
+      types->setCurrentIndex(index);
+      emit types->activated(index);
+      emit types->textActivated(types->itemText(index));
+    };
+    pick(1);
+    afterPick = name->text();
+    d->selectFile("old.qkp");
+    pick(0);
+    pick(1);
+    afterOwnKind = name->text();
+    d->selectFile("line.txt");
+    static_cast<QDialog*>(d)->accept();
+    openAfterNo = d->isVisible();
+    static_cast<QDialog*>(d)->accept();
+  });
+  const FileDialogResult r = QtFileChooser().Execute(request);
+  SetFileKindTeller(nullptr);
+  EXPECT_EQ(shownFirst, "line.qkp") << "the open project, offered by its own save";
+  EXPECT_EQ(afterPick, "") << "line.txt, an instrument's export, is no protocol to offer";
+  EXPECT_EQ(afterOwnKind, "old.txt") << "a protocol, kept under the protocol's filter";
+  EXPECT_TRUE(openAfterNo);
+  ASSERT_EQ(boxes.size(), 2u) << "one question a choice, none of the toolkit's";
+  EXPECT_EQ(boxes[0].rfind(dir_.filePath("line.txt").toStdString() + "\n", 0), 0u) << boxes[0];
+  EXPECT_NE(boxes[0].find("an instrument's export"), std::string::npos) << boxes[0];
+  EXPECT_TRUE(r.Accepted);
+  ASSERT_EQ(r.Files.size(), 1u);
+  EXPECT_EQ(r.Files[0], dir_.filePath("line.txt").toStdString());
+  EXPECT_EQ(r.FilterIndex, 2);
+}
+
 TEST_F(QtFileChooserTest, ARefusedChoiceKeepsTheDialogOpen) {
   QtFileChooser chooser;
   FileDialogRequest request = Request();
@@ -161,9 +251,8 @@ TEST_F(QtFileChooserTest, ModesFollowKindAndOptions) {
     WhenOpen<QFileDialog>([&](QFileDialog* d) {
       EXPECT_EQ(d->fileMode(), c.mode);
       EXPECT_EQ(d->acceptMode(), c.accept);
-      if (c.kind == FileDialogKind::Save) {
-        EXPECT_EQ(d->testOption(QFileDialog::DontConfirmOverwrite), !HasOption(c.options, ofOverwritePrompt));
-      }
+      // A save's question before a file is replaced is the rule's, never the toolkit's.
+      if (c.kind == FileDialogKind::Save) EXPECT_TRUE(d->testOption(QFileDialog::DontConfirmOverwrite));
       d->reject();
     });
     chooser.Execute(request);
@@ -333,7 +422,9 @@ TEST_F(QtFileChooserTest, TheListingNamesTypesByTheFilterShown) {
   const std::map<QString, QString> system = typeColumn(filters, 1, 0);
   ASSERT_EQ(system.size(), 5u);
   std::vector<std::pair<std::string, std::string>> asked;
-  QtFileChooser::SetTypeNamer([&](const std::string& extension, const FileFilter& filter) {
+  QtFileChooser::SetTypeNamer([&](const std::string& path, const FileFilter& filter) {
+    EXPECT_TRUE(std::filesystem::path(path).is_absolute()) << path;
+    const std::string extension = QFileInfo(QString::fromStdString(path)).suffix().toLower().prepend('.').toStdString();
     asked.emplace_back(extension, filter.Description);
     if (extension == ".qkp") return std::string("Файл проекта");
     return filter.Patterns == Strings{"*.dat"} ? filter.Description : std::string();
@@ -344,10 +435,7 @@ TEST_F(QtFileChooserTest, TheListingNamesTypesByTheFilterShown) {
   EXPECT_EQ(named["line.dat"], system.at("line.dat"));
   EXPECT_EQ(named["a.lvl"], system.at("a.lvl"));
   EXPECT_NE(system.at("survey.qkp").toStdString(), "Файл проекта");
-  for (const auto& [extension, filter] : asked) {
-    EXPECT_EQ(QString::fromStdString(extension), QString::fromStdString(extension).toLower());
-    EXPECT_EQ(filter, "All") << "the filter shown";
-  }
+  for (const auto& [extension, filter] : asked) EXPECT_EQ(filter, "All") << "the filter shown";
   // Opened on the Res2dInv filter, and switched to it from the one of every file.
   EXPECT_EQ(typeColumn(filters, 2, 0)["line.dat"].toStdString(), "Res2dInv file");
   EXPECT_EQ(typeColumn(filters, 1, 2)["line.dat"].toStdString(), "Res2dInv file") << "the filter picked";
