@@ -514,6 +514,8 @@ def _measure(task, pid, action, settle, gap, timeout, period, tick_ms, answer):
         if not tracker.busy and time.monotonic() - max(quiet or t_sent, t_sent) >= settle:
             settled = True
             break
+    if answer is not None and answered is None and not th.is_alive() and answer():
+        answered = time.monotonic()  # the process's end (its answer) ended the sampling
     state["stop"] = True
     th.join()
     w = Wait()
