@@ -107,7 +107,8 @@ API (realprog gives it to the cases; add to it, do not rename):
     .controls(role=None, window=None)  [Control] shown now, as a screen reader reads
                                        them (accessible display only; each read
                                        asks the program anew, through a helper that
-                                       stays and caches nothing): .role ("menu
+                                       stays and caches nothing but each control's
+                                       role, which a control keeps): .role ("menu
                                        item", "label", "push button", "page tab"...),
                                        .name (its text), .description (its hint),
                                        .depth, .x/.y/.width/.height on the screen,
