@@ -137,16 +137,16 @@ case "${1:-}" in
     # build-check.log.
     # Every test is built with clang under AddressSanitizer and
     # UndefinedBehaviorSanitizer: the libraries at -O1 and instrumented for the fuzzer
-    # too, so that the same build serves the fuzz targets; the test programs' and the
-    # benchmarks' own code unoptimised, which halves the compile time (a benchmark
-    # that compiles is checked, none is run here). Each test program runs as a few
-    # shards, not a process a test.
+    # too, so that the same build serves the fuzz targets; the test programs' own code
+    # unoptimised, which halves the compile time; the benchmarks only checked by the
+    # compiler, neither generated nor linked (none is run here). Each test program runs
+    # as a few shards, not a process a test.
     (
       renice -n 19 -p "$BASHPID" >/dev/null
       phase "the sanitized build"
       build build-check -DCMAKE_CXX_COMPILER=clang++ -DTARV_BUILD_FUZZ=ON -DTARV_BUILD_BENCH=ON \
         -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1" \
-        -DTARV_TESTS_UNOPTIMISED=ON -DTARV_TEST_SHARDS=4
+        -DTARV_TESTS_UNOPTIMISED=ON -DTARV_BENCH_SYNTAX_ONLY=ON -DTARV_TEST_SHARDS=4
       phase "the thread-sanitizer build"
       cmake -S . -B build-tsan -G Ninja -DTARV_SANITIZE_THREAD=ON -DTARV_BUILD_GUI=OFF \
         -DTARV_BUILD_BENCH=OFF "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1" >/dev/null
