@@ -966,6 +966,11 @@ class Program:
             top, chain = self._on_top(x, y)
             found = next((c for c in chain if (c.role, c.name, c.description, c.x, c.y) == same), None)
             now[0] = found or control
+            if found is not None:
+                # The same control: read again alone by its first read's number.
+                found.ref = control.ref
+                if hasattr(control, "least_depth"):
+                    found.least_depth = control.least_depth
             states = now[0].states
             if not {"enabled", "sensitive"} <= states:
                 why[:] = ["it is greyed (%s)" % ", ".join(sorted(states))]
