@@ -852,7 +852,7 @@ class Program:
                       (where is None or where(c))), None)
             if c is not None:
                 # Whether it is of the least deep of its role (a menu bar's title).
-                c.least_depth = min(d.depth for d in seen if d.role == role)
+                c.least_deep = c.depth == min(d.depth for d in seen if d.role == role)
             return c
 
         try:
@@ -969,8 +969,8 @@ class Program:
             if found is not None:
                 # The same control: read again alone by its first read's number.
                 found.ref = control.ref
-                if hasattr(control, "least_depth"):
-                    found.least_depth = control.least_depth
+                if hasattr(control, "least_deep"):
+                    found.least_deep = control.least_deep
             states = now[0].states
             if not {"enabled", "sensitive"} <= states:
                 why[:] = ["it is greyed (%s)" % ", ".join(sorted(states))]
@@ -1021,21 +1021,20 @@ class Program:
             # window on top (quick); a menu's item is no child of a window there:
             # the item read again alone (quick), else all menu items, the menu
             # bars' titles the least deep.
-            top = None
+            again = None
             if control.role != "menu item":
                 seen[:] = self._on_top(x, y)[1]
             else:
-                again = self.again([control])[0] if hasattr(control, "least_depth") else None
-                if again is not None:
-                    seen[:] = [again]
-                    top = control.least_depth
-                else:
-                    seen[:] = self.controls("menu item")
-            if top is None:
+                again = self.again([control])[0] if hasattr(control, "least_deep") else None
+                seen[:] = [again] if again is not None else self.controls("menu item")
+            if again is not None:
+                least = lambda c: control.least_deep
+            else:
                 top = min(c.depth for c in seen if c.role == control.role) if seen else 0
+                least = lambda c: c.depth == top
             for c in seen:
-                if (c.role, c.name, c.description, c.x, c.y) == same and held(control, c, c.depth == top):
-                    closing[:] = [control.role == "menu item" and c.depth == top and "focused" in control.states]
+                if (c.role, c.name, c.description, c.x, c.y) == same and held(control, c, least(c)):
+                    closing[:] = [control.role == "menu item" and least(c) and "focused" in control.states]
                     return True
             return False
 
