@@ -123,6 +123,12 @@ kill_tree() {  # kill_tree <pid>: the process and everything it started
   kill "$1" 2>/dev/null || true
 }
 
+renice_tree() {  # renice_tree <niceness> <pid>: the process first (what it starts from
+  local child    # now on inherits it), then everything it started
+  renice -n "$1" -p "$2" >/dev/null 2>&1 || true
+  for child in $(pgrep -P "$2" || true); do renice_tree "$1" "$child"; done
+}
+
 case "${1:-}" in
   run)
     install_missing
@@ -192,6 +198,10 @@ case "${1:-}" in
     fi
     ((real_rc == 0)) || exit "$real_rc"
     phase "waiting for the sanitized builds"
+    # Nothing else of the test command runs now: the sanitized builds go on at the
+    # command's own priority. At the lowest, a machine busy with other work left them
+    # next to nothing of the two cores.
+    renice_tree "$(ps -o ni= -p $$)" "$checks"
     if ! wait "$checks"; then
       tail -n 60 build-check.log >&2
       echo "the sanitized or thread-sanitizer build failed: build-check.log" >&2
