@@ -30,6 +30,8 @@ API (realprog gives it to the cases; add to it, do not rename):
                                        when the Wait's .own_ms is past `bound_ms` (or
                                        its step never settled, or its answer never
                                        came)
+  read_bytes(pid) -> n                 the bytes the process has read through the
+                                       system so far (files and sockets)
   wait_until(predicate, timeout, what) polls predicate() until it is true
   wait_following(pids, predicate, timeout, what)
                                        the same, `timeout` counted only while those
@@ -178,6 +180,17 @@ def wait_within(wait, bound_ms, what):
     if wait.own_ms > bound_ms:
         raise AssertionError("%s took %.0f ms, past its bound of %.0f ms: %r" % (what, wait.own_ms, bound_ms, wait))
     return wait
+
+
+def read_bytes(pid):
+    """The bytes the process `pid` has read through the system so far, from files and
+    sockets alike (/proc/PID/io): a read of a whole file counts, whatever the
+    machine's speed."""
+    with open("/proc/%d/io" % pid) as f:
+        for line in f:
+            if line.startswith("rchar:"):
+                return int(line.split()[1])
+    raise AssertionError("no rchar in /proc/%d/io" % pid)
 
 
 def _memory(pid):

@@ -127,7 +127,7 @@ class WrongFileSteps:
             dialog.key("Escape")
             p.wait_gone(realprog.OPEN_CAPTION)
             raise
-        before = read_bytes(p.pid)
+        before = realprog.read_bytes(p.pid)
         # The wait lasts until the box is on the screen (a program waiting in its
         # event loop meanwhile makes the user wait too).
         wait = realprog.measure(p.pid, lambda: dialog.key("Return"), timeout=60, answer=p.boxes)
@@ -139,7 +139,7 @@ class WrongFileSteps:
             p.wait_gone(r"^TarvProtocol$")
         p.wait_idle(timeout=60)
         # Whatever the machine's speed: the file is not read past its head.
-        read = read_bytes(p.pid) - before
+        read = realprog.read_bytes(p.pid) - before
         waited = "the wait %.0f ms (the main thread on the CPU %.0f ms), %d bytes read" % (wait.wait_ms, wait.cpu_ms,
                                                                                           read)
         self.assertEqual(text, said, "the box (None: none); " + waited)
@@ -210,15 +210,6 @@ class WrongFilesEnglish(WrongFileSteps, unittest.TestCase):
     LANGUAGE, SIZE = "en", (1600, 1000)
 
 
-def read_bytes(pid):
-    """The bytes the process `pid` has read through the system (/proc/PID/io)."""
-    with open("/proc/%d/io" % pid) as f:
-        for line in f:
-            if line.startswith("rchar:"):
-                return int(line.split()[1])
-    raise AssertionError("no rchar in /proc/%d/io" % pid)
-
-
 class LongColourFile(unittest.TestCase):
     """attrib.ini of a gigabyte of "12.5 101.3" lines in the start folder: one box at
     the start says why, in either language, the program having read a small part of
@@ -245,7 +236,7 @@ class LongColourFile(unittest.TestCase):
                     shown_after = time.monotonic() - started
                     # The start ends with its answer read on the screen: the box's text.
                     start = realprog.started(p.pid)
-                    read = read_bytes(p.pid)
+                    read = realprog.read_bytes(p.pid)
                     p.click_control(box, OK, "push button")
                     p.wait_for(lambda: all(b.id != box.id for b in p.boxes()), 10, "the box OK was pressed on")
                     w = p.main_window(timeout=60)
