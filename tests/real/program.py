@@ -775,7 +775,7 @@ class Program:
         window). Quick: it reads no other control."""
         return self._read_controls(None, timeout, at=(x, y))
 
-    def again(self, controls, timeout=20):
+    def again(self, controls):
         """[Control or None] each of `controls` (from a read of controls(), control()
         or dialog_controls()) read again alone, as the screen reader reads it now:
         None for one no longer shown, or not to be read again so (a read since

@@ -364,7 +364,7 @@ def _step(stretches, event, gap, is_tick, answered=None):
     return step, [t for t in ticks if not step or t.start < step[-1].end + gap]
 
 
-def wait_idle(pid, quiet=0.25, timeout=15, period=0.02, display=None):
+def wait_idle(pid, quiet=0.25, timeout=15, period=0.005, display=None):
     """Until the program's main thread has waited for input `quiet` s on end. With
     `display`, the window manager must have waited as long too, and each idle stretch
     starts with a round trip through the X server: what the server still held for the
@@ -376,8 +376,9 @@ def wait_idle(pid, quiet=0.25, timeout=15, period=0.02, display=None):
     (a signal, a debugger) is not idle, whatever poll it shows. While the machine
     keeps a runnable program from running, `timeout` is drawn out (up to four times):
     a loaded machine makes the wait longer, not a failure. The threads are sampled
-    every `period` s: a stretch between two samples is still seen (the thread has
-    run since), and the wait ends at most a period after the quiet time."""
+    every `period` s, often enough that two timers' wake-ups are seldom taken for
+    one stretch (through files kept open: a sample costs little); the failure names
+    what the threads did last."""
     pids = [pid] + ([display.window_manager_pid()] if display is not None else [])
     tasks = [_Task("/proc/%d/task/%d" % (p, p)) for p in pids]
     try:
@@ -411,7 +412,9 @@ def _wait_idle(tasks, quiet, timeout, period, display):
             if now < last_end and _starved(tasks[0].task):
                 end = now + 1.0
             else:
-                raise AssertionError("the program stayed busy for %.0f s" % (now - first))
+                raise AssertionError("the program stayed busy for %.0f s (%s)" % (now - first, "; ".join(
+                    "%s: %s, its last stretches %r" % (task.task, "busy" if tr.busy else "waiting for input",
+                                                      tr.stretches[-5:]) for task, tr in zip(tasks, trackers))))
 
 
 def _starved(task, span=0.05):
