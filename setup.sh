@@ -123,6 +123,12 @@ kill_tree() {  # kill_tree <pid>: the process and everything it started
   kill "$1" 2>/dev/null || true
 }
 
+renice_tree() {  # renice_tree <niceness> <pid>: the process first (what it starts from
+  local child    # now on inherits it), then everything it started
+  renice -n "$1" -p "$2" >/dev/null 2>&1 || true
+  for child in $(pgrep -P "$2" || true); do renice_tree "$1" "$child"; done
+}
+
 case "${1:-}" in
   run)
     install_missing
@@ -137,16 +143,16 @@ case "${1:-}" in
     # build-check.log.
     # Every test is built with clang under AddressSanitizer and
     # UndefinedBehaviorSanitizer: the libraries at -O1 and instrumented for the fuzzer
-    # too, so that the same build serves the fuzz targets; the test programs' and the
-    # benchmarks' own code unoptimised, which halves the compile time (a benchmark
-    # that compiles is checked, none is run here). Each test program runs as a few
-    # shards, not a process a test.
+    # too, so that the same build serves the fuzz targets; the test programs' own code
+    # unoptimised, which halves the compile time; the benchmarks only checked by the
+    # compiler, neither generated nor linked (none is run here). Each test program runs
+    # as a few shards, not a process a test.
     (
       renice -n 19 -p "$BASHPID" >/dev/null
       phase "the sanitized build"
       build build-check -DCMAKE_CXX_COMPILER=clang++ -DTARV_BUILD_FUZZ=ON -DTARV_BUILD_BENCH=ON \
         -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1" \
-        -DTARV_TESTS_UNOPTIMISED=ON -DTARV_TEST_SHARDS=4
+        -DTARV_TESTS_UNOPTIMISED=ON -DTARV_BENCH_SYNTAX_ONLY=ON -DTARV_TEST_SHARDS=4
       phase "the thread-sanitizer build"
       cmake -S . -B build-tsan -G Ninja -DTARV_SANITIZE_THREAD=ON -DTARV_BUILD_GUI=OFF \
         -DTARV_BUILD_BENCH=OFF "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1" >/dev/null
@@ -192,6 +198,10 @@ case "${1:-}" in
     fi
     ((real_rc == 0)) || exit "$real_rc"
     phase "waiting for the sanitized builds"
+    # Nothing else of the test command runs now: the sanitized builds go on at the
+    # command's own priority. At the lowest, a machine busy with other work left them
+    # next to nothing of the two cores.
+    renice_tree "$(ps -o ni= -p $$)" "$checks"
     if ! wait "$checks"; then
       tail -n 60 build-check.log >&2
       echo "the sanitized or thread-sanitizer build failed: build-check.log" >&2

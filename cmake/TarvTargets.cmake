@@ -140,7 +140,24 @@ function(tarv_test name)
   if(TARV_TESTS_UNOPTIMISED AND NOT ARG_OPTIMISED)
     target_compile_options(${name} PRIVATE -O0)
   endif()
-  if(ARG_QT)
+  if(ARG_QT AND TARV_PRECOMPILED_HEADERS AND NOT ARG_OPTIMISED)
+    # The Qt test programs compile with the same flags, their Qt definitions apart:
+    # one header precompiled for all of them, by a library of the fewest definitions
+    # (Qt's widgets, which each of them uses), as for the Qt libraries.
+    if(NOT TARGET tarv_qt_test_pch)
+      file(WRITE ${PROJECT_BINARY_DIR}/tarv_qt_test_pch.cpp "")
+      add_library(tarv_qt_test_pch OBJECT ${PROJECT_BINARY_DIR}/tarv_qt_test_pch.cpp)
+      set_target_properties(tarv_qt_test_pch PROPERTIES AUTOMOC OFF)
+      target_link_libraries(tarv_qt_test_pch PRIVATE tarv_options Qt6::Widgets GTest::gtest)
+      target_compile_definitions(tarv_qt_test_pch PRIVATE
+                                 TARV_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data")
+      if(TARV_TESTS_UNOPTIMISED)
+        target_compile_options(tarv_qt_test_pch PRIVATE -O0)
+      endif()
+      target_precompile_headers(tarv_qt_test_pch PRIVATE <gtest/gtest.h> ${TARV_STD_HEADERS} ${TARV_QT_HEADERS})
+    endif()
+    target_precompile_headers(${name} REUSE_FROM tarv_qt_test_pch)
+  elseif(ARG_QT)
     tarv_precompile(${name} <gtest/gtest.h> ${TARV_STD_HEADERS} ${TARV_QT_HEADERS})
   elseif(TARV_PRECOMPILED_HEADERS AND NOT ARG_OPTIMISED)
     # The plain test programs compile with the same flags and definitions: one header

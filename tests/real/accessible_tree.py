@@ -16,14 +16,18 @@ at their first rows: grids are read through the table interface by the serving f
 below.
 
     accessible_tree.py --read-serve
-reads requests {"pid": PID, "role": ROLE, "window": NAME or absent (only the
-process's windows so named)}, or {"pid": PID, "at": [X, Y]} (the controls at that
-point of the screen, each window's that holds it, from the window down to the
-deepest), a line from its standard input and answers
-each with a line {"ok": the same listing} (or {"error": ..., "gone": whether a
-control went away while it was read: the read is to be made again}), each read
-asking the program anew: the reader keeps nothing it read (libatspi's cache off).
-No control is passed over: any error reading one fails the whole read.
+reads requests {"pid": PID, "role": ROLE (a name or a list of names), "window": NAME
+or absent (only the process's windows so named), "frames": true or absent (those
+windows' own rows too, whatever the role)}, or {"pid": PID, "at": [X, Y]} (the
+controls at that point of the screen, each window's that holds it, from the window
+down to the deepest), or {"pid": PID, "again": [numbers]} (the controls of the last
+few listings whose rows ended with those numbers, each read again alone: its row,
+depth -1, or null when it no longer shows), a line from its standard input and
+answers each with a line {"ok": the same listing} (or {"error": ..., "gone":
+whether a control went away while it was read: the read is to be made again}), each
+read asking the program anew: the reader keeps nothing it read (libatspi's cache
+off) but each control's role, which a control keeps. No control is passed over: any
+error reading one fails the whole read.
 
     accessible_tree.py --serve PID
 stays on the bus for realprog.GridReader and answers one JSON request a line from
@@ -99,9 +103,37 @@ def reading(what, read):
         raise
 
 
-def walk(node, depth, role, out, window=None):
-    """The controls shown below `node` (of `role`, or all), into `out`; with `window`,
-    only below the application's windows named so (at depth 0)."""
+# The role of each control read, by its object: a control's role is its kind, which
+# it keeps (the toolkit never gives an object path to another control), so it is
+# asked once: a walk asks each control's children and states anew.
+ROLES = {}
+
+
+def role_of(node):
+    key = getattr(node, "path", None)
+    found = ROLES.get(key) if key is not None else None
+    if found is None:
+        found = reading("a control's role", node.getRoleName)
+        if key is not None:
+            ROLES[key] = found
+    return found
+
+
+def roles_asked(role):
+    """The roles a request asks for: a name, a list of names, or "" (all): a set,
+    empty for all."""
+    if not role:
+        return frozenset()
+    return frozenset([role] if isinstance(role, str) else role)
+
+
+def walk(node, depth, role, out, window=None, frames=False, handle=None):
+    """The controls shown below `node` (of `role`: a name or a list of names, or
+    all), into `out`; with `window`, only below the application's windows named so
+    (at depth 0), and with `frames` those windows' own rows too, whatever `role`.
+    With `handle`, each row ends with handle(control), a number for reading it
+    again."""
+    roles = roles_asked(role)
     for i in range(min(reading("a control's children", lambda: node.childCount), MAX_CHILDREN)):
         child = reading("a control", lambda: node.getChildAtIndex(i))
         if child is None:
@@ -113,15 +145,22 @@ def walk(node, depth, role, out, window=None):
             continue
         if window is not None and depth == 0 and reading("a window's name", lambda: child.name or "") != window:
             continue
-        name = reading("a control's role", child.getRoleName)
-        if role and name != role:
-            if name != "table" or role in TABLE_PARTS:
-                walk(child, depth + 1, role, out)
+        name = role_of(child)
+        if roles and name not in roles and not (frames and window is not None and depth == 0):
+            if name != "table" or roles & set(TABLE_PARTS):
+                walk(child, depth + 1, roles, out, handle=handle)
             continue
-        out.append(reading("a control", lambda: [depth, name, child.name or "", child.description or ""] +
-                           place(child) + [sorted(pyatspi.stateToString(s) for s in state.getStates()),
-                                           value(child, name)]))
-        walk(child, depth + 1, role, out)
+        out.append(row(child, depth, name, state, handle))
+        walk(child, depth + 1, roles, out, handle=handle)
+
+
+def row(node, depth, role, state, handle=None):
+    """A listing's row of `node`."""
+    out = reading("a control", lambda: [depth, role, node.name or "", node.description or ""] + place(node) +
+                  [sorted(pyatspi.stateToString(s) for s in state.getStates()), value(node, role)])
+    if handle is not None:
+        out.append(handle(node))
+    return out
 
 
 def value(node, role):
@@ -418,9 +457,10 @@ def serve(pid):
     pyatspi.Registry.start()
 
 
-def listing(pid, role, window=None):
+def listing(pid, role, window=None, frames=False, handle=None):
     """The controls `pid` shows (of `role`, or all; with `window`, those of its
-    windows named so), or None before it is on the bus."""
+    windows named so, and with `frames` those windows' own rows), or None before it
+    is on the bus."""
     desktop = pyatspi.Registry.getDesktop(0)
     out = None  # the process has not joined the bus (yet)
     for app in desktop:
@@ -431,8 +471,48 @@ def listing(pid, role, window=None):
             continue
         out = []
         if role != "-":  # "-": only whether the process is on the bus
-            walk(app, 0, role, out, window)
+            walk(app, 0, role, out, window, frames, handle)
     return out
+
+
+class Handles:
+    """Numbers for the controls of the last few listings, each to read its control
+    again alone ({"again": [numbers]}) instead of the whole listing."""
+    KEPT = 8
+
+    def __init__(self):
+        self.nodes, self.listings, self.next = {}, [], 0
+
+    def start(self):
+        """A new listing: the oldest listing's numbers are forgotten."""
+        self.listings.append([])
+        while len(self.listings) > self.KEPT:
+            for h in self.listings.pop(0):
+                self.nodes.pop(h, None)
+
+    def __call__(self, node):
+        self.next += 1
+        self.nodes[self.next] = node
+        self.listings[-1].append(self.next)
+        return self.next
+
+    def again(self, numbers):
+        """Each control's row read now (depth -1: not walked to), or None for one no
+        longer shown or forgotten; a control gone is Gone."""
+        out = []
+        for h in numbers:
+            node = self.nodes.get(h)
+            if node is None:
+                out.append(None)
+                continue
+            state = reading("a control's states", node.getState)
+            if state.contains(pyatspi.STATE_DEFUNCT):
+                raise Gone("a control went away")
+            if not state.contains(pyatspi.STATE_SHOWING):
+                out.append(None)
+                continue
+            out.append(row(node, -1, role_of(node), state, lambda _: h))
+        return out
 
 
 def at_point(pid, x, y):
@@ -481,13 +561,18 @@ def read_serve():
     import ctypes
     from gi.repository import Atspi  # noqa: F401 (loads libatspi)
     ctypes.c_int.in_dll(ctypes.CDLL("libatspi.so.0"), "atspi_no_cache").value = 1
+    handles = Handles()
     for line in sys.stdin:
         request = json.loads(line)
         try:
             if "at" in request:
                 reply = {"ok": at_point(request["pid"], *request["at"])}
+            elif "again" in request:
+                reply = {"ok": handles.again(request["again"])}
             else:
-                reply = {"ok": listing(request["pid"], request.get("role") or "", request.get("window"))}
+                handles.start()
+                reply = {"ok": listing(request["pid"], request.get("role") or "", request.get("window"),
+                                       request.get("frames", False), handles)}
         except Exception as e:
             reply = {"error": "%s: %s" % (type(e).__name__, e), "gone": gone(e)}
         sys.stdout.buffer.write((json.dumps(reply, ensure_ascii=False) + "\n").encode())

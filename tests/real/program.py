@@ -67,8 +67,14 @@ API (realprog gives it to the cases; add to it, do not rename):
     .file_type(dialog) -> Control      the type box as read (.name the type shown)
     .file_name(dialog, text)           `text` typed over the name field, read back
     .name_field(dialog) -> text        what the name field shows
-    .dialog_controls(dialog) -> [Control]
+    .dialog_controls(dialog, role=None) -> [Control]
                                        the window's part of the screen reader's tree
+                                       (with `role`, a name or a tuple of names, only
+                                       those controls: the others are not read)
+    .again(controls) -> [Control or None]
+                                       each control of a read read again alone (quick):
+                                       None for one no longer shown or not to be read
+                                       so
     .file_listing(dialog) -> ({name: [name, size, type, date]}, Control)
                                        the file dialog's detail listing, its cells as
                                        the screen reader reads them, and the list
@@ -105,7 +111,8 @@ API (realprog gives it to the cases; add to it, do not rename):
     .controls(role=None, window=None)  [Control] shown now, as a screen reader reads
                                        them (accessible display only; each read
                                        asks the program anew, through a helper that
-                                       stays and caches nothing): .role ("menu
+                                       stays and caches nothing but each control's
+                                       role, which a control keeps): .role ("menu
                                        item", "label", "push button", "page tab"...),
                                        .name (its text), .description (its hint),
                                        .depth, .x/.y/.width/.height on the screen,
@@ -126,12 +133,13 @@ API (realprog gives it to the cases; add to it, do not rename):
                                        each window of the program's that holds it,
                                        from the window down to the deepest (quick:
                                        no other control is read)
-    .control(role, name=None, description=None, timeout=20, where=None) -> Control
+    .control(role, name=None, description=None, timeout=20, where=None, window=None) -> Control
                                        the first shown control of `role` named `name`
                                        (a text or a tuple of texts) and hinted
                                        `description`, waited for as the program shows
                                        it; AssertionError "... not found" after
-                                       `timeout`
+                                       `timeout`; `window`: a caption, only the
+                                       windows so captioned read
     .texts(window, role="label")       the texts of the controls of `role` shown within
                                        `window`: a message box's text is its labels'
     .click_control(window, names=None, role="menu item", idle=True, timeout=20,
@@ -222,7 +230,7 @@ import time
 
 from rud_switch import SerialLine
 from ruler import wait_following, wait_idle, wait_until
-from screenreader import ON_THE_BUS, Control, _TreeServer
+from screenreader import ON_THE_BUS, Control, ControlGone, _TreeServer
 from xconn import (Window, WindowGone, _hidden_windows, _named_children, _shown_windows, clear_clipboard,
                    clipboard_text, screenshot, top_window)
 
@@ -650,11 +658,16 @@ class Program:
                 text, dialog, shown[0] if shown else None,
                 "" if shown else "; the field's last read: %s" % (failed[0] if failed else None))) from None
 
-    def dialog_controls(self, dialog):
+    def dialog_controls(self, dialog, role=None):
         """[Control] of the window `dialog` (its part of the screen reader's tree), in
-        tree order; AssertionError when the screen reader does not show it."""
+        tree order; with `role` (a name or a tuple of names), only those, the others
+        not read; AssertionError when the screen reader does not show it."""
         dialog.refresh()
-        controls = self.controls(window=dialog.title)
+        if role is None:
+            controls = self.controls(window=dialog.title)
+        else:
+            controls = self._read_controls([role] if isinstance(role, str) else list(role), 20, dialog.title,
+                                           frames=True)
         for i, c in enumerate(controls):
             if c.depth == 0 and c.name == dialog.title and abs(c.x - dialog.x) <= 1 and abs(c.y - dialog.y) <= 1:
                 out = []
@@ -690,7 +703,7 @@ class Program:
         return self._name_field(dialog).value
 
     def _name_field(self, dialog):
-        fields = [c for c in self.dialog_controls(dialog) if c.role == "text" and "editable" in c.states]
+        fields = [c for c in self.dialog_controls(dialog, "text") if c.role == "text" and "editable" in c.states]
         if not fields:
             raise AssertionError("the file name field of %r not found" % dialog)
         return fields[-1]
@@ -698,7 +711,7 @@ class Program:
     def file_type(self, dialog):
         """The file dialog's type box (its last list box, below the name field) as
         the screen reader reads it: a Control, .name the type it shows."""
-        boxes = [c for c in self.dialog_controls(dialog) if c.role == "combo box"]
+        boxes = [c for c in self.dialog_controls(dialog, "combo box") if c.role == "combo box"]
         if not boxes:
             raise AssertionError("the file type box of %r not found" % dialog)
         return boxes[-1]
@@ -724,7 +737,7 @@ class Program:
         items = []
 
         def opened():
-            controls = self.dialog_controls(dialog)
+            controls = self.dialog_controls(dialog, ("combo box", "list", "list item"))
             now = [c for c in controls if c.role == "combo box"][-1]
             if "expanded" not in now.states:
                 return False
@@ -789,7 +802,31 @@ class Program:
         window). Quick: it reads no other control."""
         return self._read_controls(None, timeout, at=(x, y))
 
-    def _read_controls(self, role, timeout, window=None, at=None):
+    def again(self, controls):
+        """[Control or None] each of `controls` (from a read of controls(), control()
+        or dialog_controls()) read again alone, as the screen reader reads it now:
+        None for one no longer shown, or not to be read again so (a read since
+        then, or one made otherwise); its depth as it was read first. Quick: no
+        other control is read."""
+        refs = [c.ref for c in controls]
+        if any(r is None for r in refs) or self._readers is None or not self._readers.alive():
+            return [None] * len(controls)
+        self._alive()
+        try:
+            rows = self._readers.ask({"pid": self.pid, "again": refs})
+        except ControlGone:
+            return [None] * len(controls)  # gone: a read of the whole is the answer
+        out = []
+        for c, r in zip(controls, rows or [None] * len(controls)):
+            if r is None:
+                out.append(None)
+                continue
+            now = Control(*r)
+            now.depth = c.depth
+            out.append(now)
+        return out
+
+    def _read_controls(self, role, timeout, window=None, at=None, frames=False):
         def read():
             # A helper that stays on the bus with libatspi's cache off: a cache would
             # keep what it read, and the program's changes do not all reach it.
@@ -799,7 +836,8 @@ class Program:
             if at is not None:
                 request = {"pid": self.pid, "at": list(at)}
             else:
-                request = dict({"pid": self.pid, "role": role}, **({"window": window} if window else {}))
+                request = dict({"pid": self.pid, "role": role}, **({"window": window} if window else {}),
+                               **({"frames": True} if frames else {}))
             rows = self._readers.ask(request)
             return None if rows is None else [[Control(*row) for row in rows]]
 
@@ -824,20 +862,25 @@ class Program:
         return [c.name for c in self.controls(role, window=window.title) if c.name and
                 window.x <= c.x < window.x + window.width and window.y <= c.y < window.y + window.height]
 
-    def control(self, role, name=None, description=None, timeout=20, where=None):
+    def control(self, role, name=None, description=None, timeout=20, where=None, window=None):
         """The first control of `role` shown whose text (blanks aside) is `name` (or
         one of a tuple of names) and whose hint is `description` (either None: any),
         and for which where(control) holds; waited for while the program shows it (a
-        window or page coming up), then AssertionError "... not found"."""
+        window or page coming up), then AssertionError "... not found". `window`: a
+        caption: only the program's windows so captioned are read."""
         def fits(value, wanted):
             return wanted is None or value.strip() in ((wanted,) if isinstance(wanted, str) else wanted)
 
         seen = []
 
         def found():
-            seen[:] = self.controls(role)
-            return next((c for c in seen if fits(c.name, name) and fits(c.description, description) and
-                         (where is None or where(c))), None)
+            seen[:] = self.controls(role, window=window)
+            c = next((c for c in seen if fits(c.name, name) and fits(c.description, description) and
+                      (where is None or where(c))), None)
+            if c is not None:
+                # Whether it is of the least deep of its role (a menu bar's title).
+                c.least_deep = c.depth == min(d.depth for d in seen if d.role == role)
+            return c
 
         try:
             return self.wait_for(found, timeout, "", step=0.2)
@@ -866,7 +909,11 @@ class Program:
         ends the program or opens a modal dialog). `within`: a Window the control
         lies in (a popup menu's item, a box's button)."""
         names = None if names is None else (names,) if isinstance(names, str) else tuple(names)
-        control = self.control(role, names, description, timeout=timeout,
+        # A box's button is sought in the boxes alone (a modal box takes no press
+        # elsewhere), a control `within` a window in the windows so captioned.
+        caption = within.title if within is not None else \
+            PROGRAM_CAPTION if role == "push button" and window.title == PROGRAM_CAPTION else None
+        control = self.control(role, names, description, timeout=timeout, window=caption,
                                where=lambda c: c.width > 0 and (within is None or _inside(within, c)))
         control = self._can_press(control, timeout)
         held = _HELD.get(role)
@@ -946,6 +993,11 @@ class Program:
             top, chain = self._on_top(x, y)
             found = next((c for c in chain if (c.role, c.name, c.description, c.x, c.y) == same), None)
             now[0] = found or control
+            if found is not None:
+                # The same control: read again alone by its first read's number.
+                found.ref = control.ref
+                if hasattr(control, "least_deep"):
+                    found.least_deep = control.least_deep
             states = now[0].states
             if not {"enabled", "sensitive"} <= states:
                 why[:] = ["it is greyed (%s)" % ", ".join(sorted(states))]
@@ -994,12 +1046,22 @@ class Program:
         def done():
             # A push button where the screen reader finds it at the point in the
             # window on top (quick); a menu's item is no child of a window there:
-            # all menu items, the menu bars' titles the least deep.
-            seen[:] = self._on_top(x, y)[1] if control.role != "menu item" else self.controls("menu item")
-            top = min(c.depth for c in seen if c.role == control.role) if seen else 0
+            # the item read again alone (quick), else all menu items, the menu
+            # bars' titles the least deep.
+            again = None
+            if control.role != "menu item":
+                seen[:] = self._on_top(x, y)[1]
+            else:
+                again = self.again([control])[0] if hasattr(control, "least_deep") else None
+                seen[:] = [again] if again is not None else self.controls("menu item")
+            if again is not None:
+                least = lambda c: control.least_deep
+            else:
+                top = min(c.depth for c in seen if c.role == control.role) if seen else 0
+                least = lambda c: c.depth == top
             for c in seen:
-                if (c.role, c.name, c.description, c.x, c.y) == same and held(control, c, c.depth == top):
-                    closing[:] = [control.role == "menu item" and c.depth == top and "focused" in control.states]
+                if (c.role, c.name, c.description, c.x, c.y) == same and held(control, c, least(c)):
+                    closing[:] = [control.role == "menu item" and least(c) and "focused" in control.states]
                     return True
             return False
 
@@ -1098,8 +1160,8 @@ class Program:
         def click(box):
             box.refresh()
             if self.display.accessible:
-                found = [c for c in self.controls("push button") if c.name.strip() in names and c.width > 0 and
-                         _inside(box, c)]
+                found = [c for c in self.controls("push button", window=box.title) if c.name.strip() in names and
+                         c.width > 0 and _inside(box, c)]
                 if found:
                     # Pressed as click_control presses a button: read pressed while
                     # the mouse button is held on it, so that a press another of

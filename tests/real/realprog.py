@@ -130,7 +130,8 @@ import tempfile
 import time
 
 # The parts, lowest first; their names the cases and tools use, given here.
-from ruler import Stretch, Wait, _memory, _sample, measure, started, wait_following, wait_idle, wait_until, wait_within
+from ruler import (Stretch, Wait, _memory, _sample, measure, read_bytes, started, wait_following, wait_idle, wait_until,
+                   wait_within)
 from xconn import (Image, Window, WindowGone, _X, _parse_ppm, _run, _window_info, clear_clipboard, clipboard_text,
                    screenshot, shows_ellipsis, top_window, window_title)
 from displays import BUTTONS, DISPLAY_POOL, MODIFIERS, Display, close_pool
@@ -143,8 +144,8 @@ from program import (BUILD, DATA, EXIT_ITEM, FILE_MENU, HERE, OPEN_BUTTON, OPEN_
 
 # What realprog gives the cases and tools beside its own names: the parts' (the
 # private ones some test or tool reads).
-__all__ = ["Stretch", "Wait", "_memory", "_sample", "measure", "started", "wait_following", "wait_idle", "wait_until",
-           "wait_within",
+__all__ = ["Stretch", "Wait", "_memory", "_sample", "measure", "read_bytes", "started", "wait_following", "wait_idle",
+           "wait_until", "wait_within",
            "Image", "Window", "WindowGone", "_X", "_parse_ppm", "_run", "_window_info", "clear_clipboard",
            "clipboard_text", "screenshot", "shows_ellipsis", "top_window", "window_title",
            "BUTTONS", "DISPLAY_POOL", "MODIFIERS", "Display", "close_pool",

@@ -62,13 +62,16 @@ ATSPI_PYTHON = "/usr/bin/python3"
 
 class Control:
     """A control as AT-SPI names it (Program.controls), and its place on the screen;
-    .value: the text a text field or spin box shows (None for other roles)."""
+    .value: the text a text field or spin box shows (None for other roles); .ref:
+    the reader's number for it, to read it again alone (Program.again())."""
 
-    def __init__(self, depth, role, name, description, x=0, y=0, width=0, height=0, states=(), value=None):
+    def __init__(self, depth, role, name, description, x=0, y=0, width=0, height=0, states=(), value=None,
+                 ref=None):
         self.depth, self.role, self.name, self.description = depth, role, name, description
         self.x, self.y, self.width, self.height = x, y, width, height
         self.states = frozenset(states)
         self.value = value
+        self.ref = ref
 
     @property
     def current(self):

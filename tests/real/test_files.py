@@ -562,9 +562,13 @@ class WrongFilesAreRefusedAtOnce(unittest.TestCase):
     as one of no text but zero bytes, without being read whole; an empty file and one
     of blank lines are said to be empty. Each time the box says why at once: the
     ruler's wait from Enter in the dialog until the box is up stays within AT_ONCE_MS
-    (a read of the whole file held the window 29 s); once the box is closed the
-    window answers and the survey open stays, its caption and rows as they were."""
+    (a read of the whole file held the window 29 s), and the program reads far less
+    than the file from Enter until the box is closed (MOST_READ), whatever the
+    machine's speed; once the box is closed the window answers and the survey open
+    stays, its caption and rows as they were."""
     AT_ONCE_MS = 2000
+    # The file's head, the dialog's and the screen reader's traffic.
+    MOST_READ = 16 << 20
     TEXTS = {
         "ru": ("Не удалось прочитать файл zeros.dat: в файле нет текста, только нулевые байты (их больше 262144)",
                "Не удалось прочитать файл %s: файл пуст"),
@@ -600,7 +604,9 @@ class WrongFilesAreRefusedAtOnce(unittest.TestCase):
                     # The box comes while the file is still far from read: the step
                     # Enter starts (its stretches less than half a second apart) ends
                     # with the box up, within the bound.
-                    step = realprog.measure(p.pid, lambda: dialog.key("Return"), settle=0.75, gap=0.5, timeout=60)
+                    before = realprog.read_bytes(p.pid)
+                    step = realprog.measure(p.pid, lambda: dialog.key("Return"), settle=0.75, gap=0.5, timeout=60,
+                                            answer=p.boxes)
                     realprog.wait_within(step, self.AT_ONCE_MS, "the open of %s until its box" %
                                          os.path.basename(path))
                     p.wait_gone(realprog.OPEN_CAPTION)
@@ -609,6 +615,8 @@ class WrongFilesAreRefusedAtOnce(unittest.TestCase):
                     p.wait_gone(r"^TarvProtocol$")
                     p.wait_idle(timeout=10)
                     self.assertEqual(text, said)
+                    self.assertLess(realprog.read_bytes(p.pid) - before, self.MOST_READ,
+                                    "bytes read from Enter until the box was closed")
                     no_message(self, p)
                     p.window(r" - survey\.qkp$")
                     self.assertEqual([x.title for x in p.windows() if os.path.basename(path) in x.title], [])

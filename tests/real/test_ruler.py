@@ -2,15 +2,23 @@
 known stretches: an event loop that waits in poll() on a pipe with a timer of its
 own, and spins a given CPU time for each command byte. The figures are CPU times, so
 a loaded machine stretches the wall times without changing what is checked."""
+import contextlib
+import os
+import shutil
+import signal
 import subprocess
 import sys
+import tempfile
+import threading
 import time
 import unittest
 
 import realprog
 
 # The stand-in: a timer every 120 ms that does nothing (a tick); "p" spins 100 ms;
-# "r" 400 ms; "w" 100 ms, waits 50 ms for its own timer, and spins 100 ms more.
+# "r" 400 ms; "w" 100 ms, waits 50 ms for its own timer, and spins 100 ms more; "a"
+# spins 50 ms, waits 800 ms in its event loop's poll, spins 50 ms and shows its
+# answer (the file named on its command line).
 STAND_IN = r"""
 import os, select, sys, time
 def spin(s):
@@ -33,18 +41,26 @@ while True:
         spin(0.1)
         select.poll().poll(50)
         spin(0.1)
+    elif c == b"a":
+        spin(0.05)
+        p.poll(800)
+        spin(0.05)
+        open(sys.argv[1], "w").close()
 """
 
 
 class RulerSelfTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        cls.proc = subprocess.Popen([sys.executable, "-c", STAND_IN], stdin=subprocess.PIPE)
+        cls.folder = tempfile.mkdtemp(prefix="tarv-ruler-")
+        cls.answer = os.path.join(cls.folder, "answer")
+        cls.proc = subprocess.Popen([sys.executable, "-c", STAND_IN, cls.answer], stdin=subprocess.PIPE)
 
     @classmethod
     def tearDownClass(cls):
         cls.proc.stdin.close()
         cls.proc.wait(10)
+        shutil.rmtree(cls.folder, ignore_errors=True)
 
     def send(self, command):
         self.proc.stdin.write(command)
@@ -96,6 +112,47 @@ class RulerSelfTest(unittest.TestCase):
         self.assertTrue(350 <= after.cpu_ms - before.cpu_ms <= 600, "%r then %r" % (before, after))
         self.assertGreaterEqual(after.wait_ms - before.wait_ms, 350, "%r then %r" % (before, after))
         self.assertLessEqual(after.own_ms, after.wait_ms)
+
+    def test_a_wait_lasts_until_the_answer_is_shown(self):
+        # The program waits in its event loop between the event's work and its
+        # answer: quiet alone, the step would end with the first 50 ms.
+        def ask():
+            with contextlib.suppress(FileNotFoundError):
+                os.remove(self.answer)
+            self.send(b"a")
+
+        self.idle()
+        quiet_alone = realprog.measure(self.proc.pid, ask, timeout=20)
+        self.assertLess(quiet_alone.wait_ms, 700, quiet_alone)
+        self.idle()
+        w = realprog.measure(self.proc.pid, ask, timeout=20, answer=lambda: os.path.exists(self.answer))
+        self.assertTrue(w.answered and w.settled, w)
+        self.assertGreaterEqual(w.own_ms, 800, "the wait in the event loop is the user's: %r" % w)
+        self.assertTrue(80 <= w.cpu_ms <= 200, "both spins are the step's: %r" % w)
+        self.assertLessEqual(w.wait_ms, w.answer_ms, "it ends with the stretch that showed the answer: %r" % w)
+        with self.assertRaisesRegex(AssertionError, "past its bound of 500 ms"):
+            realprog.wait_within(w, 500, "the answer")
+        self.idle()
+        never = realprog.measure(self.proc.pid, lambda: self.send(b"p"), timeout=2, answer=lambda: False)
+        self.assertFalse(never.answered, never)
+        with self.assertRaisesRegex(AssertionError, "answer never came"):
+            realprog.wait_within(never, 5000, "no answer")
+
+    def test_a_stopped_program_is_not_idle(self):
+        # Stopped while it waits in its poll, which /proc still shows: frozen, not
+        # waiting for input, for the ruler's waits and its steps alike.
+        def stop_for(seconds):
+            os.kill(self.proc.pid, signal.SIGSTOP)
+            threading.Timer(seconds, os.kill, (self.proc.pid, signal.SIGCONT)).start()
+
+        self.idle()
+        start = time.monotonic()
+        stop_for(1.0)
+        self.idle()
+        self.assertGreaterEqual(time.monotonic() - start, 1.0, "wait_idle returned while the program was stopped")
+        self.idle()
+        w = realprog.measure(self.proc.pid, lambda: stop_for(0.8), timeout=20)
+        self.assertGreaterEqual(w.own_ms, 750, "the stop is part of the step: %r" % w)
 
     def test_a_tick_alone_is_no_step(self):
         self.idle()

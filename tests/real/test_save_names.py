@@ -79,7 +79,7 @@ def section_menu(p, w, item):
 
 
 def name_offered(p, dialog):
-    fields = [c for c in p.dialog_controls(dialog) if c.role == "text" and "editable" in c.states]
+    fields = [c for c in p.dialog_controls(dialog, "text") if c.role == "text" and "editable" in c.states]
     if not fields:
         raise AssertionError("the file name field of %r not found" % dialog)
     return fields[-1].value

@@ -622,6 +622,11 @@ LARGER_THAN_A_STORE = ("файл слишком велик для хранили
                        "up")
 
 
+def open_dialogs(p):
+    """The program's open dialogs shown now."""
+    return [w for w in p.windows() if re.search(realprog.OPEN_CAPTION, w.title)]
+
+
 class StoresOfShortKeys(unittest.TestCase):
     """A store of 6 MB of short keys, far more than the program or the graphic editor
     ever writes in it, the program's or the editor's, in either language: the start
@@ -630,10 +635,12 @@ class StoresOfShortKeys(unittest.TestCase):
     Выход ends the program, which writes its settings file; the store is left as it
     was. The toolkit read such a store for seconds at every use: the window came
     after 11 s, File -> Open's dialog 49 s later, the close was still busy after 20 s.
-    So the ruler times them, the machine's load aside: the start until its first
-    window is up and the program idle within START_MS, of which at most START_CPU_MS
-    on the CPU (the X server and the buses it waits for at the start are loaded
-    too), and the dialog's opening, its close and the exit each within STEP_MS."""
+    So the ruler times them, the machine's load aside, each until its answer is on
+    the screen (a program that waits or is frozen in its event loop meanwhile has not
+    answered): the start until its box is read within START_MS, of which at most
+    START_CPU_MS on the CPU (the X server and the buses it waits for at the start are
+    loaded too), and the dialog's opening, its close and the exit each within
+    STEP_MS."""
     CASES = ((PROGRAM_STORE, "ru"), (EDITORS_STORE, "en"), (PROGRAM_STORE, "en"), (EDITORS_STORE, "ru"))
     START_MS, START_CPU_MS, STEP_MS = 4000, 2500, 2000
 
@@ -649,9 +656,11 @@ class StoresOfShortKeys(unittest.TestCase):
                             kept = f.read()
                         with realprog.Program(d, folder=folder, language=language, args=[realprog.SURVEY]) as p:
                             p.wait_for(p.windows, 20, "a window of the program's")
-                            p.wait_idle()
+                            # The start ends with its answer on the screen, the box's text
+                            # read: a program frozen meanwhile has not answered.
+                            p.message()
                             start = realprog.wait_within(realprog.started(p.pid), self.START_MS,
-                                                         "the start until its first window")
+                                                         "the start until its box was read")
                             self.assertLess(start.cpu_ms, self.START_CPU_MS, "the start's CPU: %r" % start)
                             text, box = p.copied_message()
                             self.assertIn(start_words(name, language) %
@@ -661,20 +670,23 @@ class StoresOfShortKeys(unittest.TestCase):
                             w.wait_active()
                             p.wait_idle()
                             realprog.choose(p, w, realprog.FILE_MENU_NAMES)
+                            # Each step lasts until its answer is on the screen.
                             step = realprog.measure(p.pid, lambda: realprog.choose(p, w, realprog.OPEN_NAMES,
-                                                                                   wait=False))
+                                                                                   wait=False),
+                                                    answer=lambda: open_dialogs(p))
                             realprog.wait_within(step, self.STEP_MS, "File -> Open until its dialog")
                             dialog = p.window(realprog.OPEN_CAPTION)
                             dialog.wait_active()
                             p.wait_idle()
-                            step = realprog.measure(p.pid, lambda: dialog.key("Escape"))
+                            step = realprog.measure(p.pid, lambda: dialog.key("Escape"),
+                                                    answer=lambda: not open_dialogs(p))
                             realprog.wait_within(step, self.STEP_MS, "Esc in the open dialog")
                             p.wait_gone(realprog.OPEN_CAPTION)
                             p.wait_idle()
                             self.assertEqual(p.boxes(), [], "a second box")
                             saved = p.save_through_dialog(os.path.join(p.work, "saved.qkp"))
                             self.assertTrue(project_written(saved), "the survey saved")
-                            step = realprog.measure(p.pid, lambda: file_exit(p))
+                            step = realprog.measure(p.pid, lambda: file_exit(p), answer=p.ended)
                             realprog.wait_within(step, self.STEP_MS, "File -> Выход until the program ended")
                             self.assertEqual(p.wait_exit(15), 0)
                             self.assertTrue(step.ended, "File -> Выход ended the program in its step: %r" % step)

@@ -31,6 +31,10 @@ LINE = b"12.5 101.3\r\n"
 GIGABYTE = 1 << 30
 # The whole lines of the first 256 KB (and a byte) a reader looks at before it reads on.
 HEAD_LINES = ((256 << 10) + 1) // len(LINE)
+# What the program may read through the system from Enter until the refusal's box is
+# closed: the file's head, the dialog's and the screen reader's traffic; far below
+# the file.
+MOST_READ = 16 << 20
 
 
 def long_file(path, size=GIGABYTE):
@@ -123,7 +127,10 @@ class WrongFileSteps:
             dialog.key("Escape")
             p.wait_gone(realprog.OPEN_CAPTION)
             raise
-        wait = realprog.measure(p.pid, lambda: dialog.key("Return"), timeout=60)
+        before = realprog.read_bytes(p.pid)
+        # The wait lasts until the box is on the screen (a program waiting in its
+        # event loop meanwhile makes the user wait too).
+        wait = realprog.measure(p.pid, lambda: dialog.key("Return"), timeout=60, answer=p.boxes)
         p.wait_gone(realprog.OPEN_CAPTION, timeout=60)
         text = None
         if p.boxes():
@@ -131,9 +138,13 @@ class WrongFileSteps:
             p.click_control(box, OK, "push button")
             p.wait_gone(r"^TarvProtocol$")
         p.wait_idle(timeout=60)
-        waited = "the wait %.0f ms (the main thread on the CPU %.0f ms)" % (wait.wait_ms, wait.cpu_ms)
+        # Whatever the machine's speed: the file is not read past its head.
+        read = realprog.read_bytes(p.pid) - before
+        waited = "the wait %.0f ms (the main thread on the CPU %.0f ms), %d bytes read" % (wait.wait_ms, wait.cpu_ms,
+                                                                                          read)
         self.assertEqual(text, said, "the box (None: none); " + waited)
         self.assertLess(wait.wait_ms, BOUND_MS, waited)
+        self.assertLess(read, MOST_READ, "bytes read from Enter until the box was closed; " + waited)
         self.assertEqual(p.boxes(), [], "a second box")
         p.window(kept)
         self.assertEqual(measurements_shown(p), rows, "the survey's rows")
@@ -199,22 +210,17 @@ class WrongFilesEnglish(WrongFileSteps, unittest.TestCase):
     LANGUAGE, SIZE = "en", (1600, 1000)
 
 
-def read_bytes(pid):
-    """The bytes the process `pid` has read through the system (/proc/PID/io)."""
-    with open("/proc/%d/io" % pid) as f:
-        for line in f:
-            if line.startswith("rchar:"):
-                return int(line.split()[1])
-    raise AssertionError("no rchar in /proc/%d/io" % pid)
-
-
 class LongColourFile(unittest.TestCase):
     """attrib.ini of a gigabyte of "12.5 101.3" lines in the start folder: one box at
     the start says why, in either language, the program having read a small part of
-    it, and the main window comes; File -> Выход ends it."""
+    it, and within START_MS of the program's own time (the ruler's: the machine's
+    load aside), and the main window comes; File -> Выход ends it."""
     # What the program reads at its start besides the file's first lines (its fonts,
     # translations and settings): far below the file.
     MOST_READ = 96 << 20
+    # The start until its box is read on the screen, as StoresOfShortKeys bounds a
+    # start.
+    START_MS = 4000
 
     def test_the_start_refuses_it_at_its_first_lines(self):
         folder = tempfile.mkdtemp(prefix="tarv-colours-")
@@ -228,7 +234,9 @@ class LongColourFile(unittest.TestCase):
                     started = time.monotonic()
                     text, box = p.message(timeout=120)
                     shown_after = time.monotonic() - started
-                    read = read_bytes(p.pid)
+                    # The start ends with its answer read on the screen: the box's text.
+                    start = realprog.started(p.pid)
+                    read = realprog.read_bytes(p.pid)
                     p.click_control(box, OK, "push button")
                     p.wait_for(lambda: all(b.id != box.id for b in p.boxes()), 10, "the box OK was pressed on")
                     w = p.main_window(timeout=60)
@@ -236,6 +244,7 @@ class LongColourFile(unittest.TestCase):
                     self.assertEqual(text, TEXTS[language]["colours"])
                     self.assertLess(read, self.MOST_READ, "bytes read by the start (the box after %.1f s)" %
                                     shown_after)
+                    realprog.wait_within(start, self.START_MS, "the start until its box")
                     self.assertEqual(p.boxes(), [], "another box")
                     realprog.exit_through_menu(p, w)
                     self.assertEqual(p.wait_exit(10), 0)

@@ -418,9 +418,11 @@ def _window_info(display, wid):
     WindowGone for a window closed."""
     x = display._queries()
     w = int(wid)
-    attributes, place = x.attributes(w), x.place(w)
-    names = [x.property(w, n) for n in ("_NET_WM_NAME", "WM_NAME")]
-    types = x.cardinals(w, "_NET_WM_WINDOW_TYPE")
+    r = x.ask_many([x.attributes_request(w)] + x.place_requests(w) +
+                   [x.property_request(w, n) for n in ("_NET_WM_NAME", "WM_NAME", "_NET_WM_WINDOW_TYPE")])
+    attributes, place = x.attributes_of(r[0]), x.place_of(r[1], r[2])
+    names = [x.property_of(v) for v in r[3:5]]
+    types = x.cardinals_of(x.property_of(r[5]))
     if attributes is None or place is None or None in names or types is None:
         raise WindowGone(wid)
     title = next((t for t in (_text(n) for n in names if n[2]) if t is not None), "")
@@ -433,14 +435,27 @@ def _shown_windows(display, pid):
     _NET_WM_PID), in the server's tree order, bottom first, as xdotool's search
     lists them."""
     x = display._queries()
+    # The tree is read a level at a time, each level's requests sent at once: a few
+    # round trips instead of a few for each window.
+    below, theirs = {}, set()
+    level = [x.root]
+    while level:
+        lists = [x.children_of(r) or [] for r in x.ask_many([x.children_request(w) for w in level])]
+        found = [c for children in lists for c in children]
+        shown = [c for c, r in zip(found, x.ask_many([x.attributes_request(c) for c in found]))
+                 if r is not None and x.attributes_of(r)[0]]
+        for c, r in zip(shown, x.ask_many([x.property_request(c, "_NET_WM_PID") for c in shown])):
+            if (x.cardinals_of(x.property_of(r)) or [None])[0] == pid:
+                theirs.add(c)
+        viewable = set(shown)
+        for w, children in zip(level, lists):
+            below[w] = [c for c in children if c in viewable]
+        level = shown
     out = []
 
     def walk(parent):
-        for child in x.children(parent) or []:
-            attributes = x.attributes(child)
-            if attributes is None or not attributes[0]:
-                continue
-            if (x.cardinals(child, "_NET_WM_PID") or [None])[0] == pid:
+        for child in below.get(parent, ()):
+            if child in theirs:
                 out.append(str(child))
             walk(child)
 
@@ -535,12 +550,16 @@ class _X:
         self.keysyms = None
 
     def _read(self, n):
-        out = b""
-        while len(out) < n:
-            chunk = self.sock.recv(n - len(out))
+        # What the server sent is taken in large pieces and kept: a listing's replies
+        # come many to a piece.
+        buf = self.__dict__.setdefault("_buf", bytearray())
+        while len(buf) < n:
+            chunk = self.sock.recv(max(65536, n - len(buf)))
             if not chunk:
                 raise RuntimeError("the X server closed the connection")
-            out += chunk
+            buf += chunk
+        out = bytes(buf[:n])
+        del buf[:n]
         return out
 
     def _packet(self):
@@ -571,39 +590,78 @@ class _X:
                 return None
             self.events.append(p)
 
-    def children(self, wid):
-        """QueryTree: the window's children, bottom first; None for a window gone."""
-        r = self.ask(self.struct.pack("<BxHI", 15, 2, wid))
+    def ask_many(self, requests):
+        """Sends requests that each have a reply all at once, and reads their replies
+        (the server answers in order): [reply, or None where it answered with an
+        error]. One round trip for them all."""
+        if not requests:
+            return []
+        self.sock.sendall(b"".join(requests))
+        out = []
+        while len(out) < len(requests):
+            p = self._read(32)
+            if p[0] == 1:
+                n = self.struct.unpack_from("<I", p, 4)[0]
+                out.append(p + self._read(n * 4) if n else p)
+            elif p[0] == 0:
+                out.append(None)
+            else:
+                self.events.append(p)
+        return out
+
+    def children_request(self, wid):
+        return self.struct.pack("<BxHI", 15, 2, wid)
+
+    def children_of(self, r):
         if r is None:
             return None
         n = self.struct.unpack_from("<H", r, 16)[0]
         return list(self.struct.unpack_from("<%dI" % n, r, 32))
 
-    def attributes(self, wid):
-        """GetWindowAttributes: (viewable, override-redirect); None for a window gone."""
-        r = self.ask(self.struct.pack("<BxHI", 3, 2, wid))
+    def children(self, wid):
+        """QueryTree: the window's children, bottom first; None for a window gone."""
+        return self.children_of(self.ask(self.children_request(wid)))
+
+    def attributes_request(self, wid):
+        return self.struct.pack("<BxHI", 3, 2, wid)
+
+    @staticmethod
+    def attributes_of(r):
         return None if r is None else (r[26] == 2, bool(r[27]))
 
-    def place(self, wid):
-        """(x, y, width, height): the window's size and its place on the screen; None
-        for a window gone."""
-        g = self.ask(self.struct.pack("<BxHI", 14, 2, wid))
-        t = self.ask(self.struct.pack("<BxHIIhh", 40, 4, wid, self.root, 0, 0))
+    def attributes(self, wid):
+        """GetWindowAttributes: (viewable, override-redirect); None for a window gone."""
+        return self.attributes_of(self.ask(self.attributes_request(wid)))
+
+    def place_requests(self, wid):
+        return [self.struct.pack("<BxHI", 14, 2, wid), self.struct.pack("<BxHIIhh", 40, 4, wid, self.root, 0, 0)]
+
+    def place_of(self, g, t):
         if g is None or t is None:
             return None
         width, height = self.struct.unpack_from("<HH", g, 16)
         x, y = self.struct.unpack_from("<hh", t, 12)
         return x, y, width, height
 
-    def property(self, wid, name, length=1024):
-        """GetProperty: (type, format, value bytes), (0, 0, b"") when the window has
-        none; None for a window gone."""
-        r = self.ask(self.struct.pack("<BBHIIIII", 20, 0, 6, wid, self.atom(name), 0, 0, length))
+    def place(self, wid):
+        """(x, y, width, height): the window's size and its place on the screen; None
+        for a window gone."""
+        return self.place_of(*self.ask_many(self.place_requests(wid)))
+
+    def property_request(self, wid, name, length=1024):
+        return self.struct.pack("<BBHIIIII", 20, 0, 6, wid, self.atom(name), 0, 0, length)
+
+    def property_of(self, r):
         if r is None:
             return None
         fmt = r[1]
         kind, _, n = self.struct.unpack_from("<III", r, 8)
         return kind, fmt, r[32:32 + n * (fmt // 8)]
+
+    def property(self, wid, name, length=1024):
+        """GetProperty: (type, format, value bytes), (0, 0, b"") when the window has
+        none; None for a window gone."""
+        return self.property_of(self.ask(self.property_request(wid, name, length)))
 
     def atom_name(self, atom):
         names = self.__dict__.setdefault("_names", {})
@@ -613,13 +671,15 @@ class _X:
             names[atom] = r[32:32 + n].decode("latin-1") if r is not None else ""
         return names[atom]
 
-    def cardinals(self, wid, name):
-        """A 32-bit property's values: [] when the window has none; None for a window
-        gone."""
-        p = self.property(wid, name)
+    def cardinals_of(self, p):
         if p is None:
             return None
         return list(self.struct.unpack_from("<%dI" % (len(p[2]) // 4), p[2])) if p[1] == 32 else []
+
+    def cardinals(self, wid, name):
+        """A 32-bit property's values: [] when the window has none; None for a window
+        gone."""
+        return self.cardinals_of(self.property(wid, name))
 
     def event(self, code, timeout):
         end = time.monotonic() + timeout
