@@ -20,6 +20,7 @@
 #include "files_fixture.h"
 #include "model/current_values.h"
 #include "model/geometry.h"
+#include "model/number_text.h"
 #include "model/protocol_table.h"
 
 namespace tarv {
