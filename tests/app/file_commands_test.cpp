@@ -1009,7 +1009,7 @@ TEST_F(FileCommandsTest, EverySaveAsksBeforeItReplacesAFileSayingWhatItHolds) {
     int filter;
     const char* typed;     // the name chosen
     const char* existing;  // the file of that name written (its own extension)
-    const char* fixture;   // what it holds
+    const char* fixture;   // what it holds; none: a Tarv file in the columns the rows go in
     const char* holds;     // what the question says it is; "": the rule asks nothing
     std::size_t before = 0;  // questions asked before the rule's
   };
@@ -1018,7 +1018,7 @@ TEST_F(FileCommandsTest, EverySaveAsksBeforeItReplacesAFileSayingWhatItHolds) {
        "проект TarvProtocol"},
       {"Tarv file over an instrument's export", mainSave, 2, "line", "line.q2d", "survey_syscal.txt",
        "экспорт данных прибора Syscal"},
-      {"Tarv file over a Tarv file: its writer's own question", mainSave, 2, "line", "line.q2d", "survey.q2d", ""},
+      {"Tarv file over a Tarv file: its writer's own question", mainSave, 2, "line", "line.q2d", nullptr, ""},
       {"COM64 protocol over a project", mainSave, 3, "line", "line.swi", "survey.qkp", "проект TarvProtocol"},
       {"Brelvane protocol over a Syscal export", mainSave, 4, "line.qkp", "line.txt", "survey_syscal.txt",
        "экспорт данных прибора Syscal"},
@@ -1037,7 +1037,12 @@ TEST_F(FileCommandsTest, EverySaveAsksBeforeItReplacesAFileSayingWhatItHolds) {
     const fs::path folder = dir_.path() / "existing";
     fs::create_directories(folder);
     const fs::path file = folder / c.existing;
-    fs::copy_file(Fixture(c.fixture), file);
+    if (c.fixture != nullptr) {
+      fs::copy_file(Fixture(c.fixture), file);
+    } else {
+      std::ofstream(file, std::ios::binary) << "c1 c2 p1 p2 c1z c2z p1z p2z  res  weight\r\n"
+                                               " 0 5 10 15 0 0 0 0 2 1  \r\n";
+    }
     const std::string bytes = Slurp(file);
     const std::size_t asked = prompt_->asked().size();
     chooser_.AnswerFile((folder / c.typed).string(), c.filter);
