@@ -814,6 +814,7 @@ TEST(Meri24, ReaderTakesRecordLinesAndRepeats) {
   ASSERT_EQ(f->records.size(), 4u);
   EXPECT_EQ(f->repeats, 1u);
   EXPECT_EQ(f->skippedLines, 1u);
+  EXPECT_EQ(f->firstSkippedLine, 7u) << "the title, the header, then \"7;5;3;0;0;ВКЛ\" fifth of the lines";
   EXPECT_EQ(f->records[0].Ua, 20);
   EXPECT_EQ(f->records[0].Ub, 18);
   EXPECT_EQ(f->records[1].Ua, 10.5);
