@@ -680,14 +680,33 @@ ReadResult ConvertRes2dInvText(std::string_view bytes, const std::filesystem::pa
     // Relief.
     const int reliefKind = in.FirstIntToken();
     if (reliefKind == 1 || reliefKind == 2) {
+      std::size_t countAt = 0;
+      in.PeekFilledLine(countAt);
       const int n = in.Int();
       for (int i = 0; i < n && !in.AtEnd(); ++i) {
         const std::size_t at = in.LineNumber();
-        NumbersOf(in.Line(), true, v, room);
+        const std::string_view line = in.Line();
+        // x and z: a word that is no number would let the next number take its place.
+        WordsOf(line, room, words);
+        for (std::size_t k = 0; k < 2 && k < LineFieldCount(words); ++k) {
+          double number = 0;
+          if (!ParseNumber(words[k], number)) throw InputError{at, FileText::NumberExpected, QuotedFileText(words[k])};
+        }
+        NumbersOf(line, true, v, room);
         if (v.size() < 2) throw InputError{at, FileText::ShortReliefLine, {}};
         relief.push_back({v[0], v[1]});
       }
       if (reliefKind == 1) in.Int();  // the relief point of the first electrode
+      // The next section starts with a number alone: a point of two numbers there is
+      // one beyond the count, which would be lost.
+      std::size_t at = 0;
+      WordsOf(in.PeekFilledLine(at), room, words);
+      if (ReadsAsDataRow(words) && !Blockish(words) && LineFieldCount(words) >= 2) {
+        double z = 0;
+        if (ParseNumber(words[1], z)) {
+          throw InputError{at, FileText::RowBeyondCount, std::to_string(n), std::nullopt, std::to_string(countAt)};
+        }
+      }
     } else if (type == kGeneralArray && !points.empty()) {
       const bool varies = std::any_of(points.begin(), points.end(), [&](const ComplexValue& p) {
         return p.im != points.front().im;
