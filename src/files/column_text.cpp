@@ -420,6 +420,14 @@ Status ParseColumnText(std::string_view bytes, const std::filesystem::path& file
   if (out.problem) return Problem(*out.problem, file);
   const std::size_t needed = out.Needed();
   const std::size_t most = std::max(needed, static_cast<std::size_t>(out.header.words));
+  // The words that give electrodes' places, by their place in a line.
+  std::vector<char> place;
+  for (int f = field::Ax; f <= field::Nz; ++f) {
+    const int at = out.header.position[f];
+    if (at < 0) continue;
+    if (place.size() <= static_cast<std::size_t>(at)) place.resize(static_cast<std::size_t>(at) + 1, 0);
+    place[static_cast<std::size_t>(at)] = 1;
+  }
   std::string lower;
   std::vector<std::string_view> words;
   arofdoubleM numbers;
@@ -461,7 +469,17 @@ Status ParseColumnText(std::string_view bytes, const std::filesystem::path& file
                                            shortRow ? FileText::RowFewerFields : FileText::RowMoreFields,
                                            {std::to_string(count), std::to_string(shortRow ? needed : most)}));
     }
-    out.Add(words.size(), [&](std::size_t k) { return StrToFloatChecked(words[k]); });
+    // A place that is no finite number would read as an absent electrode: a word of
+    // a place read as absent is looked at.
+    std::optional<std::string_view> notFinite;
+    out.Add(words.size(), [&](std::size_t k) {
+      const double v = StrToFloatChecked(words[k]);
+      if (v == MissingValue && k < place.size() && place[k] && !notFinite && SpellsNonFiniteNumber(words[k])) {
+        notFinite = words[k];
+      }
+      return v;
+    });
+    if (notFinite) return Status::Error(PlaceNotFiniteProblem(file, reader.LineNumber(), *notFinite));
     if (last) break;
     const auto read = static_cast<std::size_t>(raw.data() + raw.size() - bytes.data());
     if (!reserved && read >= kSampleBytes) {

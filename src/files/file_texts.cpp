@@ -12,7 +12,7 @@
 namespace tarv {
 namespace {
 
-constexpr std::size_t kTextCount = static_cast<std::size_t>(FileText::QuantityPosition) + 1;
+constexpr std::size_t kTextCount = static_cast<std::size_t>(FileText::PlaceNotFinite) + 1;
 
 using TextPair = std::pair<const char*, const char*>;
 
@@ -341,6 +341,8 @@ constexpr std::array<TextPair, kTextCount> kTexts = {{
     {"номер", "number"},
     {"поле %1", "field %1"},
     {"положение", "position"},
+    {"место электрода - не конечное число, электрод там стоять не может: ",
+     "an electrode's place is not a finite number, no electrode can stand there: "},
 }};
 
 }  // namespace
@@ -387,6 +389,10 @@ std::string FileProblem(FileText prefix, const std::filesystem::path& file, std:
   std::string s = ComposeFileProblem(prefix, file, line, FileTextFor(problem));
   s += detail;
   return s;
+}
+
+std::string PlaceNotFiniteProblem(const std::filesystem::path& file, std::size_t line, std::string_view word) {
+  return FileProblem(FileText::CannotRead, file, line, FileText::PlaceNotFinite, "\"" + QuotedFileText(word) + "\"");
 }
 
 std::string QuotedFileText(std::string_view bytes) {

@@ -189,6 +189,7 @@ enum class FileText {
   QuantityNumber,
   QuantityField,          // field %1 of an electrode's line
   QuantityPosition,
+  PlaceNotFinite,  // an electrode's place is no finite number (nan, inf, 1e400): the word follows
 };
 
 const std::string& FileTextFor(FileText id, int language);
@@ -202,6 +203,10 @@ std::string FileProblem(FileText prefix, const std::filesystem::path& file, std:
 // of its place in `values`.
 std::string FileProblemWith(FileText prefix, const std::filesystem::path& file, std::size_t line,
                             FileText problem, std::initializer_list<std::string> values);
+
+// "Cannot read file <name>: line <n>: an electrode's place is not a finite number
+// ...: "<word>"", for every reader of places.
+std::string PlaceNotFiniteProblem(const std::filesystem::path& file, std::size_t line, std::string_view word);
 
 // Text of a file quoted in a message: the printable characters of the Windows-1251
 // bytes (a run of other bytes stands as one "?"), at most kMaxQuotedChars of them

@@ -873,7 +873,15 @@ FileCommandResult ExportRes2dInv(const std::filesystem::path& file, const Survey
       return *refused;
     }
   }
-  if (auto refused = RefuseForGeometry(prompt, FindGeometryLoss(places, written), {}, FileText::KindRes2dInv,
+  // The rows the file cannot hold are counted with those written, measured or not:
+  // where K is undefined no U/I or apparent resistivity stands for them, and they
+  // are left out as the user chooses, as every other writer leaves them.
+  std::vector<std::size_t> looked = written;
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    if (rows[i][col::UI] == MissingValue && !places.Holds(rows[i])) looked.push_back(i);
+  }
+  std::sort(looked.begin(), looked.end());
+  if (auto refused = RefuseForGeometry(prompt, FindGeometryLoss(places, looked), {}, FileText::KindRes2dInv,
                                        target)) {
     return *refused;
   }

@@ -99,6 +99,9 @@ ReadResult ConvertIP2dText(std::string_view bytes, const std::filesystem::path& 
     SplitWordViews(line, 0, words);
     const std::size_t count = LineFieldCount(words);
     if (topo) {
+      for (std::string_view w : words) {
+        if (SpellsNonFiniteNumber(w)) return ReadResult::Failed(PlaceNotFiniteProblem(file, reader.LineNumber(), w));
+      }
       // The section's lines are points (x, elevation); the rows stand before it, so
       // a measurement after it would be lost.
       double x = 0, z = 0;
@@ -113,6 +116,12 @@ ReadResult ConvertIP2dText(std::string_view bytes, const std::filesystem::path& 
     if (lower.find("topo") != std::string::npos) {
       topo = true;
       continue;
+    }
+    // C1 C2 P1 P2: a place that is no finite number would read as an absent electrode.
+    for (std::size_t k = 0; k < 4 && k < words.size(); ++k) {
+      if (SpellsNonFiniteNumber(words[k])) {
+        return ReadResult::Failed(PlaceNotFiniteProblem(file, reader.LineNumber(), words[k]));
+      }
     }
     // A title, a comment or a blank line is no row.
     if (!ReadsAsDataRow(words)) continue;

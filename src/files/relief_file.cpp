@@ -28,13 +28,18 @@ Status ReadReliefFile(const std::filesystem::path& path, std::size_t electrodes,
   });
   if (!s) return s;
   // A line that starts with a number is a point: x and elevation, no more (a word
-  // among them is none). Any other line, a header say, is no point.
+  // among them is none). Any other line, a header say, is no point. A point's x or
+  // elevation that is no finite number would be passed over, and the line read with
+  // the other numbers in its place.
   LineReader reader(bytes);
   std::string_view line;
   std::vector<std::string_view> words;
   arofdoubleM numbers;
   while (reader.Next(line)) {
     SplitWordViews(line, 0, words);
+    for (std::string_view w : words) {
+      if (SpellsNonFiniteNumber(w)) return Status::Error(PlaceNotFiniteProblem(path, reader.LineNumber(), w));
+    }
     if (!ReadsAsDataRow(words)) continue;
     SplitFloats(line, 0, numbers);
     if (numbers.size() == 2) continue;

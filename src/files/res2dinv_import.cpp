@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "files/file_texts.h"
+#include "model/geometry.h"
 #include "model/number_text.h"
 #include "platform/cp1251.h"
 #include "platform/first_seen_index.h"
@@ -263,6 +264,40 @@ std::size_t NeededWords(int type, bool ip, const std::vector<std::string_view>& 
   return places + 1 + (ip ? 1 : 0);
 }
 
+// Refuses the line `at` when one of its first `count` words (commas separate as
+// blanks do) is an electrode's place that is not a finite number: read as no number
+// it would be passed over, and the numbers after it would take its place.
+void CheckPlaces(std::string_view line, std::size_t count, std::size_t at, std::string& room,
+                 std::vector<std::string_view>& words) {
+  // A line of digits, signs, points and commas alone holds none: told at a glance.
+  if (line.find_first_not_of("0123456789+-., \t\r") == std::string_view::npos) return;
+  room.assign(line);
+  std::replace(room.begin(), room.end(), ',', ' ');
+  SplitWordViews(room, 0, words);
+  for (std::size_t k = 0; k < words.size() && k < count; ++k) {
+    if (SpellsNonFiniteNumber(words[k])) throw InputError{at, FileText::PlaceNotFinite, "\"" + QuotedFileText(words[k]) + "\""};
+  }
+}
+
+// The words of a data line that place its electrodes: x and a, n for the arrays
+// that have it, x and z of each electrode of the general array (2, 3 or 4 of them,
+// by its first word).
+std::size_t PlaceWords(int type, std::string_view line) {
+  switch (type) {
+    case 3:
+    case 6:
+    case 7:
+      return 3;
+    case kGeneralArray: {
+      const std::size_t b = line.find_first_not_of(" \t");
+      const char c = b == std::string_view::npos ? '0' : line[b];
+      return c >= '2' && c <= '4' ? 1 + 2 * static_cast<std::size_t>(c - '0') : 9;
+    }
+    default:
+      return 2;
+  }
+}
+
 // The remote electrodes a pole-pole or pole-dipole file places off the line: C2, and
 // P2 for the pole-pole, each at x, y, z; and whether its apparent resistivities were
 // computed with their factor ("Exact Geometric factor used") or with the one of
@@ -356,6 +391,21 @@ int PlaceElectrodes(int type, bool mid, const arofdoubleM& v, DataPoint& p,
   }
 }
 
+// K of a data point's electrodes where the survey places them: the line's on the
+// surface at their x, the stated remote electrodes at their x and y.
+double PlacedFactor(const DataPoint& p, const StatedRemotes& remotes) {
+  elecarray e(4);
+  std::array<int, 4> index{-1, -1, -1, -1};
+  for (int k = 0; k < 4; ++k) {
+    if (p.pos[static_cast<std::size_t>(k)] == MissingValue) continue;
+    e[static_cast<std::size_t>(k)].x = p.pos[static_cast<std::size_t>(k)];
+    index[static_cast<std::size_t>(k)] = k;
+  }
+  if (remotes.place[StatedRemotes::C2]) e[PB].y = (*remotes.place[StatedRemotes::C2])[1];
+  if (remotes.place[StatedRemotes::P2]) e[PN].y = (*remotes.place[StatedRemotes::P2])[1];
+  return GeometricFactor(e, index[PA], index[PB], index[PM], index[PN], false);
+}
+
 }  // namespace
 
 ReadResult ConvertRes2dInvText(std::string_view bytes, const std::filesystem::path& file,
@@ -366,6 +416,7 @@ ReadResult ConvertRes2dInvText(std::string_view bytes, const std::filesystem::pa
   out.signedResistance = true;
   ColumnTextWriter text(out);
   std::string room;
+  std::vector<std::string_view> words;  // a line's words, room used again
   ElectrodePoints electrodePoints;
   const arofcomplexM& points = electrodePoints.Points();
   arofcomplexM relief;
@@ -428,6 +479,7 @@ ReadResult ConvertRes2dInvText(std::string_view bytes, const std::filesystem::pa
       while (!in.AtEnd()) {
         const std::size_t at = in.LineNumber();
         const std::string_view line = in.Line();
+        CheckPlaces(line, 3, at, room, words);
         NumbersOf(line, true, v, room);
         if (v.size() == 1) {
           count = Nearest(v[0]);
@@ -550,11 +602,11 @@ ReadResult ConvertRes2dInvText(std::string_view bytes, const std::filesystem::pa
     // take its place; words after them (an error estimate) are no part of the point.
     // A block among the data (the error-estimate block: its lines of text and its
     // lone number) and a line of zeros take no point's place.
-    std::vector<std::string_view> words;
     int taken = 0;
     while (taken < count && !in.AtEnd()) {
       const std::size_t at = in.LineNumber();
       const std::string_view line = in.Line();
+      CheckPlaces(line, PlaceWords(type, line), at, room, words);
       WordsOf(line, room, words);
       if (!ReadsAsDataRow(words) || Blockish(words)) continue;
       const std::size_t needed = NeededWords(type, ipFlag != 0, words);
@@ -614,6 +666,12 @@ ReadResult ConvertRes2dInvText(std::string_view bytes, const std::filesystem::pa
         }
         if (remotes.place[StatedRemotes::C2]) p.pos[PB] = (*remotes.place[StatedRemotes::C2])[0];
         if (remotes.place[StatedRemotes::P2]) p.pos[PN] = (*remotes.place[StatedRemotes::P2])[0];
+        // A resistance taken from the file's apparent resistivity is none where K of the
+        // electrodes placed is undefined (a remote electrode where the other current
+        // or receiver electrode stands): no apparent resistivity is that of them.
+        if (remotes.approximate && p.res != MissingValue && !IsUsableFactor(PlacedFactor(p, remotes))) {
+          p.res = MissingValue;
+        }
       }
       p.ip = convert(p.ip, p.rhoA);
       if (ipFlag == kIpWindowsFlag) {
@@ -686,6 +744,7 @@ ReadResult ConvertRes2dInvText(std::string_view bytes, const std::filesystem::pa
       for (int i = 0; i < n && !in.AtEnd(); ++i) {
         const std::size_t at = in.LineNumber();
         const std::string_view line = in.Line();
+        CheckPlaces(line, 2, at, room, words);
         // x and z: a word that is no number would let the next number take its place.
         WordsOf(line, room, words);
         for (std::size_t k = 0; k < 2 && k < LineFieldCount(words); ++k) {

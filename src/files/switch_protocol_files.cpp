@@ -614,6 +614,15 @@ ReadResult ImportSwiProtocolText(ReaderCall& call, std::string_view bytes) {
       // ones after a word that is none would take its place. Other lines are
       // headings or comments.
       SplitWordViews(line, 0, words);
+      if (section == 1) {
+        // The number, then X Y Z: a place that is no finite number would be passed
+        // over and the next number taken for it.
+        for (std::size_t k = 1; k < words.size() && k <= 3; ++k) {
+          if (SpellsNonFiniteNumber(words[k])) {
+            return ReadResult::Failed(PlaceNotFiniteProblem(call.file, reader.LineNumber(), words[k]));
+          }
+        }
+      }
       if (!ReadsAsDataRow(words)) continue;
       const std::size_t needed = section == 1 ? 2 : kSwiRowNumbers;
       v.clear();

@@ -456,6 +456,9 @@ TEST_F(Res2dInvExport, RowsWithoutUIAreLeftOutOnlyAsTheUserChooses) {
     std::vector<std::array<double, 5>> rows;  // A B M N U/I
     const char* asked;                        // the question's counts; null: none asked
     std::size_t written;                      // rows in the file on Yes
+    // After a Yes, the question that counts the rows whose K is undefined (the file
+    // cannot hold them, measured or not), as every writer asks it; null: none.
+    const char* leftOut = nullptr;
   };
   const Case cases[] = {
       {"every row measured", {{0, 1, 2, 3, 1}, {-1, 1, 2, 3, 2}}, nullptr, 2},
@@ -467,7 +470,10 @@ TEST_F(Res2dInvExport, RowsWithoutUIAreLeftOutOnlyAsTheUserChooses) {
        {{0, 1, 2, 3, 1}, {2, 1, 2, 3, MissingValue}, {0, 1, 3, 2, MissingValue}, {0, 2, 1, 3, MissingValue}},
        "2 of the 3 rows have none; the first is protocol row 3. Write the file without those rows (it would "
        "hold 1 of the 3 rows)",
-       1},
+       1,
+       "The Res2dInv file: 1 row is left out: at the places of its electrodes in the file K is infinite or "
+       "undefined, and no inversion can use it; the first is protocol row 2. The file would hold 1 of the 2 "
+       "rows."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -476,6 +482,7 @@ TEST_F(Res2dInvExport, RowsWithoutUIAreLeftOutOnlyAsTheUserChooses) {
     for (bool yes : {false, true}) {
       prompt = ScriptedPrompt();
       if (c.asked != nullptr) yes ? prompt.AnswerYes() : prompt.AnswerNo();
+      if (c.leftOut != nullptr && yes) prompt.AnswerYes();
       std::filesystem::remove(dir / "u.dat");
       const FileCommandResult r = ExportRes2dInv(dir / "u", model, "5", prompt);
       if (c.asked == nullptr) {
@@ -483,7 +490,11 @@ TEST_F(Res2dInvExport, RowsWithoutUIAreLeftOutOnlyAsTheUserChooses) {
         EXPECT_TRUE(prompt.asked().empty()) << prompt.asked()[0].text;
         break;
       }
-      ASSERT_EQ(prompt.asked().size(), 1u);
+      ASSERT_EQ(prompt.asked().size(), c.leftOut != nullptr && yes ? 2u : 1u);
+      if (prompt.asked().size() == 2) {
+        EXPECT_EQ(prompt.asked()[1].text.rfind(c.leftOut, 0), 0u) << prompt.asked()[1].text;
+        EXPECT_TRUE(prompt.asked()[1].noByDefault);
+      }
       const ScriptedPrompt::Asked& q = prompt.asked()[0];
       EXPECT_EQ(q.text.rfind("The Res2dInv file: it holds measured rows only (with a U/I); ", 0), 0u) << q.text;
       EXPECT_NE(q.text.find(c.asked), std::string::npos) << q.text;

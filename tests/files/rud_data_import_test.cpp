@@ -413,10 +413,45 @@ TEST(RudDataImport, CurrentsOutsideTheListAreKeptAndGiveUI) {
   EXPECT_EQ(rows[2][col::UI], M_);
   // The list is as it was.
   EXPECT_EQ(h.settings.tables.CurrentList, SwitchModeTablesFor(kSwitchRudMn).CurrentList);
+  // The message names the current outside the list, whose row has U/I, and the row
+  // that has none.
   const auto messages = h.prompt.Messages();
   ASSERT_EQ(messages.size(), 1u);
-  EXPECT_NE(messages[0].find("2 "), std::string::npos);
-  EXPECT_NE(messages[0].find("3 мА"), std::string::npos);
+  RecordCurrents told;
+  told.off = 1;
+  told.firstOffAmps = 0.003;
+  told.none = 1;
+  told.firstNoneRow = 2;
+  EXPECT_EQ(messages[0], RecordCurrentsText(told, kLanguageRussian));
+  EXPECT_NE(messages[0].find("(3 мА)"), std::string::npos);
+  EXPECT_NE(messages[0].find("(строка протокола 3)"), std::string::npos);
+}
+
+// The switch's 0 mA is its mark of a current it does not know: a record of it gets
+// no current index and no U/I, as one without a current does, and counts as no
+// measured current where "Set current" is offered.
+TEST(RudDataImport, ZeroMilliamperesIsNoCurrent) {
+  for (const char* zero : {"0.0", "0", "0mA", "-1.5"}) {
+    SCOPED_TRACE(zero);
+    Harness h(Survey(6, {{0, 2, 3, 4}, {1, 2, 3, 4}}));
+    h.bytes = EraFile({Rec(1, "30", zero, 255, 2, 3, 4), Rec(2, "30", zero, 1, 2, 3, 4)});
+    ASSERT_EQ(h.Era().status, DataImportStatus::Imported);
+    EXPECT_TRUE(h.chooser.checkBox2Shown) << "offered ticked: no record holds a current";
+    h.window.CheckBox2 = false;
+  }
+  Harness h(Survey(6, {{5, 2, 3, 4}, {1, 2, 3, 4}}));
+  h.bytes = EraFile({Rec(1, "30", "0.0", 5, 2, 3, 4), Rec(2, "20", "20.0", 1, 2, 3, 4)});
+  ASSERT_EQ(h.Era().status, DataImportStatus::Imported);
+  const MeasurementTable& rows = h.model.Measurements;
+  EXPECT_EQ(rows[0][col::Current], M_);
+  EXPECT_EQ(rows[0][col::CurrentRead], 0);
+  EXPECT_EQ(rows[0][col::UI], M_);
+  EXPECT_EQ(rows[0][col::Rho], M_);
+  EXPECT_EQ(rows[0][col::U], 30);
+  EXPECT_DOUBLE_EQ(rows[1][col::UI], 1);
+  ASSERT_EQ(h.prompt.Messages().size(), 1u);
+  EXPECT_NE(h.prompt.Messages()[0].find("(строка протокола 1)"), std::string::npos) << h.prompt.Messages()[0];
+  EXPECT_EQ(h.prompt.Messages()[0].find("* мА"), std::string::npos) << h.prompt.Messages()[0];
 }
 
 // A record's measured current is kept unless the user chooses another: "Задать
