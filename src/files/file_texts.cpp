@@ -226,7 +226,8 @@ constexpr std::array<TextPair, kTextCount> kTexts = {{
     {" Пропущено: %1:", " Passed over: %1:"},
     {"%1 — метода %2, его импорт не принимает (принимаются методы 3 и 4)",
      "%1 of method %2, which the import does not take (it takes methods 3 and 4)"},
-    {"%1 — слишком короткие, их нельзя прочитать", "%1 {%1:line|lines} too short to be read"},
+    {"%1 — слишком короткие, их нельзя прочитать; первая - строка %2",
+     "%1 {%1:line|lines} too short to be read, the first is line %2"},
     {"%1 — из других сетов измерений, а не из выбранного (%2)",
      "%1 of other measurement sets than the one chosen (%2)"},
     {"%1 — с электродами (A B M N), которых нет ни в одной строке протокола, первая: %2",
@@ -275,6 +276,21 @@ constexpr std::array<TextPair, kTextCount> kTexts = {{
      "строки нельзя сопоставить столбцам",
      "the line holds %1 {%1:field|fields}, more than the %2 {%2:word|words} of the header line: its values "
      "cannot be matched to the columns"},
+    {"поле под словом заголовка \"%1\" - не число: \"%2\"", "the field under the header's word \"%1\" is no number: \"%2\""},
+    {"после раздела рельефа, строки которого - точки из двух чисел (x и высота), в строке %1 {%1:поле|поля|полей}: "
+     "строки измерений стоят до раздела рельефа",
+     "the line holds %1 {%1:field|fields} after the topography section, whose lines are relief points of two "
+     "numbers (x and elevation): the measurement rows stand before that section"},
+    {"в строке - запись сверх %1 {%1:записи|записей|записей}, объявленных в файле в строке %2",
+     "the line holds one record more than the %1 {%1:record|records} the file declares on line %2"},
+    {"в строке %1 {%1:число|числа|чисел}, а ожидается %2 (%3)",
+     "the line holds %1 {%1:number|numbers} where %2 {%2:is|are} expected (%3)"},
+    {"не меньше %1", "at least %1"},
+    {"номера электродов A B M N", "the electrode numbers A B M N"},
+    {"x и высота точки рельефа", "the x and elevation of a relief point"},
+    {"номер электрода и его x", "the electrode's number and its x"},
+    {"номер строки и номера электродов A B M N", "the row's number and the electrode numbers A B M N"},
+    {"места электродов и значения измерения", "the electrodes' places and the values of a measurement"},
     {"Уже есть файл %1, но записываемые строки нельзя добавить к нему в его же столбцах: %2. Заменить файл? "
      "(Нет: файл не записывается)",
      "The file %1 is there already, but the rows to be written cannot be added to it in its own columns: %2. "

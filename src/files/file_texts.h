@@ -119,7 +119,7 @@ enum class FileText {
   ImportTaken,            // %1: %2 of the %3 records gave rows their values
   ImportPassedOver,       // %1 passed over; the reasons follow
   TallyOtherMethod,       // %1 records of method %2
-  TallyMalformed,         // %1 lines too short
+  TallyMalformed,         // %1 lines too short, the first is line %2
   TallyOtherSets,         // %1 of other sets than the one chosen, %2
   TallyNoRow,             // %1 with electrodes no row has, the first %2
   TallyNoRowNumber,       // %1 with a number no row has, the first %2
@@ -141,6 +141,16 @@ enum class FileText {
   // A line of a column text whose words do not match its header's columns.
   RowFewerFields,  // %1 fields, fewer than the %2 columns of the header line
   RowMoreFields,   // %1 fields, more than the %2 words of the header line
+  FieldNotNumber,  // the field under the header's word %1 is no number: %2 (the word)
+  RowAfterRelief,  // %1 fields after the topography section, whose lines are relief points
+  RowBeyondCount,  // one row more than the %1 the file declares on line %2
+  NumbersExpected,  // %1 numbers where %2 are expected (%3: what they are)
+  AtLeast,          // at least %1
+  RudProtocolLineNumbers,   // electrode numbers A B M N
+  ReliefPointNumbers,       // x and elevation
+  SwiElectrodeLineNumbers,  // the electrode's running number and x
+  SwiRowLineNumbers,        // the row's number and A B M N
+  MeasurementLineNumbers,   // the electrodes' places and the values of a measurement
   // Rows that cannot be added to an inversion text in its own columns: the file %1
   // exists, the reasons %2 (joined by "; "): replace it?
   AppendQuestion,

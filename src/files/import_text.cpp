@@ -307,6 +307,15 @@ std::size_t JoinedWordValues(std::string_view line, arofdoubleM& values,
   return numbers;
 }
 
+std::size_t LineFieldCount(const std::vector<std::string_view>& words) {
+  return words.size() - (!words.empty() && words.back().empty() ? 1 : 0);
+}
+
+bool ReadsAsDataRow(const std::vector<std::string_view>& words) {
+  double v = 0;
+  return !words.empty() && (words.front() == "*" || ParseNumber(words.front(), v));
+}
+
 std::string_view HeaderSeparators(std::string_view line) {
   // A name holding a semicolon does not make a comma-separated header one of
   // semicolons: the more frequent of the two separates.

@@ -168,6 +168,13 @@ std::size_t JoinedWordValues(std::string_view line, arofdoubleM& values,
 // line, starting false.
 void AppendJoinedValue(arofdoubleM& values, bool number, double value, bool& previousText);
 
+// The fields of a line split at blanks and tabs: a line that ends in two separators
+// or more gives an empty last word, which is no field.
+std::size_t LineFieldCount(const std::vector<std::string_view>& words);
+// Whether a split line reads as a data row: its first word a number, or "*" for an
+// absent value. Any other line (a title, a comment, a blank line) is none.
+bool ReadsAsDataRow(const std::vector<std::string_view>& words);
+
 // The separators of a delimited header and of its lines: semicolons and tabs where
 // the header holds more semicolons than commas (a comma in a field is then a
 // decimal comma), tabs and commas where it holds those; empty for a header of

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <optional>
+#include <string>
 #include <tuple>
 #include <utility>
 
@@ -161,6 +163,25 @@ class LineWords {
 };
 
 double Scaled(double v, double factor) { return v == MissingValue ? v : v * factor; }
+
+// A measurement line of an ABEM or time-window export holds the twelve numbers at
+// least and a word under every column the header names; a line holding a number but
+// not those is a measurement cut short, refused at its line (a line without a number
+// is none). Empty when the line is one or none.
+std::optional<std::string> CutMeasurement(const LineWords& fields, int highest, const std::filesystem::path& file,
+                                          std::size_t line) {
+  if (fields.Numbers() == 0) return std::nullopt;
+  if (fields.Numbers() < kMinNumbers) {
+    return FileProblemWith(FileText::CannotRead, file, line, FileText::NumbersExpected,
+                           {std::to_string(fields.Numbers()), FileTextWith(FileText::AtLeast, {std::to_string(kMinNumbers)}),
+                            FileTextFor(FileText::MeasurementLineNumbers)});
+  }
+  if (static_cast<int>(fields.Count()) <= highest) {
+    return FileProblemWith(FileText::CannotRead, file, line, FileText::RowFewerFields,
+                           {std::to_string(fields.Count()), std::to_string(highest + 1)});
+  }
+  return std::nullopt;
+}
 
 void EndField(ColumnTextWriter& out) { out.Blank(); }
 
@@ -796,7 +817,10 @@ ReadResult ConvertAbemText(std::string_view bytes, const std::filesystem::path& 
     if (const auto bad = fields.NonFinitePlace(std::array{map.at[AA], map.at[AB], map.at[AM], map.at[AN]})) {
       return ReadResult::Failed(PlaceNotFiniteProblem(file, reader.LineNumber(), *bad));
     }
-    if (fields.Numbers() < kMinNumbers || static_cast<int>(fields.Count()) <= highest) continue;
+    if (auto cut = CutMeasurement(fields, highest, file, reader.LineNumber())) {
+      return DecidedAt(out, reader.LineNumber(), ReadResult::Failed(std::move(*cut)));
+    }
+    if (fields.Numbers() == 0) continue;
     for (AbemColumn c : {AA, AB, AM, AN, AResistance}) {
       fields.Copy(text, map.at[c]);
       EndField(text);
@@ -909,7 +933,10 @@ ReadResult ConvertTimeWindowText(std::string_view bytes, const std::filesystem::
     if (const auto bad = fields.NonFinitePlace(std::array{map.at[TA], map.at[TB], map.at[TM], map.at[TN]})) {
       return ReadResult::Failed(PlaceNotFiniteProblem(file, reader.LineNumber(), *bad));
     }
-    if (fields.Numbers() < kMinNumbers || static_cast<int>(fields.Count()) <= highest) continue;
+    if (auto cut = CutMeasurement(fields, highest, file, reader.LineNumber())) {
+      return DecidedAt(out, reader.LineNumber(), ReadResult::Failed(std::move(*cut)));
+    }
+    if (fields.Numbers() == 0) continue;
     for (TqipColumn c : {TA, TB, TM, TN}) {
       fields.Copy(text, map.at[c]);
       EndField(text);

@@ -85,36 +85,57 @@ ReadResult ConvertIP2dText(std::string_view bytes, const std::filesystem::path& 
 
   ColumnTextWriter text(out);
   text.Header(names);
-  const std::size_t fields = words.size();
+  // Every row gives a field under each word of the header: a line of more or fewer
+  // fields, or a field that is no number, cannot be matched to the columns.
+  const std::size_t fields = LineFieldCount(words);
+  const std::vector<std::string> header(words.begin(), words.begin() + static_cast<std::ptrdiff_t>(fields));
+  const auto refuse = [&](FileText problem, std::initializer_list<std::string> values) {
+    return DecidedAt(out, reader.LineNumber(),
+                     ReadResult::Failed(FileProblemWith(FileText::CannotRead, file, reader.LineNumber(), problem, values)));
+  };
   arofcomplexM relief;
   bool topo = false;
   while (reader.Next(line)) {
+    SplitWordViews(line, 0, words);
+    const std::size_t count = LineFieldCount(words);
     if (topo) {
-      SplitWordViews(line, 0, words);
       for (std::string_view w : words) {
         if (SpellsNonFiniteNumber(w)) return ReadResult::Failed(PlaceNotFiniteProblem(file, reader.LineNumber(), w));
       }
-      arofdoubleM xz;
-      SplitFloats(line, 0, xz);
-      if (xz.size() == 2) relief.push_back({xz[0], xz[1]});
-      continue;
+      // The section's lines are points (x, elevation); the rows stand before it, so
+      // a measurement after it would be lost.
+      double x = 0, z = 0;
+      if (count == 2 && ParseNumber(words[0], x) && ParseNumber(words[1], z)) {
+        relief.push_back({x, z});
+        continue;
+      }
+      if (!ReadsAsDataRow(words)) continue;
+      return refuse(FileText::RowAfterRelief, {std::to_string(count)});
     }
     LowerCase1251(line, lower);
     if (lower.find("topo") != std::string::npos) {
       topo = true;
       continue;
     }
-    SplitWordViews(line, 0, words);
     // C1 C2 P1 P2: a place that is no finite number would read as an absent electrode.
     for (std::size_t k = 0; k < 4 && k < words.size(); ++k) {
       if (SpellsNonFiniteNumber(words[k])) {
         return ReadResult::Failed(PlaceNotFiniteProblem(file, reader.LineNumber(), words[k]));
       }
     }
-    if (words.size() < fields) continue;  // as the column text passes short lines over
+    // A title, a comment or a blank line is no row.
+    if (!ReadsAsDataRow(words)) continue;
+    if (count != fields) {
+      return refuse(count < fields ? FileText::RowFewerFields : FileText::RowMoreFields,
+                    {std::to_string(count), std::to_string(fields)});
+    }
     const double r = resistanceAt ? StrToFloatChecked(words[*resistanceAt]) : MissingValue;
     for (std::size_t i = 0; i < fields; ++i) {
-      double v = StrToFloatChecked(words[i]);
+      double v = 0;
+      if (!ParseNumber(words[i], v)) {
+        if (words[i] != "*") return refuse(FileText::FieldNotNumber, {QuotedFileText(header[i]), QuotedFileText(words[i])});
+        v = MissingValue;
+      }
       if (window[i]) {
         v = v == MissingValue || r == MissingValue || r == 0 ? MissingValue : v * 100 / r;
       }

@@ -14,7 +14,10 @@
 namespace tarv {
 
 // Loaded with the column text in `out`; NotThisFormat when the first line is no
-// "times" line; Failed with a message naming `file` when the header is missing.
+// "times" line; Failed with a message naming `file` and the line when the header is
+// missing, when a row's fields are more or fewer than the header's words or one of
+// them is no number ("*" is an absent value), or when a row follows the "topo"
+// section.
 ReadResult ConvertIP2dText(std::string_view bytes, const std::filesystem::path& file,
                            ImportedText& out);
 

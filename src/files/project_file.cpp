@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "files/file_texts.h"
+#include "files/import_text.h"
 #include "files/load_steps.h"
 #include "files/writer_checks.h"
 #include "instruments/switch_modes.h"
@@ -241,6 +242,7 @@ class ProjectParser {
     }
 
     if (Status s = Count(n); !s) return s;
+    const std::size_t countLine = reader_.LineNumber();
     out.rows.clear();
     out.rowLines.clear();
     // The count is only trusted as far as the file has lines left.
@@ -266,6 +268,15 @@ class ProjectParser {
         row[col::Eta2] = MissingValue;
       }
       out.rowLines.push_back(reader_.LineNumber());
+    }
+    // The rows end where the count says: a row after them would be lost.
+    std::vector<std::string_view> words;
+    while (Next(line)) {
+      SplitWordViews(line, 0, words);
+      if (ReadsAsDataRow(words)) {
+        return Status::Error(FileProblemWith(FileText::CannotRead, file_, reader_.LineNumber(), FileText::RowBeyondCount,
+                                             {std::to_string(n), std::to_string(countLine)}));
+      }
     }
     return Status::Ok();
   }

@@ -5,6 +5,7 @@
 
 #include "files/file_context.h"
 #include "files/file_texts.h"
+#include "files/import_text.h"
 #include "model/number_text.h"
 #include "platform/file_io.h"
 #include "platform/text_lines.h"
@@ -26,16 +27,25 @@ Status ReadReliefFile(const std::filesystem::path& path, std::size_t electrodes,
                                           std::to_string(electrodes)}));
   });
   if (!s) return s;
-  // A point's x or elevation that is no finite number would be passed over, and the
-  // line read with the other numbers in its place.
+  // A line that starts with a number is a point: x and elevation, no more (a word
+  // among them is none). Any other line, a header say, is no point. A point's x or
+  // elevation that is no finite number would be passed over, and the line read with
+  // the other numbers in its place.
   LineReader reader(bytes);
   std::string_view line;
   std::vector<std::string_view> words;
+  arofdoubleM numbers;
   while (reader.Next(line)) {
     SplitWordViews(line, 0, words);
     for (std::string_view w : words) {
       if (SpellsNonFiniteNumber(w)) return Status::Error(PlaceNotFiniteProblem(path, reader.LineNumber(), w));
     }
+    if (!ReadsAsDataRow(words)) continue;
+    SplitFloats(line, 0, numbers);
+    if (numbers.size() == 2) continue;
+    return Status::Error(FileProblemWith(FileText::CannotRead, path, reader.LineNumber(), FileText::NumbersExpected,
+                                         {std::to_string(numbers.size()), "2",
+                                          FileTextFor(FileText::ReliefPointNumbers)}));
   }
   points = ParseReliefText(bytes);
   return Status::Ok();

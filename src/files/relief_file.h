@@ -16,7 +16,8 @@ namespace tarv {
 // stays as it was; a file without points is no error. A relief holds a point for
 // each electrode: a file that goes on past its first kReadHeadBytes is refused there,
 // unread further, when they hold no point, or more points than the survey has
-// electrodes.
+// electrodes. A line that starts with a number but holds other than two numbers is
+// refused with its number.
 Status ReadReliefFile(const std::filesystem::path& path, std::size_t electrodes, std::vector<ReliefPoint>& points);
 
 }  // namespace tarv

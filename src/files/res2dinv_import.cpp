@@ -48,6 +48,8 @@ struct InputError {
   std::string detail;
   // For HeaderValueExpected: what the line should hold, and the line found.
   std::optional<FileText> item = std::nullopt;
+  // For a problem of two values: the second (`detail` the first).
+  std::string second = {};
 };
 
 // The file as the header reader sees it: whitespace-separated numbers, each
@@ -72,6 +74,14 @@ class Cursor {
 
   // The next whole line without taking it ("" past the end).
   std::string_view PeekLine() const { return has_ ? current_ : std::string_view(); }
+
+  // The next line that is not blank, without taking it ("" past the end); the blank
+  // lines before it are taken. `at` gets its number.
+  std::string_view PeekFilledLine(std::size_t& at) {
+    while (has_ && current_.find_first_not_of(" \t\r\f\v") == std::string_view::npos) Advance();
+    at = number_;
+    return PeekLine();
+  }
 
   // The next token, the rest of its line discarded; empty at the end of the file.
   std::optional<std::string_view> Token(std::size_t& at) {
@@ -213,6 +223,46 @@ void NumbersOf(std::string_view line, bool allCommas, arofdoubleM& out, std::str
 }
 
 int Nearest(double v) { return RoundToInt32Or(v, 0); }
+
+// The words of a line whose commas separate like blanks; `room` holds the line when
+// it has a comma.
+void WordsOf(std::string_view line, std::string& room, std::vector<std::string_view>& words) {
+  if (line.find(',') == std::string_view::npos) {
+    SplitWordViews(line, 0, words);
+    return;
+  }
+  room.assign(line);
+  std::replace(room.begin(), room.end(), ',', ' ');
+  SplitWordViews(room, 0, words);
+}
+
+// A line of one number (a block's value, a section's kind) or of zeros (a trailer)
+// among lines that start with a number: no data point's.
+bool Blockish(const std::vector<std::string_view>& words) {
+  std::size_t numbers = 0;
+  bool zeros = true;
+  for (std::string_view w : words) {
+    double v = 0;
+    if (!ParseNumber(w, v)) continue;
+    ++numbers;
+    zeros = zeros && v == 0;
+  }
+  return numbers <= 1 || zeros;
+}
+
+// The words a data line of `type` needs: its places (x, a and n for the arrays that
+// have one; the electrode count and each electrode's x and z of the general array),
+// its value and its IP value. 0 for a general-array line whose count names no rule.
+std::size_t NeededWords(int type, bool ip, const std::vector<std::string_view>& words) {
+  std::size_t places = 2;
+  if (type == 3 || type == 6 || type == 7) places = 3;
+  if (type == kGeneralArray) {
+    double k = 0;
+    if (words.empty() || !ParseNumber(words.front(), k) || Nearest(k) < 2 || Nearest(k) > 4) return 0;
+    places = 1 + 2 * static_cast<std::size_t>(Nearest(k));
+  }
+  return places + 1 + (ip ? 1 : 0);
+}
 
 // Refuses the line `at` when one of its first `count` words (commas separate as
 // blanks do) is an electrode's place that is not a finite number: read as no number
@@ -379,7 +429,7 @@ ReadResult ConvertRes2dInvText(std::string_view bytes, const std::filesystem::pa
   out.signedResistance = true;
   ColumnTextWriter text(out);
   std::string room;
-  std::vector<std::string_view> words;  // a line's words where its places are looked at
+  std::vector<std::string_view> words;  // a line's words, room used again
   ElectrodePoints electrodePoints;
   const arofcomplexM& points = electrodePoints.Points();
   arofcomplexM relief;
@@ -420,6 +470,7 @@ ReadResult ConvertRes2dInvText(std::string_view bytes, const std::filesystem::pa
       measurement = in.Int();
     }
     int count = 0;
+    std::size_t countLine = 0;  // the line that gives the count
     arofdoubleM v;
     // The remote electrodes' places, each on a line after the one that names it (or
     // in the order C2, P2), the factor's line, then the count alone on its line.
@@ -445,6 +496,7 @@ ReadResult ConvertRes2dInvText(std::string_view bytes, const std::filesystem::pa
         NumbersOf(line, true, v, room);
         if (v.size() == 1) {
           count = Nearest(v[0]);
+          countLine = at;
           return;
         }
         if (v.empty()) {
@@ -472,6 +524,7 @@ ReadResult ConvertRes2dInvText(std::string_view bytes, const std::filesystem::pa
         SplitFloats(l, 0, v);
         if (v.empty()) throw InputError{at, FileText::HeaderValueExpected, QuotedFileText(l), FileText::CountItem};
         count = Nearest(v[0]);
+        countLine = at;
       }
     } else if (type == 6 && NamesRemotes(type, LowerCase1251(in.PeekLine()))) {
       readRemotes(LowerCase1251(in.Line()));
@@ -482,6 +535,7 @@ ReadResult ConvertRes2dInvText(std::string_view bytes, const std::filesystem::pa
         throw InputError{at, FileText::HeaderValueExpected, FloatToStrDigits(c, 0, 1), FileText::CountItem};
       }
       count = static_cast<int>(c);
+      countLine = at;
     }
     if ((type < 1 || type > 7) && type != kGeneralArray) {
       throw InputError{typeLine, FileText::UnknownArrayType, std::to_string(type)};
@@ -555,16 +609,33 @@ ReadResult ConvertRes2dInvText(std::string_view bytes, const std::filesystem::pa
     }
 
     bool approximateNoted = false;
-    // Data points, each written as its line is read: only a line that gives one
-    // counts, so that a line of text among the data (the error-estimate block, say)
-    // does not take the place of a point.
+    // Data points, each written as its line is read. A line that starts with a
+    // number and holds another is one: its words up to the value (the IP value and
+    // windows) must all be numbers, or the numbers after a word that is none would
+    // take its place; words after them (an error estimate) are no part of the point.
+    // A block among the data (the error-estimate block: its lines of text and its
+    // lone number) and a line of zeros take no point's place.
     int taken = 0;
     while (taken < count && !in.AtEnd()) {
       const std::size_t at = in.LineNumber();
       const std::string_view line = in.Line();
       CheckPlaces(line, PlaceWords(type, line), at, room, words);
-      NumbersOf(line, true, v, room);
-      if (v.size() < 3) continue;
+      WordsOf(line, room, words);
+      if (!ReadsAsDataRow(words) || Blockish(words)) continue;
+      const std::size_t needed = NeededWords(type, ipFlag != 0, words);
+      if (needed == 0) {
+        throw InputError{at, FileText::ElectrodeCount, std::to_string(Nearest(StrToFloatChecked(words.front())))};
+      }
+      // IP windows follow the IP value, which is window 1.
+      const std::size_t used = ipFlag == kIpWindowsFlag ? needed + kMaxWindowValues - 1 : needed;
+      const std::size_t fields = std::min(used, LineFieldCount(words));
+      v.clear();
+      for (std::size_t k = 0; k < fields; ++k) {
+        double number = 0;
+        if (!ParseNumber(words[k], number)) throw InputError{at, FileText::NumberExpected, QuotedFileText(words[k])};
+        v.push_back(number);
+      }
+      if (v.size() < 3) throw InputError{at, FileText::ShortDataLine, {}};
       ++taken;
       DataPoint p;
       const int valueAt = PlaceElectrodes(type, mid, v, p, electrodePoints);
@@ -659,20 +730,55 @@ ReadResult ConvertRes2dInvText(std::string_view bytes, const std::filesystem::pa
                                                 FileText::DataPointsMissing,
                                                 {std::to_string(count), std::to_string(taken)}));
     }
+    // The line after the points starts the sections (a single number, a text, the
+    // trailer's zeros): one of the points' own form is a point beyond the count,
+    // which would be lost.
+    {
+      std::size_t at = 0;
+      WordsOf(in.PeekFilledLine(at), room, words);
+      const std::size_t needed = NeededWords(type, ipFlag != 0, words);
+      std::size_t numbers = 0;
+      for (std::size_t k = 0; k < LineFieldCount(words); ++k) {
+        double number = 0;
+        if (!ParseNumber(words[k], number)) break;
+        ++numbers;
+      }
+      if (ReadsAsDataRow(words) && !Blockish(words) && needed > 0 && numbers >= needed) {
+        throw InputError{at, FileText::RowBeyondCount, std::to_string(count), std::nullopt, std::to_string(countLine)};
+      }
+    }
 
     // Relief.
     const int reliefKind = in.FirstIntToken();
     if (reliefKind == 1 || reliefKind == 2) {
+      std::size_t countAt = 0;
+      in.PeekFilledLine(countAt);
       const int n = in.Int();
       for (int i = 0; i < n && !in.AtEnd(); ++i) {
         const std::size_t at = in.LineNumber();
         const std::string_view line = in.Line();
         CheckPlaces(line, 2, at, room, words);
+        // x and z: a word that is no number would let the next number take its place.
+        WordsOf(line, room, words);
+        for (std::size_t k = 0; k < 2 && k < LineFieldCount(words); ++k) {
+          double number = 0;
+          if (!ParseNumber(words[k], number)) throw InputError{at, FileText::NumberExpected, QuotedFileText(words[k])};
+        }
         NumbersOf(line, true, v, room);
         if (v.size() < 2) throw InputError{at, FileText::ShortReliefLine, {}};
         relief.push_back({v[0], v[1]});
       }
       if (reliefKind == 1) in.Int();  // the relief point of the first electrode
+      // The next section starts with a number alone: a point of two numbers there is
+      // one beyond the count, which would be lost.
+      std::size_t at = 0;
+      WordsOf(in.PeekFilledLine(at), room, words);
+      if (ReadsAsDataRow(words) && !Blockish(words) && LineFieldCount(words) >= 2) {
+        double z = 0;
+        if (ParseNumber(words[1], z)) {
+          throw InputError{at, FileText::RowBeyondCount, std::to_string(n), std::nullopt, std::to_string(countAt)};
+        }
+      }
     } else if (type == kGeneralArray && !points.empty()) {
       const bool varies = std::any_of(points.begin(), points.end(), [&](const ComplexValue& p) {
         return p.im != points.front().im;
@@ -736,6 +842,9 @@ ReadResult ConvertRes2dInvText(std::string_view bytes, const std::filesystem::pa
     if (e.item) {
       return ReadResult::Failed(FileProblemWith(FileText::CannotRead, file, e.line, e.problem,
                                                 {FileTextFor(*e.item), e.detail}));
+    }
+    if (!e.second.empty()) {
+      return ReadResult::Failed(FileProblemWith(FileText::CannotRead, file, e.line, e.problem, {e.detail, e.second}));
     }
     return ReadResult::Failed(FileProblem(FileText::CannotRead, file, e.line, e.problem, e.detail));
   }

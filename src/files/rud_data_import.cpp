@@ -405,7 +405,7 @@ std::optional<EraDataFile> ReadEraDataFile(std::string_view bytes) {
     bool malformed = false;
     std::optional<EraDataRecord> r = ReadEraDataLine(line, &malformed, &method, room);
     if (!r) {
-      f.skippedLines += malformed ? 1 : 0;
+      if (malformed && f.skippedLines++ == 0) f.firstSkippedLine = reader.LineNumber();
       if (!method.empty()) {
         ++f.otherMethodLines;
         // The file's own text of the method, in the program's text.
@@ -473,7 +473,7 @@ std::string ImportTallyText(const ImportTally& t, const std::string& fileName, c
     if (count > 0) text += "\n" + FileTextWith(id, {n(count), value});
   };
   reason(t.otherMethod, FileText::TallyOtherMethod, t.methods);
-  reason(t.malformed, FileText::TallyMalformed);
+  reason(t.malformed, FileText::TallyMalformed, n(t.firstMalformed));
   reason(t.otherSets, FileText::TallyOtherSets, t.chosenSet);
   reason(t.noRow, t.firstNoRow.find(' ') != std::string::npos ? FileText::TallyNoRow : FileText::TallyNoRowNumber,
          t.firstNoRow);
@@ -530,6 +530,7 @@ DataImportResult ImportEraData(DataImportCall& call) {
   tally.otherMethod = file->otherMethodLines;
   for (const std::string& m : file->otherMethods) tally.methods += (tally.methods.empty() ? "" : ", ") + m;
   tally.malformed = file->skippedLines;
+  tally.firstMalformed = file->firstSkippedLine;
   tally.lines = file->records.size() + tally.otherMethod + tally.malformed;
   const std::vector<RecordSet> sets = SplitEraSets(file->records);
   if (sets.empty()) {
@@ -731,7 +732,7 @@ std::optional<Meri24File> ReadMeri24File(std::string_view bytes) {
     if (fromZero && numbers.size() >= 2) numbers[1] += 1;
     if (words.empty() || words.back().find(kOn) == std::string::npos) continue;
     if (numbers.size() < 8) {
-      ++f.skippedLines;
+      if (f.skippedLines++ == 0) f.firstSkippedLine = reader.LineNumber();
       continue;
     }
     Meri24Record r;
@@ -783,6 +784,7 @@ DataImportResult ImportMeri24Data(DataImportCall& call) {
   DataImportResult result;
   ImportTally& tally = result.tally;
   tally.malformed = file->skippedLines;
+  tally.firstMalformed = file->firstSkippedLine;
   tally.replaced = file->repeats;
   tally.lines = file->records.size() + tally.malformed + tally.replaced;
   w.Label7 = Message(22) + CountText(file->repeats);

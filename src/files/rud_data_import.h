@@ -48,6 +48,7 @@ struct EraDataFile {
   bool absentElectrode = false;   // some record has 255 in A, B, M or N
   bool measuredCurrent = false;   // some record holds the current it was measured with
   std::size_t skippedLines = 0;   // record lines of method 3 or 4 too short to read
+  std::size_t firstSkippedLine = 0;  // the file's line of the first of them
   std::size_t otherMethodLines = 0;  // record lines of a method other than 3 and 4
   std::vector<std::string> otherMethods;  // those methods, as the file writes them
 };
@@ -116,6 +117,7 @@ struct ImportTally {
   std::size_t otherMethod = 0;  // RUD: of a method the import does not take
   std::string methods;          // those methods: "1", "1, 2"
   std::size_t malformed = 0;    // too short to be read
+  std::size_t firstMalformed = 0;  // the file's line of the first of them
   std::size_t otherSets = 0;    // of the sets not chosen
   std::string chosenSet;        // the chosen set's line in the window
   std::size_t noRow = 0;        // no row of the protocol with their electrodes (or number)
@@ -209,6 +211,7 @@ struct Meri24File {
   std::vector<Meri24Record> records;
   std::size_t repeats = 0;      // lines that replaced an earlier record
   std::size_t skippedLines = 0;  // record lines with fewer than eight numbers
+  std::size_t firstSkippedLine = 0;  // the file's line of the first of them
 };
 
 // Why the text of a ZIRE-24 export (its first lines will do) is refused: its first

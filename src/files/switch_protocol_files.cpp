@@ -9,6 +9,7 @@
 #include <numeric>
 
 #include "files/column_text.h"
+#include "files/import_text.h"
 #include "files/writer_checks.h"
 #include "files/file_texts.h"
 #include "files/load_steps.h"
@@ -342,6 +343,24 @@ bool LooksLikeSwiProtocol(std::string_view head) {
   return false;
 }
 
+std::optional<std::string> EraProtocolLineRefusal(std::string_view text, const std::filesystem::path& file) {
+  // A line that starts with a number is a protocol line: four electrode numbers and
+  // no more (a word among them is none). Other lines are headers or comments.
+  LineReader reader(text);
+  std::string_view line;
+  std::vector<std::string_view> words;
+  arofdoubleM v;
+  while (reader.Next(line)) {
+    SplitWordViews(line, 0, words);
+    if (!ReadsAsDataRow(words)) continue;
+    SplitFloats(line, 0, v);
+    if (v.size() == 4) continue;
+    return FileProblemWith(FileText::CannotRead, file, reader.LineNumber(), FileText::NumbersExpected,
+                           {std::to_string(v.size()), "4", FileTextFor(FileText::RudProtocolLineNumbers)});
+  }
+  return std::nullopt;
+}
+
 std::string EraProtocolColumnText(std::string_view bytes, double spacing) {
   // Positions only: a protocol holds no measured value, so its rows come back
   // planned and ticked for measurement.
@@ -388,6 +407,9 @@ ReadResult ImportEraProtocol(ReaderCall& call) {
 
 ReadResult ImportEraProtocolText(ReaderCall& call, std::string_view bytes) {
   if (const std::optional<std::string> refusal = EraProtocolRefusal(bytes, call.file)) {
+    return ReadResult::Failed(*refusal);
+  }
+  if (const std::optional<std::string> refusal = EraProtocolLineRefusal(bytes, call.file)) {
     return ReadResult::Failed(*refusal);
   }
   const std::string& spacingText = call.draft.controls.spacingText;
@@ -598,6 +620,7 @@ ReadResult ImportSwiProtocolText(ReaderCall& call, std::string_view bytes) {
     std::string_view line;
     int section = 0;  // 0 before "# X", 1 electrodes, 2 protocol
     arofdoubleM v;
+    std::vector<std::string_view> words;
     while (reader.Next(line)) {
       const bool hash = line.find('#') != std::string_view::npos;
       if (section == 0) {
@@ -609,22 +632,39 @@ ReadResult ImportSwiProtocolText(ReaderCall& call, std::string_view bytes) {
         section = 2;
         continue;
       }
+      // A line that starts with a number is an electrode's (its number, x, ...) or a
+      // row's (its number, A, B, M, N): the numbers read must all stand there, or the
+      // ones after a word that is none would take its place. Other lines are
+      // headings or comments.
+      SplitWordViews(line, 0, words);
       if (section == 1) {
         // The number, then X Y Z: a place that is no finite number would be passed
         // over and the next number taken for it.
-        std::vector<std::string_view> words;
-        SplitWordViews(line, 0, words);
         for (std::size_t k = 1; k < words.size() && k <= 3; ++k) {
           if (SpellsNonFiniteNumber(words[k])) {
             return ReadResult::Failed(PlaceNotFiniteProblem(call.file, reader.LineNumber(), words[k]));
           }
         }
       }
-      SplitFloats(line, 0, v);
-      if (section == 1 && v.size() >= 2) xs.push_back(v[1]);
-      if (section == 2 && v.size() >= kSwiRowNumbers) {
-        lines.push_back({reader.LineNumber(), v[1], v[2], v[3], v[4]});
+      if (!ReadsAsDataRow(words)) continue;
+      const std::size_t needed = section == 1 ? 2 : kSwiRowNumbers;
+      v.clear();
+      for (std::size_t k = 0; k < needed && k < LineFieldCount(words); ++k) {
+        double number = 0;
+        if (!ParseNumber(words[k], number)) {
+          return ReadResult::Failed(FileProblem(FileText::CannotRead, call.file, reader.LineNumber(),
+                                                FileText::NumberExpected, QuotedFileText(words[k])));
+        }
+        v.push_back(number);
       }
+      if (v.size() < needed) {
+        return ReadResult::Failed(FileProblemWith(
+            FileText::CannotRead, call.file, reader.LineNumber(), FileText::NumbersExpected,
+            {std::to_string(v.size()), FileTextWith(FileText::AtLeast, {std::to_string(needed)}),
+             FileTextFor(section == 1 ? FileText::SwiElectrodeLineNumbers : FileText::SwiRowLineNumbers)}));
+      }
+      if (section == 1) xs.push_back(v[1]);
+      if (section == 2) lines.push_back({reader.LineNumber(), v[1], v[2], v[3], v[4]});
     }
   }
 

@@ -349,10 +349,17 @@ TEST_F(AbemConversion, Values) {
   }
 }
 
-TEST_F(AbemConversion, ShortLinesAreSkipped) {
-  const Converted r = Convert(ConvertAbemText, AbemFile("", "0\t5\t10\t15\t1\t1\t1\t1\t1\t1\t1\n"
-                                                             "0\t5\t10\t15\t1\t1\t1\t1\t1\t1\t1\t1\n"));
-  EXPECT_EQ(r.lines.size(), 1u);
+// A measurement line cut short (a number on it, but fewer than twelve) would be
+// lost: the file is refused at it. A line without a number is none.
+TEST_F(AbemConversion, ShortLinesAreRefused) {
+  const std::string full = "0\t5\t10\t15\t1\t1\t1\t1\t1\t1\t1\t1\n";
+  const Converted r = Convert(ConvertAbemText, AbemFile("", full + "0\t5\t10\t15\t1\t1\t1\t1\t1\t1\t1\n" + full));
+  EXPECT_EQ(r.result.status, ReadStatus::Failed);
+  EXPECT_NE(r.result.message.find(": line 3: the line holds 11 numbers where at least 12 are expected"), std::string::npos)
+      << r.result.message;
+  const Converted ends = Convert(ConvertAbemText, AbemFile("", full + "End of data\n\t\t\n"));
+  ASSERT_TRUE(ends.result.loaded()) << ends.result.message;
+  EXPECT_EQ(ends.lines.size(), 1u);
 }
 
 // ---------------------------------------------------------------- time-window text
@@ -412,10 +419,12 @@ TEST_F(TimeWindowConversion, Values) {
   }
 }
 
-TEST_F(TimeWindowConversion, ShortLinesAreSkipped) {
-  const Converted r = Convert(ConvertTimeWindowText, Tqip("t=20 40", "0 5 10 15 1 1 1 1 1 1 1\n"
-                                                                      "0 5 10 15 1 1 1 1 1 1 1 1 1\n"));
-  EXPECT_EQ(r.lines.size(), 1u);
+TEST_F(TimeWindowConversion, ShortLinesAreRefused) {
+  const Converted r = Convert(ConvertTimeWindowText, Tqip("t=20 40", "0 5 10 15 1 1 1 1 1 1 1 1 1\n"
+                                                                      "0 5 10 15 1 1 1 1 1 1 1\n"));
+  EXPECT_EQ(r.result.status, ReadStatus::Failed);
+  EXPECT_NE(r.result.message.find(": line 5: the line holds 11 numbers where at least 12 are expected"), std::string::npos)
+      << r.result.message;
 }
 
 // ---------------------------------------------------------------- through the open command

@@ -354,12 +354,13 @@ TEST_F(MissingValues, APlaceThatIsNoFiniteNumberIsRefusedWithItsLine) {
        "2.5 10 @ 7.5 118.2 0.5 11.9 -3.2 240.7 100.0\n",
        3},
       {"abem.txt", kSwitchUniversal, 2,
-       "Project\tline 1\nA(x)\tB(x)\tM(x)\tN(x)\tR(Ohm)\tI(mA)\tIP(1)\tVar(%)\n0\t15\t5\t10\t2.51\t100\t12.3\t1.5\n"
-       "5\t20\t10\t@\t2.44\t100\t11.2\t0.8\n",
+       "Project\tline 1\nA(x)\tB(x)\tM(x)\tN(x)\tR(Ohm)\tI(mA)\tIP(1)\tIP(2)\tIP(3)\tIP(4)\tIP(5)\tVar(%)\n"
+       "0\t15\t5\t10\t2.51\t100\t12.3\t11.4\t10.6\t9.9\t9.3\t1.5\n"
+       "5\t20\t10\t@\t2.44\t100\t11.2\t10.5\t9.8\t9.2\t8.7\t0.8\n",
        4},
       {"tqip.dat", kSwitchUniversal, 2,
-       "TQIP data set\nWindows t=20, 40\nc1 c2 p1 p2 res vp i sd sp mx ip1\n0 15 5 10 120.2 250.1 0.25 2 -3.1 12.1 36\n"
-       "@ 20 10 15 118.7 240.3 0.25 1.5 -2.9 11.8 35\n",
+       "TQIP data set\nWindows t=20, 40\nc1 c2 p1 p2 res vp i sd sp mx ip1 ip2\n0 15 5 10 120.2 250.1 0.25 2 -3.1 12.1 36 31\n"
+       "@ 20 10 15 118.7 240.3 0.25 1.5 -2.9 11.8 35 30\n",
        5},
       {"line.ip2", kSwitchUniversal, 2,
        "times 0.15\nC1  C2  P1  P2  res weight eta_a wm1\n0 2.5 5 7.5 -3.0 0.85 1.8 -0.04\n0 @ 7.5 10 -1.3 0.69 1.5 -0.01\n",

@@ -148,9 +148,13 @@ TEST_F(Res2dInvConversion, DataLinesCounted) {
   r = Convert("pp\n1\n2\nRemote electrodes C2 and P2\n-100 0\n300 0\n120\n0\n0\n" + data);
   ASSERT_TRUE(r.result.loaded()) << r.result.message;
   EXPECT_EQ(r.lines.size(), 120u);
-  // Without the words the first number of that line is the count.
+  // Without the words the first number of that line is the count: a third point
+  // goes beyond it.
   r = Convert("pp\n1\n2\n2 points\n0\n0\n0 1 5\n1 1 6\n2 1 7\n");
   EXPECT_EQ(r.lines.size(), 2u);
+  EXPECT_NE(r.result.message.find("line 9: the line holds one record more than the 2 records the file declares on line 4"),
+            std::string::npos)
+      << r.result.message;
 }
 
 // The remote electrodes' places go to the column text as C2 and P2 with their y and

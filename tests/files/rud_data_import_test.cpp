@@ -651,7 +651,8 @@ TEST(RudDataImport, FilesWhoseRecordsGiveNoRowAValueSayWhy) {
                 "1 1 4 10 20.0 Method 2 0 1 2 3 4"}),
        false,
        "Nothing was imported from the file data.txt: none of its 4 records gave a protocol row its values:\n"
-       "3 of method 2, 1, which the import does not take (it takes methods 3 and 4)\n1 line too short to be read\nKEPT"},
+       "3 of method 2, 1, which the import does not take (it takes methods 3 and 4)\n1 line too short to be read, the first "
+       "is line 7\nKEPT"},
       {"no record at all", EraFile({}), false, "Nothing was imported from the file data.txt: it holds no record.\nKEPT"},
       {"electrodes no row has",
        EraFile({Rec(1, "10", "20.0", 5, 6, 7, 8), Rec(2, "10", "20.0", 1, 2, 3, 5), Rec(3, "1", "2", 4, 3, 2, 1)}), false,
@@ -848,6 +849,7 @@ TEST(Meri24, ReaderTakesRecordLinesAndRepeats) {
   ASSERT_EQ(f->records.size(), 4u);
   EXPECT_EQ(f->repeats, 1u);
   EXPECT_EQ(f->skippedLines, 1u);
+  EXPECT_EQ(f->firstSkippedLine, 7u) << "the title, the header, then \"7;5;3;0;0;ВКЛ\" fifth of the lines";
   EXPECT_EQ(f->records[0].Ua, 20);
   EXPECT_EQ(f->records[0].Ub, 18);
   EXPECT_EQ(f->records[1].Ua, 10.5);
