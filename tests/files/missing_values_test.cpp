@@ -108,10 +108,11 @@ std::vector<double> Resistances(const std::string& text) {
 
 TEST_F(MissingValues, ARowWithoutACurrentKeepsNoUIThroughEverySaveOpenMergeAndExport) {
   SetMode(kSwitchRudMn);
-  const std::span<const double> currents = controls.switchMode.Tables().CurrentList;
+  // The list in force is read at each step: an open may set the switch's tables anew.
+  const auto currents = [&] { return std::span<const double>(controls.switchMode.Tables().CurrentList); };
   FileContext ctx = Context();
   ASSERT_TRUE(OpenCommand(ctx, WriteFile("data.txt", RudData()), 2).done) << ::testing::PrintToString(prompt.Messages());
-  ExpectNoTransferResistance(model, currents, "opened");
+  ExpectNoTransferResistance(model, currents(), "opened");
   // The import says which rows got no U/I, in the language of the window.
   const std::vector<std::size_t> none = RowsWithoutCurrent(model);
   RecordCurrents told;
@@ -121,14 +122,14 @@ TEST_F(MissingValues, ARowWithoutACurrentKeepsNoUIThroughEverySaveOpenMergeAndEx
   EXPECT_EQ(prompt.Messages().back(), RecordCurrentsText(told, kLanguageEnglish));
 
   // The protocol page recomputes every row when it is shown.
-  for (std::size_t i = 0; i < model.Measurements.size(); ++i) ComputeRowGeometry(i, model, currents);
-  ExpectNoTransferResistance(model, currents, "recomputed");
+  for (std::size_t i = 0; i < model.Measurements.size(); ++i) ComputeRowGeometry(i, model, currents());
+  ExpectNoTransferResistance(model, currents(), "recomputed");
 
   // Saved and opened again.
   ASSERT_TRUE(SaveByExtension(ctx, dir / "line.qkp").done);
   model = SurveyModel();
   ASSERT_TRUE(OpenCommand(ctx, dir / "line.qkp", 1).done);
-  ExpectNoTransferResistance(model, currents, "opened again");
+  ExpectNoTransferResistance(model, currents(), "opened again");
 
   // Added to itself, in the mode of another current list.
   SetMode(kSwitchUniversal);
