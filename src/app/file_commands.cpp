@@ -316,7 +316,7 @@ void FileCommands::SpeedButton2Click() {
   const std::filesystem::path file = r.Files.front();
   saveFileName_ = file.string();
   form_.fileControls_.saveFolder = file.parent_path();
-  const FileCommandResult result = SaveCommand(ctx, file, r.FilterIndex);
+  const FileCommandResult result = SaveCommand(ctx, file, r.FilterIndex, r.ReplaceAgreed);
   if (result.changes.Has(Change::Electrodes)) form_.cableTab()->ShowRenumberedCable();
   if (!result.done) return;
   // The writers put their own extension in place of the one typed: what was

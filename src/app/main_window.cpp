@@ -1032,6 +1032,7 @@ bool TForm1::AskToKeepChanges() {
     case Prompt::Answer::Yes: {
       if (saveForClose_) return saveForClose_();
       std::filesystem::path file = lastProjectPath_;
+      bool replaceAgreed = false;
       if (file.empty()) {
         FileDialogRequest request;
         request.Kind = FileDialogKind::Save;
@@ -1043,12 +1044,13 @@ bool TForm1::AskToKeepChanges() {
         const FileDialogResult r = fileCommands_->chooser().Execute(request);
         if (!r.Accepted || r.Files.empty()) return false;
         file = r.Files.front();
+        replaceAgreed = r.ReplaceAgreed;
       }
       GatherFileControls();
       FileContext ctx{model_, fileControls_, *prompt_, fileSettings_};
       // The project, whatever name was typed: the changes asked about are the survey's,
       // which only the project file holds.
-      const FileCommandResult r = SaveCommand(ctx, file, 1);
+      const FileCommandResult r = SaveCommand(ctx, file, 1, replaceAgreed);
       if (!r.done) return false;
       lastProjectPath_ = r.written;
       surveyFile_ = r.written;

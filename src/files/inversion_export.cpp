@@ -564,7 +564,7 @@ std::filesystem::path InversionFileName(const std::filesystem::path& file, int s
 
 FileCommandResult ExportInversionFile(const std::filesystem::path& file, const SurveyModel& model,
                                       int surveyType, const InversionExportChoices& choices,
-                                      Prompt& prompt) {
+                                      Prompt& prompt, bool replaceAgreed) {
   const std::filesystem::path target = InversionFileName(file, surveyType);
   // A planned survey is written with its synthetic U/I; a file without rows carries
   // nothing. Nothing is asked before that is known.
@@ -649,7 +649,9 @@ FileCommandResult ExportInversionFile(const std::filesystem::path& file, const S
   if (auto refused = Format(target, prompt, [&](std::string& out) { rowLines(out, own); }, lines)) return *refused;
 
   std::error_code ec;
-  if (!std::filesystem::exists(target, ec)) return Write(target, TarvHeader(own) + "\r\n" + lines, prompt);
+  // One Yes to replacing the file is enough: nothing is offered over it again.
+  if (replaceAgreed || !std::filesystem::exists(target, ec))
+    return Write(target, TarvHeader(own) + "\r\n" + lines, prompt);
   std::string existing;
   if (Status s = ReadWholeFile(target, existing); !s) return Failed(prompt, s.message());
   // Rows are added only in the file's own columns; where they cannot be, the user

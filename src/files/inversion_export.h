@@ -40,11 +40,13 @@ std::filesystem::path InversionFileName(const std::filesystem::path& file, int s
 // places of another survey type, chargeabilities the file has no column for or a
 // column of them the rows lack, remote electrodes it cannot mark, measured U/I
 // under a plan's column, a file that does not read) the question says why and
-// offers to replace it (No, the default: nothing is written). result.recentFile
+// offers to replace it (No, the default: nothing is written). `replaceAgreed`:
+// the user has agreed to replace the file there already (the save dialog asked),
+// so it is replaced without a question and nothing is appended. result.recentFile
 // is not set; the written file's name is InversionFileName(file, surveyType).
 FileCommandResult ExportInversionFile(const std::filesystem::path& file, const SurveyModel& model,
                                       int surveyType, const InversionExportChoices& choices,
-                                      Prompt& prompt);
+                                      Prompt& prompt, bool replaceAgreed = false);
 
 // The "open in the inversion program" command: writes "out" with the survey
 // type's extension in `folder`; `written` receives the file written, the one to

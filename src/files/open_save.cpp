@@ -151,7 +151,7 @@ const WriterTable& DefaultWriterTable() {
          "inversion",
          [](WriterCall& c) {
            return ExportInversionFile(c.file, c.model, c.controls.surveyType,
-                                      c.controls.inversionExport, c.prompt);
+                                      c.controls.inversionExport, c.prompt, c.replaceAgreed);
          }},
         {3,
          {".swi"},
@@ -387,23 +387,24 @@ std::string SuggestedSaveName(const FileContext& ctx) {
 
 namespace {
 
-FileCommandResult Write(FileContext& ctx, const WriterEntry* entry,
-                        const std::filesystem::path& file) {
+FileCommandResult Write(FileContext& ctx, const WriterEntry* entry, const std::filesystem::path& file,
+                        bool replaceAgreed) {
   if (entry == nullptr || !entry->write) {
     FileCommandResult result;
     result.message = FileProblem(FileText::CannotWrite, file, 0, FileText::NoWriter);
     ctx.prompt.Message(result.message);
     return result;
   }
-  WriterCall call{file, ctx.model, ctx.controls, ctx.prompt, ctx.settings};
+  WriterCall call{file, ctx.model, ctx.controls, ctx.prompt, ctx.settings, replaceAgreed};
   return entry->write(call);
 }
 
 }  // namespace
 
-FileCommandResult SaveCommand(FileContext& ctx, const std::filesystem::path& file, int filter) {
+FileCommandResult SaveCommand(FileContext& ctx, const std::filesystem::path& file, int filter,
+                              bool replaceAgreed) {
   const WriterTable& table = ctx.writers != nullptr ? *ctx.writers : DefaultWriterTable();
-  return Write(ctx, table.ForFilter(filter), file);
+  return Write(ctx, table.ForFilter(filter), file, replaceAgreed);
 }
 
 std::filesystem::path SaveCommandTarget(const std::filesystem::path& file, int filter, int surveyType) {
@@ -456,7 +457,7 @@ SaveWrites SaveCommandWrites(int surveyType) {
 
 FileCommandResult SaveByExtension(FileContext& ctx, const std::filesystem::path& file) {
   const WriterTable& table = ctx.writers != nullptr ? *ctx.writers : DefaultWriterTable();
-  return Write(ctx, table.ForExtension(LowerExtension(file)), file);
+  return Write(ctx, table.ForExtension(LowerExtension(file)), file, false);
 }
 
 }  // namespace tarv

@@ -69,6 +69,9 @@ struct WriterCall {
   FileControls& controls;
   Prompt& prompt;
   const FileSettings& settings;
+  // The user has agreed to replace the existing file (the save dialog asked): a
+  // writer that would ask about an existing file of its own replaces it unasked.
+  bool replaceAgreed = false;
 };
 using WriterFunction = std::function<FileCommandResult(WriterCall&)>;
 
@@ -120,8 +123,10 @@ FileCommandResult OpenCommand(FileContext& ctx, const std::filesystem::path& fil
 // while the caption is the bare "Brelvane-TARV"; empty otherwise.
 std::string SuggestedSaveName(const FileContext& ctx);
 
-// The save command after its dialog: the writer of save filter `filter`.
-FileCommandResult SaveCommand(FileContext& ctx, const std::filesystem::path& file, int filter);
+// The save command after its dialog: the writer of save filter `filter`;
+// `replaceAgreed`: the dialog's ReplaceAgreed, the user's Yes to replacing the file.
+FileCommandResult SaveCommand(FileContext& ctx, const std::filesystem::path& file, int filter,
+                              bool replaceAgreed = false);
 // The file the writer of save filter `filter` writes for the name `file`: its own
 // extension in place of the one typed (the inversion file's by `surveyType`); the
 // name itself under a filter without a writer.
@@ -132,7 +137,8 @@ FileKind SaveFilterKind(int filter);
 // The save dialog's rule for its filters: the file each writes for the name chosen
 // (by `surveyType` for the inversion file), the project under the first, the kind
 // each writes; the inversion file's writer asks itself before it replaces one of
-// its kind (append or replace), so only a file of another kind is asked about.
+// its kind (append or replace), so only a file of another kind is asked about, and
+// after the Yes to that question the writer replaces it without its own.
 SaveWrites SaveCommandWrites(int surveyType);
 
 // The writer chosen by the extension of `file` (".qkp" and the export extensions).

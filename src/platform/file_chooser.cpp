@@ -298,8 +298,9 @@ FileDialogResult ScriptedFileChooser::Run(const FileDialogRequest& request, cons
       if (ev.OnTypeChange) ev.OnTypeChange();
     }
     if (ev.OnSelectionChange) ev.OnSelectionChange();
+    SaveChoice choice = SaveChoice::Write;
     if (check && !a.files.empty()) {
-      SaveChoice choice = SaveChoice::Keep;
+      choice = SaveChoice::Keep;
       if (prompt_ != nullptr) {
         choice = check(a.files.front(), result.FilterIndex, *prompt_);
       } else {
@@ -315,6 +316,7 @@ FileDialogResult ScriptedFileChooser::Run(const FileDialogRequest& request, cons
     if (canClose) {
       result.Accepted = true;
       result.Files = std::move(a.files);
+      result.ReplaceAgreed = choice == SaveChoice::WriteAsked;
       break;
     }
   }

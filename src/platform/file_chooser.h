@@ -116,7 +116,8 @@ struct SaveWrites {
   // the program does not tell, so that no existing file is of it.
   std::function<FileKind(int filterIndex)> Kind;
   // Whether the writer of `filterIndex` asks its own question before it replaces
-  // the existing `file`: the rule then asks none.
+  // the existing `file`: the rule then asks none. Where the rule asked, the writer
+  // asks nothing more (FileDialogResult::ReplaceAgreed).
   std::function<bool(const std::string& file, int filterIndex)> AsksItself;
 
   // Kind for a save that writes `kind` under every filter.
@@ -145,6 +146,9 @@ struct FileDialogResult {
   // The chosen files (several only with ofAllowMultiSelect); the first is the file name.
   std::vector<std::string> Files;
   int FilterIndex = 1;
+  // A save's: the user said Yes to the rule's question before the file it writes is
+  // replaced, so its writer replaces that file without a question of its own.
+  bool ReplaceAgreed = false;
 };
 
 // The files the open survey came from: the file it was read from (of any format)
@@ -223,7 +227,8 @@ class FileChooser {
   // A save's rule as the dialog applies it (saves only; empty for an open).
   struct SaveRule {
     // Called with each choice the user confirms, before the dialog closes on it;
-    // asks through `asker`.
+    // asks through `asker`. The result's ReplaceAgreed is whether it said
+    // WriteAsked for the choice the dialog closed on.
     std::function<SaveChoice(const std::string& chosen, int filterIndex, Prompt& asker)> check;
     // Whether the name field may keep `name` (with its folder) after the user chose
     // the filter `filterIndex` (a dialog that puts the filter's extension in the

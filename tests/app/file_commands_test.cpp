@@ -972,23 +972,29 @@ TEST_F(FileCommandsTest, NoSaveReplacesTheSurveysFilesUnasked) {
 // what the file holds, whatever its extension: an instrument's export named as a
 // Brelvane protocol, a node file as a Res2dInv file, another survey's project as
 // this survey's. No keeps the file byte for byte and writes nothing else; the name
-// offered is no such file. The inversion text's writer asks its own question (append
-// or replace) over a text of its kind, and the rule none on top of it; over a file
-// of another kind the rule asks first.
+// offered is no such file. Yes is the one question: the file then holds what the
+// save writes, and the writer asks nothing more about the file (the inversion text's
+// writer offers no append over a file the user agreed to replace). The inversion
+// text's writer asks its own question (append or replace) over a text of its kind,
+// and the rule none on top of it; over a file of another kind the rule asks first.
 TEST_F(FileCommandsTest, EverySaveAsksBeforeItReplacesAFileSayingWhatItHolds) {
   SurveyModel& m = form_->model();
   m.Electrodes = testing::Line(12, 5);
+  // Numbered as the switches number them: the protocols are written without a question.
+  for (std::size_t k = 0; k < m.Electrodes.size(); ++k) m.Electrodes[k].label = static_cast<double>(k + 1);
   m.Profiles = {testing::ProfileFrom(m.Electrodes, 0)};
   m.Profiles[0].electrodes.clear();
   for (int k = 0; k < 12; ++k) m.Profiles[0].electrodes.push_back(k);
-  // Pole-dipole and dipole-dipole rows, measured.
+  // Pole-dipole and dipole-dipole rows, measured and ticked (the rows a protocol holds).
   for (auto q : {testing::Quad(-1, 0, 1, 2), testing::Quad(-1, 0, 2, 3), testing::Quad(0, 1, 3, 4),
                  testing::Quad(0, 2, 4, 5), testing::Quad(1, 2, 5, 6)}) {
     q[col::Rho] = 100;
     q[col::UI] = 2;
+    q[col::Selected] = 1;
     m.Measurements.push_back(q);
   }
   chooser_.SetPrompt(prompt_);
+  bool yes = false;  // the answer to the rule's question
   const std::function<void()> mainSave = [this] { cmd().SpeedButton2Click(); };
   const std::function<void()> ip2d = [this] { cmd().TarvIP2d1Click(); };
   const std::function<void()> ip1d = [this] {
@@ -999,9 +1005,9 @@ TEST_F(FileCommandsTest, EverySaveAsksBeforeItReplacesAFileSayingWhatItHolds) {
     f.ComboBox2Change();
     f.SaveIP1dFile();
   };
-  const std::function<void()> beforeClose = [this] {
-    form_->model().Measurements[0][col::UI] = 3;  // a change to keep, "Да" to save it
-    EXPECT_FALSE(form_->AskToKeepChanges());       // the dialog cancelled after No
+  const std::function<void()> beforeClose = [this, &yes] {
+    form_->model().Measurements[0][col::UI] += 1;  // a change to keep, "Да" to save it
+    EXPECT_EQ(form_->AskToKeepChanges(), yes);      // No cancels the dialog, and the close
   };
   struct Case {
     const char* name;
@@ -1011,75 +1017,93 @@ TEST_F(FileCommandsTest, EverySaveAsksBeforeItReplacesAFileSayingWhatItHolds) {
     const char* existing;  // the file of that name written (its own extension)
     const char* fixture;   // what it holds; none: a Tarv file in the columns the rows go in
     const char* holds;     // what the question says it is; "": the rule asks nothing
+    FileKind writes;       // what the save writes there
     std::size_t before = 0;  // questions asked before the rule's
   };
+  // The close first: no project is saved yet, so it asks for a name.
   const Case cases[] = {
-      {"project over another survey's project", mainSave, 1, "line.txt", "line.qkp", "survey.qkp",
-       "проект TarvProtocol"},
-      {"Tarv file over an instrument's export", mainSave, 2, "line", "line.q2d", "survey_syscal.txt",
-       "экспорт данных прибора Syscal"},
-      {"Tarv file over a Tarv file: its writer's own question", mainSave, 2, "line", "line.q2d", nullptr, ""},
-      {"COM64 protocol over a project", mainSave, 3, "line", "line.swi", "survey.qkp", "проект TarvProtocol"},
-      {"Brelvane protocol over a Syscal export", mainSave, 4, "line.qkp", "line.txt", "survey_syscal.txt",
-       "экспорт данных прибора Syscal"},
-      {"Brelvane protocol over a Brelvane protocol", mainSave, 4, "line", "line.txt", "survey_rud.txt",
-       "протокол коммутатора Brelvane"},
-      {"Res2dInv file over RUD data", mainSave, 5, "line", "line.dat", "rud_data.txt",
-       "данные коммутатора Brelvane (VERIZADAZIZ)"},
       {"project before a close over another survey's project", beforeClose, 1, "line", "line.qkp", "survey.qkp",
-       "проект TarvProtocol", 1},
+       "проект TarvProtocol", FileKind::Project, 1},
+      {"project over another survey's project", mainSave, 1, "line.txt", "line.qkp", "survey.qkp",
+       "проект TarvProtocol", FileKind::Project},
+      {"Tarv file over an instrument's export", mainSave, 2, "line", "line.q2d", "survey_syscal.txt",
+       "экспорт данных прибора Syscal", FileKind::TarvText},
+      {"Tarv file over a Tarv file: its writer's own question", mainSave, 2, "line", "line.q2d", nullptr, "",
+       FileKind::TarvText},
+      {"COM64 protocol over a project", mainSave, 3, "line", "line.swi", "survey.qkp", "проект TarvProtocol",
+       FileKind::SwiProtocol},
+      {"Brelvane protocol over a Syscal export", mainSave, 4, "line.qkp", "line.txt", "survey_syscal.txt",
+       "экспорт данных прибора Syscal", FileKind::RudProtocol},
+      {"Brelvane protocol over a Brelvane protocol", mainSave, 4, "line", "line.txt", "survey_rud.txt",
+       "протокол коммутатора Brelvane", FileKind::RudProtocol},
+      {"Res2dInv file over RUD data", mainSave, 5, "line", "line.dat", "rud_data.txt",
+       "данные коммутатора Brelvane (VERIZADAZIZ)", FileKind::Res2dInv},
       {"TarvIP2d file over a Res2dInv file", ip2d, 1, "line.ip2", "line.ip2", "survey_general.dat",
-       "файл программы Res2dInv"},
-      {"TarvIP1d file over ZIRE-24 data", ip1d, 1, "line.txt", "line.qlf", "zire24.txt", "данные МЭРИ-24"},
+       "файл программы Res2dInv", FileKind::IP2d},
+      {"TarvIP1d file over ZIRE-24 data", ip1d, 1, "line.txt", "line.qlf", "zire24.txt", "данные МЭРИ-24",
+       FileKind::IP1d},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    const fs::path folder = dir_.path() / "existing";
-    fs::create_directories(folder);
-    const fs::path file = folder / c.existing;
-    if (c.fixture != nullptr) {
-      fs::copy_file(Fixture(c.fixture), file);
-    } else {
-      std::ofstream(file, std::ios::binary) << "c1 c2 p1 p2 c1z c2z p1z p2z  res  weight\r\n"
-                                               " 0 5 10 15 0 0 0 0 2 1  \r\n";
+  int run = 0;
+  for (const bool answer : {false, true}) {
+    yes = answer;
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (yes ? ", Yes" : ", No"));
+      // A folder of its own: a project saved before is the survey's, asked about no more.
+      const fs::path folder = dir_.path() / ("existing" + std::to_string(++run));
+      fs::create_directories(folder);
+      const fs::path file = folder / c.existing;
+      if (c.fixture != nullptr) {
+        fs::copy_file(Fixture(c.fixture), file);
+      } else {
+        std::ofstream(file, std::ios::binary) << "c1 c2 p1 p2 c1z c2z p1z p2z  res  weight\r\n"
+                                                 " 0 5 10 15 0 0 0 0 2 1  \r\n";
+      }
+      const std::string bytes = Slurp(file);
+      const std::size_t asked = prompt_->asked().size();
+      chooser_.AnswerFile((folder / c.typed).string(), c.filter);
+      if (c.before > 0) prompt_->AnswerChoice(Prompt::Answer::Yes);
+      const bool tarv = c.writes == FileKind::TarvText;
+      if (!*c.holds) {
+        prompt_->AnswerInput("0").AnswerYes();  // the start coordinate, then "append"
+      } else if (yes) {
+        prompt_->AnswerYes();
+        if (tarv) prompt_->AnswerInput("0");
+      } else {
+        chooser_.AnswerCancel();
+        prompt_->AnswerNo();
+      }
+      c.save();
+      EXPECT_TRUE(chooser_.AllAnswersUsed());
+      EXPECT_TRUE(prompt_->AllAnswersUsed());
+      ASSERT_GT(prompt_->asked().size(), asked + c.before);
+      const ScriptedPrompt::Asked& q = prompt_->asked()[asked + c.before];
+      if (*c.holds) {
+        EXPECT_EQ(q.kind, ScriptedPrompt::Kind::YesNo);
+        EXPECT_TRUE(q.noByDefault);
+        EXPECT_EQ(q.text.rfind(file.string() + "\nЭтот файл уже есть. Это " + c.holds + ".", 0), 0u) << q.text;
+        if (yes) {
+          // The rule's question, then the start coordinate of a Tarv file alone.
+          ASSERT_EQ(prompt_->asked().size(), asked + c.before + (tarv ? 2 : 1))
+              << ::testing::PrintToString(prompt_->asked().back().text);
+          if (tarv) EXPECT_EQ(prompt_->asked().back().kind, ScriptedPrompt::Kind::Input);
+          EXPECT_NE(Slurp(file), bytes) << "replaced";
+          EXPECT_EQ(TellFileContent(file).kind, c.writes) << Slurp(file).substr(0, 200);
+        } else {
+          EXPECT_EQ(Slurp(file), bytes);
+          EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1)
+              << "nothing else written";
+        }
+      } else {
+        EXPECT_EQ(q.kind, ScriptedPrompt::Kind::Input) << q.text;
+        ASSERT_EQ(prompt_->asked().size(), asked + 2);
+        EXPECT_EQ(prompt_->asked()[asked + 1].text, Message(msg::FileExists));
+      }
+      // (After a Yes the save offers the file it wrote, which may be of its own kind.)
+      if (!yes) EXPECT_NE(fs::path(chooser_.requests().back().FileName).filename(), file.filename()) << "offered";
+      fs::remove_all(folder);
     }
-    const std::string bytes = Slurp(file);
-    const std::size_t asked = prompt_->asked().size();
-    chooser_.AnswerFile((folder / c.typed).string(), c.filter);
-    if (c.before > 0) prompt_->AnswerChoice(Prompt::Answer::Yes);
-    if (*c.holds) {
-      chooser_.AnswerCancel();
-      prompt_->AnswerNo();
-    } else {
-      prompt_->AnswerInput("0").AnswerYes();  // the start coordinate, then "append"
-    }
-    c.save();
-    EXPECT_TRUE(chooser_.AllAnswersUsed());
-    EXPECT_TRUE(prompt_->AllAnswersUsed());
-    ASSERT_GT(prompt_->asked().size(), asked + c.before);
-    const ScriptedPrompt::Asked& q = prompt_->asked()[asked + c.before];
-    if (*c.holds) {
-      EXPECT_EQ(q.kind, ScriptedPrompt::Kind::YesNo);
-      EXPECT_TRUE(q.noByDefault);
-      EXPECT_EQ(q.text.rfind(file.string() + "\nЭтот файл уже есть. Это " + c.holds + ".", 0), 0u) << q.text;
-      EXPECT_EQ(Slurp(file), bytes);
-      EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1) << "nothing else written";
-    } else {
-      EXPECT_EQ(q.kind, ScriptedPrompt::Kind::Input) << q.text;
-      ASSERT_EQ(prompt_->asked().size(), asked + 2);
-      EXPECT_EQ(prompt_->asked()[asked + 1].text, Message(msg::FileExists));
-    }
-    EXPECT_NE(fs::path(chooser_.requests().back().FileName).filename(), file.filename()) << "offered";
-    fs::remove_all(folder);
   }
   EXPECT_TRUE(prompt_->unexpected().empty()) << ::testing::PrintToString(prompt_->unexpected());
-  // Yes replaces the instrument's export with the protocol.
-  const fs::path file = dir_.Write("line.txt", Slurp(Fixture("survey_syscal.txt")));
-  chooser_.AnswerFile((dir_.path() / "line").string(), 4);
-  prompt_->AnswerYes();
-  for (MeasurementRow& r : m.Measurements) r[col::Selected] = 1;  // the rows a protocol holds
-  cmd().SpeedButton2Click();
-  EXPECT_EQ(TellFileContent(file).kind, FileKind::RudProtocol) << ::testing::PrintToString(Messages());
 }
 
 // The files every save keeps are the window's: the file opened last, by its whole

@@ -237,7 +237,8 @@ TEST_F(InversionAppends, EveryLayoutAddedToEveryLayout) {
 // A plan's file (the column tres) and measured rows, files of another program or
 // that do not read: the question names why, No leaves the file, Yes replaces it.
 // Where the columns take the rows (a plan's rows under U/I, which they lack), they
-// are added and read back.
+// are added and read back. A file the user has agreed to replace already (the save
+// dialog asked) is replaced without a question, whatever it holds.
 TEST_F(InversionAppends, PlansAndFilesOfOtherKinds) {
   SurveyModel measured, plan;
   ASSERT_TRUE(Read(WriteFile("m.txt", "c1 c2 p1 p2 res\n0 1 2 3 1.5\n1 2 3 4 2.5\n"), 0, measured));
@@ -305,6 +306,14 @@ TEST_F(InversionAppends, PlansAndFilesOfOtherKinds) {
       EXPECT_EQ(r.done, yes);
       EXPECT_EQ(ReadFile(file), yes ? ofMeasured : c.file);
     }
+    const std::filesystem::path file = WriteFile("f.q2d", c.file);
+    prompt = ScriptedPrompt();
+    prompt.AnswerInput("0");
+    const FileCommandResult r = ExportInversionFile(file, c.rows, 0, {}, prompt, true);
+    EXPECT_TRUE(r.done) << r.message;
+    EXPECT_EQ(prompt.asked().size(), 1u) << prompt.asked().back().text;
+    EXPECT_TRUE(prompt.unexpected().empty()) << ::testing::PrintToString(prompt.unexpected());
+    EXPECT_EQ(ReadFile(file), &c.rows == &plan ? ofPlan : ofMeasured) << "replaced";
   }
 }
 

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <utility>
 
 #include "platform/color_chooser.h"
 #include "platform/prompt.h"
@@ -346,7 +347,8 @@ TEST_F(SaveRule, TheNameOfferedIsNoneOfTheSurveysFilesNorAFileOfAnotherKind) {
 }
 
 // The dialog asks before it closes on a choice that would replace a file, No by
-// default; No keeps it open for the next choice, Yes takes the choice. The name
+// default; No keeps it open for the next choice, Yes takes the choice and says the
+// user agreed to replace the file (for the writer, which asks no more). The name
 // field keeps no name the rule would not offer under the filter chosen.
 TEST_F(SaveRule, TheDialogAsksWithNoByDefaultAndNoKeepsItOpen) {
   const SurveyFilesSource source([this] { return SurveyFiles{survey, {}}; });
@@ -365,6 +367,7 @@ TEST_F(SaveRule, TheDialogAsksWithNoByDefaultAndNoKeepsItOpen) {
   FileDialogResult r = chooser.Execute(request);
   EXPECT_TRUE(r.Accepted);
   EXPECT_EQ(r.Files, Strings{Path("line.txt")});
+  EXPECT_FALSE(r.ReplaceAgreed);
   ASSERT_EQ(prompt.asked().size(), 1u);
   EXPECT_EQ(prompt.asked()[0].kind, ScriptedPrompt::Kind::YesNo);
   EXPECT_TRUE(prompt.asked()[0].noByDefault);
@@ -380,10 +383,23 @@ TEST_F(SaveRule, TheDialogAsksWithNoByDefaultAndNoKeepsItOpen) {
   r = chooser.Execute(request);
   EXPECT_TRUE(r.Accepted);
   EXPECT_EQ(r.Files, Strings{survey.string()});
+  EXPECT_TRUE(r.ReplaceAgreed);
   r = chooser.Execute(request);
   EXPECT_EQ(r.Files, Strings{nodes.string()});
+  EXPECT_TRUE(r.ReplaceAgreed);
   ASSERT_EQ(prompt.asked().size(), 3u);
   EXPECT_EQ(prompt.asked()[2].text.rfind(nodes.string() + "\n", 0), 0u) << prompt.asked()[2].text;
+
+  // Yes to a choice OnCanClose refuses, then a new file: nothing agreed for it.
+  FileDialogRequest refusing = request;
+  bool refuse = true;
+  refusing.Events.OnCanClose = [&refuse](bool& can) { can = !std::exchange(refuse, false); };
+  chooser.AnswerFile(survey.string()).AnswerFile(Path("line.txt"));
+  prompt.AnswerYes();
+  r = chooser.Execute(refusing);
+  EXPECT_EQ(r.Files, Strings{Path("line.txt")});
+  EXPECT_FALSE(r.ReplaceAgreed);
+  ASSERT_EQ(prompt.asked().size(), 4u);
 
   // An open dialog asks nothing and keeps its name.
   FileDialogRequest open = request;
@@ -391,7 +407,7 @@ TEST_F(SaveRule, TheDialogAsksWithNoByDefaultAndNoKeepsItOpen) {
   chooser.AnswerFile(survey.string());
   EXPECT_TRUE(chooser.Execute(open).Accepted);
   EXPECT_EQ(chooser.requests().back().FileName, "survey.dat");
-  EXPECT_EQ(prompt.asked().size(), 3u);
+  EXPECT_EQ(prompt.asked().size(), 4u);
   EXPECT_EQ(chooser.unexpected(), 0);
   EXPECT_TRUE(prompt.unexpected().empty());
 

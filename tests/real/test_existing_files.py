@@ -6,7 +6,10 @@ name field does not become line.txt (the dialog would put the type's extension i
 the project's name), and the listing calls line.txt Syscal data, not a Brelvane
 protocol. line.txt typed, Enter asks first, saying the file is a Syscal export;
 "Нет" keeps the dialog open, and line.txt stays byte for byte, nothing else
-written; asked again, "Да" writes the protocol. A pseudosection's node file typed
+written; asked again, "Да" writes the protocol. A Syscal export named line.q2d
+typed under "Файл программы Tarv" is asked about once: "Да", the start of line
+coordinate's OK, and line.q2d holds the Tarv text, no question whether to add the
+rows to it or replace it after the Yes. A pseudosection's node file typed
 under "Файл программы Res2dInv" is asked about as a node file; "Нет" keeps it. The
 upload to the RUD switch writes its protocol beside the program under the name of
 the file opened: an export of that name there is asked about, and "Нет" keeps it and
@@ -18,6 +21,7 @@ was. RUD data imported into an open project are a change: the exit asks, and its
 "Да" writes the project over its own file, with no dialog and no question more
 (the survey stays the project's, not the data file's); the project then holds the
 imported values."""
+import itertools
 import os
 import re
 import tempfile
@@ -29,6 +33,8 @@ import test_import_changes as imports
 BRELVANE_STEPS, BRELVANE_TYPE = 3, "Brelvane$"
 RES2DINV_STEPS, RES2DINV_TYPE = 4, "Res2dInv$"
 DATA_FILTER_STEPS, DATA_FILTER_TYPE = 4, "^Tarv,Res2dInv,"
+TARV_STEPS, TARV_TYPE = 1, "^(Файл программы Tarv|Tarv file)$"
+START_QUESTION = "^(Введите координату начала профиля|Select start of line coordinate)$"
 SYSCAL = os.path.join(realprog.DATA, "files", "survey_syscal.txt")
 WENNER = os.path.join(realprog.DATA, "files", "survey_wenner.dat")
 NODES = b"X -Y  Z\r\n 1.00000000000000E+0001 -2.50000000000000E+0000  1.20000000000000E+0000\r\n"
@@ -161,6 +167,35 @@ class SavesOverExistingFiles(unittest.TestCase):
             p.wait_idle()
             lines = read(export).decode("cp1251").split("\r\n")
             self.assertTrue(lines[0] and all(len(x.split()) == 4 for x in lines if x.strip()), lines[:3])
+        with self.subTest(language=language, what="Yes to replacing an export with a Tarv file"):
+            q2d = os.path.join(folder, "line.q2d")
+            with open(q2d, "wb") as f:
+                f.write(read(SYSCAL))
+            dialog = save_dialog(p, w, TARV_STEPS, TARV_TYPE)
+            try:
+                p.file_name(dialog, q2d)
+                dialog.key("Return")
+                p.wait_for(lambda: p.boxes() or not dialog_shown(p), 20, "a question or the dialog closed")
+                self.assertTrue(p.boxes(), "line.q2d replaced unasked")
+                text, _ = p.message()
+                self.assertTrue(text.startswith(q2d + "\n" + EXISTS[language] + SYSCAL_KIND[language]), text)
+                p.answer(realprog.QUESTION_YES)
+                self.assertFalse(dialog_shown(p), "the dialog open after Yes")
+                start = p.window(START_QUESTION)
+                p.click_control(start, ("OK",), "push button", idle=False)
+                realprog.wait_until(lambda: p.boxes() or read(q2d) != read(SYSCAL), 20, "a box or line.q2d written")
+                p.wait_idle()
+                self.assertFalse(p.boxes(), "asked again after Yes: %r" % (p.message()[0] if p.boxes() else None))
+                lines = read(q2d).decode("cp1251").split("\r\n")
+                self.assertTrue(lines[0].startswith("c1 c2 p1 p2 "), lines[:3])
+                # The rows, up to the relief's section: each a value a column of the header.
+                rows = list(itertools.takewhile(lambda x: x.strip() and not x.split()[0][0].isalpha(), lines[1:]))
+                self.assertTrue(rows and all(len(x.split()) == len(lines[0].split()) for x in rows), lines[:3])
+            finally:
+                while p.boxes():
+                    p.answer(realprog.QUESTION_NO)
+                if dialog_shown(p):
+                    self.close_dialog(p)
         # The upload writes its protocol beside the program, named after the
         # file opened: line.txt there, an instrument's export, is asked about.
         with self.subTest(language=language, what="the upload beside an export"):

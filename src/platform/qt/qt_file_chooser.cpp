@@ -47,12 +47,17 @@ class FileDialog : public QFileDialog {
   // toolkit's own question whether to replace the file is never asked: the rule's
   // is, and the project saved over its own file asks none.
   std::function<SaveChoice(const QString& chosen)> checkSave;
+  // Whether the user said Yes to replacing the file of the choice confirmed last.
+  bool replaceAgreed = false;
 
   void accept() override {
     const QStringList files = selectedFiles();
-    if (checkSave && !files.isEmpty() && !QFileInfo(files.first()).isDir() &&
-        checkSave(files.first()) == SaveChoice::Keep)
-      return;
+    replaceAgreed = false;
+    if (checkSave && !files.isEmpty() && !QFileInfo(files.first()).isDir()) {
+      const SaveChoice choice = checkSave(files.first());
+      if (choice == SaveChoice::Keep) return;
+      replaceAgreed = choice == SaveChoice::WriteAsked;
+    }
     QFileDialog::accept();
   }
 
@@ -300,6 +305,7 @@ FileDialogResult QtFileChooser::Run(const FileDialogRequest& request, const Save
   if (ev.OnClose) ev.OnClose();
   if (!accepted) return result;
   result.Accepted = true;
+  result.ReplaceAgreed = dialog.replaceAgreed;
   for (const QString& f : dialog.selectedFiles()) result.Files.push_back(f.toStdString());
   const QString selected = dialog.selectedNameFilter();
   qsizetype chosen = filters.indexOf(selected);

@@ -38,6 +38,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/file_chooser.h"
@@ -206,6 +207,50 @@ TEST_F(QtFileChooserTest, ASaveKeepsNoNameOfAnotherKindAndAsksOnceBeforeReplacin
   ASSERT_EQ(r.Files.size(), 1u);
   EXPECT_EQ(r.Files[0], dir_.filePath("line.txt").toStdString());
   EXPECT_EQ(r.FilterIndex, 2);
+  EXPECT_TRUE(r.ReplaceAgreed) << "the writer asks no more";
+}
+
+// The dialog says the user agreed to replace the file it closes on: a Yes counts
+// for that choice alone, not for a new name chosen after the program refused it.
+TEST_F(QtFileChooserTest, TheYesToReplacingIsTheClosingChoicesAlone) {
+  SetFileKindTeller([](const std::filesystem::path&) { return ToldFileKind{FileKind::SyscalText, "an export"}; });
+  FileDialogRequest request;
+  request.Kind = FileDialogKind::Save;
+  request.Filter = "Protocol|*.txt";
+  request.InitialDir = dir_.path().toStdString();
+  request.Writes.Kind = SaveWrites::Always(FileKind::RudProtocol);
+  int boxes = 0;
+  QTimer answerer;
+  QObject::connect(&answerer, &QTimer::timeout, [&] {
+    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+      ++boxes;
+      box->button(QMessageBox::Yes)->click();
+    }
+  });
+  answerer.start(10);
+  for (const bool refused : {true, false}) {
+    SCOPED_TRACE(refused ? "refused, then a new name" : "taken");
+    bool refuse = refused;
+    request.Events.OnCanClose = [&refuse](bool& can) { can = !std::exchange(refuse, false); };
+    boxes = 0;
+    bool openAfterYes = false;
+    WhenOpen<QFileDialog>([&](QFileDialog* d) {
+      d->selectFile("b.txt");
+      static_cast<QDialog*>(d)->accept();
+      openAfterYes = d->isVisible();
+      if (openAfterYes) {
+        d->selectFile("new.txt");
+        static_cast<QDialog*>(d)->accept();
+      }
+    });
+    const FileDialogResult r = QtFileChooser().Execute(request);
+    EXPECT_EQ(boxes, 1);
+    EXPECT_EQ(openAfterYes, refused);
+    ASSERT_EQ(r.Files.size(), 1u);
+    EXPECT_EQ(r.Files[0], dir_.filePath(refused ? "new.txt" : "b.txt").toStdString());
+    EXPECT_EQ(r.ReplaceAgreed, !refused);
+  }
+  SetFileKindTeller(nullptr);
 }
 
 TEST_F(QtFileChooserTest, ARefusedChoiceKeepsTheDialogOpen) {
