@@ -289,6 +289,21 @@ ProtocolCellColours ProtocolRowColours(const MeasurementRow& row, bool errorDisp
   return c;
 }
 
+bool SameShownProtocolRow(const MeasurementRow& a, const MeasurementRow& b, std::size_t index,
+                          const ProtocolCellContext& ctx, bool errorDisplay) {
+  const ProtocolCellColours ca = ProtocolRowColours(a, errorDisplay), cb = ProtocolRowColours(b, errorDisplay);
+  if (ca.text != cb.text || ca.background != cb.background) return false;
+  std::string ta, tb;
+  for (int c = 0; c < pcol::Count; ++c) {
+    ta.clear();
+    tb.clear();
+    AppendProtocolCellText(ta, a, index, c, ctx);
+    AppendProtocolCellText(tb, b, index, c, ctx);
+    if (ta != tb) return false;
+  }
+  return true;
+}
+
 bool ProtocolCellLocked(int column, bool locked) { return locked && column >= pcol::A && column <= pcol::N; }
 
 bool CanEditProtocolCell(const MeasurementRow& row, int column, bool locked) {
