@@ -812,9 +812,9 @@ void ProtocolTab::TabSheet1Show() {
     };
     // Showing the page is no edit: rows whose values come out otherwise but show
     // alike (a re-measure mark a file left absent, now 0) are held back until it is
-    // known whether anything shown changed.
+    // known whether anything shown changed. The marks count as the error display
+    // shows them, on or off: a mark that can be seen changed is a change.
     const ProtocolCellContext shown = CellContext();
-    const bool errors = ErrorDisplay();
     std::vector<std::size_t> alike;
     bool shownChanged = false;
     for (std::size_t i = 0; i < m.Measurements.size(); ++i) {
@@ -822,7 +822,7 @@ void ProtocolTab::TabSheet1Show() {
       judge(i);
       MeasurementRow& row = m.Measurements[i];
       if (std::memcmp(before.values().data(), row.values().data(), sizeof(double) * kRowColumns) == 0) continue;
-      if (!shownChanged && SameShownProtocolRow(before, row, i, shown, errors)) {
+      if (!shownChanged && SameShownProtocolRow(before, row, i, shown, true)) {
         alike.push_back(i);
         row = before;
       } else {

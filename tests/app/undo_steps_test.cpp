@@ -405,15 +405,17 @@ TEST_F(UndoSteps, AValueTypedRightAfterAnyChangeIsUndoneAlone) {
 // again. A project opened as at the start, from the command line, keeps the marks it
 // holds: where they come out otherwise but show alike (rows without a mark, now 0),
 // the page shown is no undo step and no change the close asks about; where the rows
-// show other marks, it is both.
+// show other marks, it is both, also while the error display that shows them is off.
 TEST_F(UndoSteps, ShowingTheProtocolPageIsAStepAndAChangeOnlyWhenItShowsSomethingNew) {
   struct Case {
     const char* what;
     double mark;
+    bool errorDisplay;
     bool shown;
   };
-  const Case cases[] = {{"rows without a mark", MissingValue, false},
-                        {"rows marked under other limits", 1, true}};
+  const Case cases[] = {{"rows without a mark", MissingValue, true, false},
+                        {"rows marked under other limits", 1, true, true},
+                        {"rows marked under other limits, the error display off", 1, false, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     TearDown();
@@ -424,6 +426,8 @@ TEST_F(UndoSteps, ShowingTheProtocolPageIsAStepAndAChangeOnlyWhenItShowsSomethin
         dir_.Write("marks.qkp", FormatProjectFile(form_->model(), {form_->switchMode().Mode(), 0, 0}));
     TearDown();
     SetUp();
+    if (!c.errorDisplay) QTest::mouseClick(W<QToolButton>("SpeedButton17"), Qt::LeftButton);
+    ASSERT_EQ(W<QToolButton>("SpeedButton17")->property("Flat").toBool(), c.errorDisplay) << "the error display";
     Page("TabSheet2");
     ASSERT_TRUE(form_->fileCommands().OpenDataFile(file, 1, false));
     form_->cableTab()->StopUndoTimer();
