@@ -33,6 +33,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/app_services.h"
@@ -167,10 +168,12 @@ struct Bench {
     m.IPWindows = s.IPWindows;
     MarkAllProtocolErrors(m.Measurements, true, ProtocolChecks{});
     RemeasureLimitTexts limits;
-    for (auto [text, box] : {std::pair{&limits.Edit4, "Edit4"}, {&limits.Edit5, "Edit5"}, {&limits.Edit6, "Edit6"},
-                             {&limits.Edit7, "Edit7"}, {&limits.Edit8, "Edit8"}})
-      *text = W<QLineEdit>(box)->text().toStdString();
-    for (MeasurementRow& r : m.Measurements) JudgeRow(r, ReadRemeasureLimits(limits));
+    const std::pair<std::string*, const char*> boxes[] = {{&limits.Edit4, "Edit4"}, {&limits.Edit5, "Edit5"},
+                                                          {&limits.Edit6, "Edit6"}, {&limits.Edit7, "Edit7"},
+                                                          {&limits.Edit8, "Edit8"}};
+    for (const auto& [text, box] : boxes) *text = W<QLineEdit>(box)->text().toStdString();
+    const RemeasureLimits read = ReadRemeasureLimits(limits);
+    for (MeasurementRow& r : m.Measurements) JudgeRow(r, read);
     form->cableTab()->SurveyReplaced();
     form->cableTab()->ComboBox8Change();  // the profile's electrodes marked
     form->protocolTab().FillProtocolGrid(1);
