@@ -1,7 +1,8 @@
 // The protocol page of the main window at 100,000 rows: a full fill of the grid,
-// the page's show handler, a check-box-only fill, one current step over every row,
-// and the rows a command changed together (18.4 % of them, at 10,000 rows too)
-// rewritten in the grid.
+// the page's show handler (also over rows whose re-measure mark it finds absent, as
+// saved and as the undo history took them), a check-box-only fill, one current step
+// over every row, and the rows a command changed together (18.4 % of them, at 10,000
+// rows too) rewritten in the grid.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -13,6 +14,7 @@
 #include "app/main_window.h"
 #include "model/cable.h"
 #include "model/profiles.h"
+#include "model/undo_history.h"
 #include "platform/prompt.h"
 
 namespace {
@@ -63,6 +65,24 @@ void BM_TabSheet1Show(benchmark::State& state) {
   for (auto _ : state) form->protocolTab().TabSheet1Show();
 }
 
+// Every row's mark comes out 0 where it was absent, which shows alike: the page
+// shown works each row out twice and the saved rows and the newest undo step take
+// the marks.
+void BM_TabSheet1ShowOfUnmarkedRows(benchmark::State& state) {
+  auto form = Window(static_cast<int>(state.range(0)));
+  SurveyModel& m = form->model();
+  for (auto _ : state) {
+    state.PauseTiming();
+    for (MeasurementRow& r : m.Measurements) r[col::Remeasure] = MissingValue;
+    form->MarkSurveySaved();
+    ClearHistory(m);
+    TakeHistorySnapshot(m, &form->SavedRows());
+    state.ResumeTiming();
+    form->protocolTab().TabSheet1Show();
+  }
+  if (!SameAsNewestSnapshot(m) || form->SurveyChangedSinceSave()) state.SkipWithError("the marks were a change");
+}
+
 void BM_StepBelowFromTheTop(benchmark::State& state) {
   auto form = Window(static_cast<int>(state.range(0)));
   bool up = true;
@@ -93,6 +113,7 @@ void BM_RefreshChangedRows(benchmark::State& state) {
 BENCHMARK(BM_FullFill)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CheckBoxFill)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TabSheet1Show)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TabSheet1ShowOfUnmarkedRows)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StepBelowFromTheTop)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RefreshChangedRows)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 

@@ -321,7 +321,7 @@ void CableTab::BuildControls(QWidget* page, QWidget* protocolPage) {
   grid2_->OnEditDropped = [this](int, int) { form_.EditDropped(); };
   grid2_->OnCellValidate = [this](int, int r, std::string& v, bool& valid) {
     valid = true;
-    if (SetElectrodeComment(form_.model(), r, v)) form_.model().MarkDataChanged();
+    if (SetElectrodeComment(form_.model(), r, v, [this] { TakeUndoStep(); })) form_.model().MarkDataChanged();
     form_.EditAccepted();
   };
   static_cast<QVBoxLayout*>(protocolPage->layout())->addWidget(grid2_, 1);
@@ -611,9 +611,12 @@ void CableTab::ComboBox1Change() {
 // The cable grid's events (real columns).
 
 void CableTab::ExtStringGrid3CellValidate(int col, int row, std::string& value, bool& valid) {
-  Busy busy(*this);
   if (row < 1 || static_cast<std::size_t>(row) > form_.model().Electrodes.size()) return;
-  const CellEditResult r = ValidateCableCell(form_.model(), row, col, value, GatherEditControls());
+  // A value that changes the electrode is an undo step of its own: the survey as it
+  // was is taken right before it is stored.
+  const CellEditResult r =
+      ValidateCableCell(form_.model(), row, col, value, GatherEditControls(), [this] { TakeUndoStep(); });
+  Busy busy(*this);
   valid = r.accepted;
   if (r.refillProtocolGrid) FillProtocol(0);
   if (!r.accepted) {

@@ -1118,6 +1118,13 @@ ProjectFileHead TForm1::ShownProjectHead() const {
   return ProjectFileHeadOf(model_, header);
 }
 
+bool TForm1::RowsAsSaved() const { return SameSurveyRows(saved_.rows, model_.Measurements); }
+
+void TForm1::RenewSavedRows() {
+  SharedRows rows = SharedRows::Of(model_.Measurements, &saved_.rows);
+  saved_.rows = std::move(rows);
+}
+
 SurveyChange TForm1::ChangeSinceSave() const {
   // Currents moved by a mode change are the rows' own.
   if (saved_.currentsMoved || saved_.imported || !SameSurveyRows(saved_.rows, model_.Measurements))

@@ -222,6 +222,12 @@ class TForm1 : public QMainWindow {
   SurveyChange ChangeSinceSave() const;
   // The rows as last opened or saved, for the undo history to share.
   const SharedRows& SavedRows() const { return saved_.rows; }
+  // The rows are as last opened or saved, as the close question compares them.
+  bool RowsAsSaved() const;
+  // The rows as they are now stand for those opened or saved: values worked out
+  // again without showing anything new are no change to ask about. Only for rows
+  // that were as saved before those values changed.
+  void RenewSavedRows();
   // Every command that changes the survey calls this as it starts: the survey as it
   // is now becomes an undo step of its own when the undo timer has not seen it yet,
   // so that undo takes back the command alone.

@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <exception>
 #include <optional>
 #include <string>
@@ -39,6 +40,7 @@
 #include "model/number_text.h"
 #include "model/protocol_checks.h"
 #include "model/status_line.h"
+#include "model/undo_history.h"
 #include "processing/remeasure.h"
 #include "widgets/split_panel.h"
 
@@ -351,7 +353,10 @@ void ProtocolTab::WireGrid() {
     }
     ProtocolCellEditResult r;
     try {
-      r = ValidateProtocolCell(form_.model(), static_cast<std::size_t>(t), col, value, EditContext(), form_.prompt());
+      // A value that changes the row is an undo step of its own: the survey as it was
+      // is taken right before it is stored.
+      r = ValidateProtocolCell(form_.model(), static_cast<std::size_t>(t), col, value, EditContext(), form_.prompt(),
+                               TakeStep());
     } catch (const std::exception& e) {
       form_.prompt().Message(e.what());
       valid = false;
@@ -366,7 +371,7 @@ void ProtocolTab::WireGrid() {
         r.accepted = false;
       } else if (form_.model().Measurements[static_cast<std::size_t>(t)][col::Current] != index) {
         r = ChooseRowCurrent(form_.model(), static_cast<std::size_t>(t),
-                             static_cast<int>(item - currentItems_.begin()), Currents());
+                             static_cast<int>(item - currentItems_.begin()), Currents(), TakeStep());
       }
     }
     // A declined edit shows the row's value again and ends.
@@ -436,7 +441,7 @@ void ProtocolTab::ExtStringGrid1ComboChange(int col, int row, int item) {
   if (col != pcol::Current) return;
   const std::int32_t t = index_.TableRowOf(row);
   if (t == ProtocolRowIndex::kNone) return;
-  ChooseRowCurrent(form_.model(), static_cast<std::size_t>(t), item, Currents());
+  ChooseRowCurrent(form_.model(), static_cast<std::size_t>(t), item, Currents(), TakeStep());
   RefreshProtocolRow(static_cast<std::size_t>(t));
 }
 
@@ -460,6 +465,10 @@ void ProtocolTab::ExtStringGrid1KeyDown(int key, int /*shift*/) {
 // Control states.
 
 std::span<const double> ProtocolTab::Currents() const { return form_.switchMode().Tables().CurrentList; }
+
+BeforeChange ProtocolTab::TakeStep() const {
+  return [&form = form_] { form.TakeUndoStep(); };
+}
 
 bool ProtocolTab::ErrorDisplay() const {
   if (!errorButton_) errorButton_ = form_.findChild<QToolButton*>("SpeedButton17");
@@ -796,9 +805,39 @@ void ProtocolTab::TabSheet1Show() {
     limits.Edit6 = form_.findChild<QLineEdit*>("Edit6")->text().toStdString();
     limits.Edit7 = form_.findChild<QLineEdit*>("Edit7")->text().toStdString();
     limits.Edit8 = form_.findChild<QLineEdit*>("Edit8")->text().toStdString();
-    for (std::size_t i = 0; i < m.Measurements.size(); ++i) {
+    const RemeasureLimits read = ReadRemeasureLimits(limits);
+    const auto judge = [&](std::size_t i) {
       ComputeRowGeometry(i, m, Currents());
-      GetNewIzmer(m.Measurements, i, limits);
+      JudgeRow(m.Measurements[i], read);
+    };
+    // Showing the page is no edit: rows whose values come out otherwise but show
+    // alike (a re-measure mark a file left absent, now 0) are held back until it is
+    // known whether anything shown changed. The marks count as the error display
+    // shows them, on or off: a mark that can be seen changed is a change.
+    const ProtocolCellContext shown = CellContext();
+    std::vector<std::size_t> alike;
+    bool shownChanged = false;
+    for (std::size_t i = 0; i < m.Measurements.size(); ++i) {
+      const MeasurementRow before = m.Measurements[i];
+      judge(i);
+      MeasurementRow& row = m.Measurements[i];
+      if (std::memcmp(before.values().data(), row.values().data(), sizeof(double) * kRowColumns) == 0) continue;
+      if (!shownChanged && SameShownProtocolRow(before, row, i, shown, true)) {
+        alike.push_back(i);
+        row = before;
+      } else {
+        shownChanged = true;
+      }
+    }
+    if (!alike.empty()) {
+      // Nothing shown changed: the survey as saved and as the undo history last took
+      // it take the new values too, so that the page shown is no change to ask about
+      // and no step to undo.
+      const bool asNewest = !shownChanged && SameAsNewestSnapshot(m);
+      const bool asSaved = !shownChanged && form_.RowsAsSaved();
+      for (std::size_t i : alike) judge(i);
+      if (asNewest) RenewNewestSnapshotRows(m);
+      if (asSaved) form_.RenewSavedRows();
     }
     if (m.ViewMode == 2) form_.services().GroupRowsForGraphs();
     FillProtocolGrid(1);

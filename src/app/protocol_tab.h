@@ -160,6 +160,9 @@ class ProtocolTab : public QObject {
   ProtocolCellContext CellContext() const;
   ProtocolEditContext EditContext() const;
   std::span<const double> Currents() const;
+  // What an edit runs right before it changes the survey: the undo step of the
+  // survey as it was.
+  BeforeChange TakeStep() const;
   bool ErrorDisplay() const;
   int ActiveProfile() const;
   ProtocolChecks Checks() const;

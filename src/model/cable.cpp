@@ -406,9 +406,13 @@ CableResult SortElectrodes(SurveyModel& model) {
   return result;
 }
 
-bool SetElectrodeComment(SurveyModel& model, int gridRow, const std::string& text) {
+bool SetElectrodeComment(SurveyModel& model, int gridRow, const std::string& text,
+                         const BeforeChange& beforeChange) {
   if (gridRow < 1 || static_cast<std::size_t>(gridRow) > model.Electrodes.size()) return false;
-  model.Electrodes[static_cast<std::size_t>(gridRow) - 1].comment = text;
+  std::string& comment = model.Electrodes[static_cast<std::size_t>(gridRow) - 1].comment;
+  if (comment == text) return false;
+  if (beforeChange) beforeChange();
+  comment = text;
   return true;
 }
 

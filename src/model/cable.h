@@ -147,8 +147,11 @@ std::vector<std::int32_t> ElectrodeSortOrder(std::span<const elecrec> electrodes
 CableResult SortElectrodes(SurveyModel& model);
 
 // The comment typed in the electrode grid's comment column for grid row r; a row
-// without an electrode takes nothing. Returns whether the model changed.
-bool SetElectrodeComment(SurveyModel& model, int gridRow, const std::string& text);
+// without an electrode takes nothing, nor does one whose comment it is already.
+// `beforeChange` runs right before the comment is stored. Returns whether the model
+// changed.
+bool SetElectrodeComment(SurveyModel& model, int gridRow, const std::string& text,
+                         const BeforeChange& beforeChange = {});
 
 // Rows of the cable and electrode grids: max(2, count + 1).
 int ElectrodeGridRowCount(std::size_t electrodes);

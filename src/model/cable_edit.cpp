@@ -108,7 +108,7 @@ std::string NegativeDepthNote() {
 }
 
 CellEditResult ValidateCableCell(SurveyModel& model, int gridRow, int realColumn, std::string_view text,
-                                 const CableEditControls& controls) {
+                                 const CableEditControls& controls, const BeforeChange& beforeChange) {
   CheckEditSwitchMode(controls.switchMode);
   elecrec& e = ElectrodeOfRow(model, gridRow);
   CellEditResult result;
@@ -126,30 +126,36 @@ CellEditResult ValidateCableCell(SurveyModel& model, int gridRow, int realColumn
     result.reason = TypedNumberNote(typed, text, QuantityOfColumn(realColumn));
     return result;
   }
+  // Worked on a copy: the electrode changes only when the value is taken.
+  elecrec next = e;
   switch (realColumn) {
     case cablecol::X:
-      e.x = value;
-      RelabelRemoteFromX(e, controls);
+      next.x = value;
+      RelabelRemoteFromX(next, controls);
       break;
     case cablecol::Y:
-      e.y = value;
+      next.y = value;
       break;
     case cablecol::Z:
       if (value < 0) {
         result.reason = NegativeDepthNote();
         return result;
       }
-      e.SetDepth(value);
+      next.SetDepth(value);
       break;
     case cablecol::Elevation:
-      e.elevation = value;
+      next.elevation = value;
       break;
     case cablecol::Label:
       model.MarkDataChanged();
       result.reason = LabelRefusal(e, value, controls.switchMode);
       if (!result.reason.empty()) return result;
-      e.label = value;
+      next.label = value;
       break;
+  }
+  if (!(next == e)) {
+    if (beforeChange) beforeChange();
+    e = std::move(next);
   }
   ComputeChainage(model.Electrodes, model.Profiles);
   model.MarkDataChanged();

@@ -46,9 +46,11 @@ std::string NegativeDepthNote();
 // (typed_number.h). Texts that are no such number, values beyond its limit, labels
 // that break the rule of the switch mode and a negative depth are refused with
 // their reason and change nothing: a typed value is stored as typed or not at all.
-// Throws std::out_of_range for a row without an electrode or a mode outside 0..3.
+// `beforeChange` runs right before a value that differs from the electrode's is
+// stored. Throws std::out_of_range for a row without an electrode or a mode outside
+// 0..3.
 CellEditResult ValidateCableCell(SurveyModel& model, int gridRow, int realColumn, std::string_view text,
-                                 const CableEditControls& controls);
+                                 const CableEditControls& controls, const BeforeChange& beforeChange = {});
 
 // The remote check box of grid row r was set to `remote`. Setting it raises the
 // label to at least 1 and, with rows in the table, shows message 55. Throws

@@ -3,6 +3,7 @@
 // only what it must: grids, the cable chart, and the views whose row-to-node maps
 // become stale when rows are added, removed or reordered.
 #include <cstdint>
+#include <functional>
 
 namespace tarv {
 
@@ -34,5 +35,9 @@ class ModelChanges {
 };
 
 constexpr ModelChanges operator|(Change a, Change b) { return ModelChanges(a) | ModelChanges(b); }
+
+// Called by an edit once, right before it changes the survey, and not at all when it
+// changes nothing: where the window takes the undo step of the survey as it was.
+using BeforeChange = std::function<void()>;
 
 }  // namespace tarv

@@ -158,7 +158,7 @@ std::int32_t ElectrodeIndexOfLabel(const SurveyModel& model, int activeProfile, 
 
 ProtocolCellEditResult ValidateProtocolCell(SurveyModel& model, std::size_t row, int column,
                                     std::string_view text, const ProtocolEditContext& ctx,
-                                    Prompt& prompt) {
+                                    Prompt& prompt, const BeforeChange& beforeChange) {
   CheckRow(model, row, {"Ячейка протокола", "Protocol cell"});
   ProtocolCellEditResult result;
   MeasurementRow& r = model.Measurements[row];
@@ -213,15 +213,15 @@ ProtocolCellEditResult ValidateProtocolCell(SurveyModel& model, std::size_t row,
     result.accepted = true;
     return result;
   }
-  const MeasurementRow saved = r;
   // Values measured with the old electrode would stand for the new one.
-  if (HasMeasuredValues(r)) {
-    if (!prompt.YesNoKeepByDefault(MeasuredRowEditQuestion(row))) {
-      result.declined = true;
-      return result;
-    }
-    ClearMeasuredValues(r);
+  const bool measured = HasMeasuredValues(r);
+  if (measured && !prompt.YesNoKeepByDefault(MeasuredRowEditQuestion(row))) {
+    result.declined = true;
+    return result;
   }
+  if (beforeChange) beforeChange();
+  const MeasurementRow saved = r;
+  if (measured) ClearMeasuredValues(r);
   r[column] = e;
   RecomputeOrRestore(model, row, saved, ctx.currents, true);
   const auto i = static_cast<std::ptrdiff_t>(row);
@@ -233,11 +233,12 @@ ProtocolCellEditResult ValidateProtocolCell(SurveyModel& model, std::size_t row,
 }
 
 ProtocolCellEditResult ChooseRowCurrent(SurveyModel& model, std::size_t row, int item,
-                                std::span<const double> currents) {
+                                std::span<const double> currents, const BeforeChange& beforeChange) {
   CheckRow(model, row, {"Выбор тока", "Current choice"});
   ProtocolCellEditResult result;
   MeasurementRow& r = model.Measurements[row];
   if (item < 0 || static_cast<std::size_t>(item) >= currents.size() || !IsCurrentAdjustable(r)) return result;
+  if (beforeChange && r[col::Current] != item) beforeChange();
   const MeasurementRow saved = r;
   r[col::Current] = item;
   RecomputeOrRestore(model, row, saved, currents, false);

@@ -85,16 +85,18 @@ std::string ProtocolLockedNote();
 // first: Yes clears the row's measured values, No declines the edit. The current
 // cell (9) is accepted when the row has a voltage or no U/I, and stores nothing (the
 // window stores the list item the edit ends with). Every other cell is refused.
-// Throws std::out_of_range for a row outside the table.
+// `beforeChange` runs right before another electrode goes into the row (after the
+// question). Throws std::out_of_range for a row outside the table.
 ProtocolCellEditResult ValidateProtocolCell(SurveyModel& model, std::size_t row, int column,
                                     std::string_view text, const ProtocolEditContext& ctx,
-                                    Prompt& prompt);
+                                    Prompt& prompt, const BeforeChange& beforeChange = {});
 
 // A current chosen in the current column's list: stored in column 5 when the row
 // has a voltage or no U/I, then the row's geometry follows. An item outside the
-// list changes nothing. Throws std::out_of_range for a row outside the table.
+// list changes nothing. `beforeChange` runs right before another current is
+// stored. Throws std::out_of_range for a row outside the table.
 ProtocolCellEditResult ChooseRowCurrent(SurveyModel& model, std::size_t row, int item,
-                                std::span<const double> currents);
+                                std::span<const double> currents, const BeforeChange& beforeChange = {});
 
 // A click on the check box of table row `row`: column 18 := state; with Shift held
 // every row with the same A and B as that row. Returns the rows whose state was

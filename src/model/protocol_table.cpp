@@ -1,7 +1,9 @@
 #include "model/protocol_table.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 
@@ -287,6 +289,29 @@ ProtocolCellColours ProtocolRowColours(const MeasurementRow& row, bool errorDisp
   }
   c.background = row[col::Remeasure] == 1.0 ? clSilver : clWhite;
   return c;
+}
+
+bool SameShownProtocolRow(const MeasurementRow& a, const MeasurementRow& b, std::size_t index,
+                          const ProtocolCellContext& ctx, bool errorDisplay) {
+  const ProtocolCellColours ca = ProtocolRowColours(a, errorDisplay), cb = ProtocolRowColours(b, errorDisplay);
+  if (ca.text != cb.text || ca.background != cb.background) return false;
+  // The marks only the colours show: rows that differ in nothing else show alike
+  // without their texts written out (every row of a survey judged anew).
+  bool marksOnly = true;
+  for (int c = 0; c < kRowColumns && marksOnly; ++c) {
+    if (c == col::Remeasure || c == col::Error) continue;
+    marksOnly = std::bit_cast<std::uint64_t>(a[c]) == std::bit_cast<std::uint64_t>(b[c]);
+  }
+  if (marksOnly) return true;
+  std::string ta, tb;
+  for (int c = 0; c < pcol::Count; ++c) {
+    ta.clear();
+    tb.clear();
+    AppendProtocolCellText(ta, a, index, c, ctx);
+    AppendProtocolCellText(tb, b, index, c, ctx);
+    if (ta != tb) return false;
+  }
+  return true;
 }
 
 bool ProtocolCellLocked(int column, bool locked) { return locked && column >= pcol::A && column <= pcol::N; }

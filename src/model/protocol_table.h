@@ -120,6 +120,10 @@ struct ProtocolCellColours {
   TColor background = clWhite;
 };
 ProtocolCellColours ProtocolRowColours(const MeasurementRow& row, bool errorDisplay);
+// Whether two states of table row `index` show alike in the protocol grid: every
+// cell's text and the row's colours.
+bool SameShownProtocolRow(const MeasurementRow& a, const MeasurementRow& b, std::size_t index,
+                          const ProtocolCellContext& ctx, bool errorDisplay);
 
 // Whether a cell takes edits. Electrode cells (1..4) unless the protocol is locked;
 // the current cell (9) only for a row without a current read from a file (column 39

@@ -106,18 +106,27 @@ std::string NothingToUndoText(HistoryStart why, int language) {
             : "Отменять нечего: в истории изменений нет более раннего шага.";
 }
 
+bool SameAsNewestSnapshot(const SurveyModel& model) {
+  const int n = NewestHistorySlot(model);
+  if (n < 0) return false;
+  const bufrec& newest = model.History[n];
+  return ElectrodesUnchanged(model.Electrodes, newest.electrodes) &&
+         ProfilesUnchanged(model.Profiles, newest.profiles) &&
+         newest.rows.SameColumns(model.Measurements, model.WatchedColumns);
+}
+
+void RenewNewestSnapshotRows(SurveyModel& model) {
+  const int n = NewestHistorySlot(model);
+  if (n < 0) return;
+  SharedRows rows = SharedRows::Of(model.Measurements, &model.History[n].rows);
+  model.History[n].rows = std::move(rows);
+}
+
 bool TakeHistorySnapshot(SurveyModel& model, const SharedRows* alike) {
   if (model.Electrodes.empty()) return false;
   const int n = NewestHistorySlot(model);
   const int o = OldestSlot(model);
-  if (n >= 0) {
-    const bufrec& newest = model.History[n];
-    if (ElectrodesUnchanged(model.Electrodes, newest.electrodes) &&
-        ProfilesUnchanged(model.Profiles, newest.profiles) &&
-        newest.rows.SameColumns(model.Measurements, model.WatchedColumns)) {
-      return false;
-    }
-  }
+  if (SameAsNewestSnapshot(model)) return false;
   // Built before the slot is overwritten: the slot may be the newest's only
   // other holder of shared blocks.
   SharedRows rows = SharedRows::Of(model.Measurements, n >= 0 ? &model.History[n].rows : alike);

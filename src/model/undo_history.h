@@ -22,6 +22,15 @@ void ClearHistory(SurveyModel& model, HistoryStart why = HistoryStart::Start);
 // history then holds no second copy of the rows.
 bool TakeHistorySnapshot(SurveyModel& model, const SharedRows* alike = nullptr);
 
+// True when the model is as the newest snapshot holds it (what a snapshot compares);
+// false when there is none.
+bool SameAsNewestSnapshot(const SurveyModel& model);
+
+// The newest snapshot takes the rows as they are now, so that their values worked
+// out again without showing anything new are no step of their own. Only for a
+// model that was as the snapshot holds it before those values changed.
+void RenewNewestSnapshotRows(SurveyModel& model);
+
 struct UndoResult {
   bool restored = false;
   int activeProfile = -1;  // the caller's active profile, clamped to the restored profiles

@@ -33,6 +33,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/app_services.h"
@@ -66,6 +67,7 @@
 #include "platform/process_start.h"
 #include "processing/qt/error_distribution_window.h"
 #include "processing/qt/processing_commands.h"
+#include "processing/remeasure.h"
 #include "support/language_guard.h"
 #include "support/survey_48.h"
 #include "support/survey_fixtures.h"
@@ -155,7 +157,8 @@ struct Bench {
     RedirectSettingsFile({});
   }
 
-  // The survey as an open leaves it, marked for errors.
+  // The survey as an open leaves it, marked for errors and judged for measuring
+  // again by the limits the settings show.
   void Show(const SurveyModel& s) {
     SurveyModel& m = form->model();
     m.Electrodes = s.Electrodes;
@@ -164,6 +167,13 @@ struct Bench {
     m.MnClasses = s.MnClasses;
     m.IPWindows = s.IPWindows;
     MarkAllProtocolErrors(m.Measurements, true, ProtocolChecks{});
+    RemeasureLimitTexts limits;
+    const std::pair<std::string*, const char*> boxes[] = {{&limits.Edit4, "Edit4"}, {&limits.Edit5, "Edit5"},
+                                                          {&limits.Edit6, "Edit6"}, {&limits.Edit7, "Edit7"},
+                                                          {&limits.Edit8, "Edit8"}};
+    for (const auto& [text, box] : boxes) *text = W<QLineEdit>(box)->text().toStdString();
+    const RemeasureLimits read = ReadRemeasureLimits(limits);
+    for (MeasurementRow& r : m.Measurements) JudgeRow(r, read);
     form->cableTab()->SurveyReplaced();
     form->cableTab()->ComboBox8Change();  // the profile's electrodes marked
     form->protocolTab().FillProtocolGrid(1);
@@ -285,9 +295,6 @@ struct Command {
   Step arrange;         // may be empty
   Act act;
   Step effect;          // what the user sees
-  // A value typed into a cell's editor: the undo timer makes it a step, and undo
-  // takes it back with a change the timer had not seen before it.
-  bool typedEdit = false;
 };
 
 // What the undo history compares of a survey, a line per electrode, profile and
@@ -311,17 +318,17 @@ std::string Watched(const SurveyModel& m) {
   return s.str();
 }
 
-// Every command that changes the survey is an undo step of its own: run right
-// after an edit the undo timer has not seen yet, undo takes back the command and
-// leaves the edit; a command that changed nothing leaves undo to take back the
-// edit; one that started the history again leaves undo nothing.
+// Every command that changes the survey, and every value typed into a cell, is an
+// undo step of its own: run right after an edit the undo timer has not seen yet,
+// undo takes back the command and leaves the edit; a command that changed nothing
+// leaves undo to take back the edit; one that started the history again leaves undo
+// nothing.
 class UndoOfTheCommand {
  public:
   // Before the command: the survey as arranged is the history's newest step, then
   // an electrode's comment is typed and the timer does not see it.
   explicit UndoOfTheCommand(Bench& b, const Command& c)
-      : b_(b), checks_(std::string_view(c.handler) != "abcToolbarButton5Click" && !b.Electrodes().empty()),
-        typed_(c.typedEdit) {
+      : b_(b), checks_(std::string_view(c.handler) != "abcToolbarButton5Click" && !b.Electrodes().empty()) {
     if (!checks_) return;
     b.form->cableTab()->StopUndoTimer();
     b.form->cableTab()->Timer2Timer();
@@ -342,8 +349,8 @@ class UndoOfTheCommand {
     const std::string undone = Watched(b_.Model());
     if (restarted) {
       EXPECT_EQ(undone, after) << "the history started again at the command: nothing to undo";
-    } else if (after == edited_ || typed_) {
-      EXPECT_EQ(undone, seen_) << "undo takes back the edit (and a typed value after it)";
+    } else if (after == edited_) {
+      EXPECT_EQ(undone, seen_) << "undo takes back the edit";
     } else {
       EXPECT_EQ(undone, edited_) << "undo takes back the command alone, not the edit before it";
     }
@@ -352,7 +359,6 @@ class UndoOfTheCommand {
  private:
   Bench& b_;
   const bool checks_;
-  const bool typed_;
   std::string seen_, edited_;
 };
 
@@ -751,7 +757,7 @@ TEST(CommandTable, ProtocolMenuAndTab) {
          EXPECT_NE(b.Rows()[0][col::Current], 1) << "not before the edit ends";
          QTest::keyClick(b.Grid().ComboEditor(), Qt::Key_Return);
        }),
-       [](Bench& b) { EXPECT_EQ(b.Rows()[0][col::Current], 1); }, true},
+       [](Bench& b) { EXPECT_EQ(b.Rows()[0][col::Current], 1); }},
       {"ExtStringGrid1", "ExtStringGrid1DblClick",
        [](Bench& b) { ASSERT_TRUE(b.Grid().MoveCurrentCell(12, 3)); },
        With([](Bench& b) {

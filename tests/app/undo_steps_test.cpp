@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "app/cable_tab.h"
+#include "app/file_commands.h"
 #include "app/main_window.h"
 #include "app/protocol_tab.h"
 #include "grid/ext_string_grid.h"
@@ -25,6 +26,7 @@
 #include "grid/inplace_edit.h"
 #include "widgets/split_panel.h"
 #include "instruments/switch_modes.h"
+#include "files/project_file.h"
 #include "model/messages.h"
 #include "model/number_text.h"
 #include "model/protocol_table.h"
@@ -123,14 +125,15 @@ class UndoSteps : public ::testing::Test {
     ADD_FAILURE() << "no grid row shows table row " << t;
     return 1;
   }
-  void ClickProtocolCell(int col, int row) {
-    protocol_->scrollTo(protocol_->model()->index(row, col));
-    const TRect r = protocol_->CellRectEx(col, row);
-    const QPoint at = QPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2) + protocol_->ClientOrigin() -
-                      protocol_->viewport()->geometry().topLeft();
-    QTest::mouseClick(protocol_->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+  static void ClickCell(TExtStringGrid* g, int col, int row) {
+    g->scrollTo(g->model()->index(row, col));
+    const TRect r = g->CellRectEx(col, row);
+    const QPoint at =
+        QPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2) + g->ClientOrigin() - g->viewport()->geometry().topLeft();
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, Qt::NoModifier, at);
     QApplication::processEvents();
   }
+  void ClickProtocolCell(int col, int row) { ClickCell(protocol_, col, row); }
 
   // Everything the user can change and sees: the electrodes with their comments,
   // the rows with their electrodes, currents, ticks and values, the switch mode.
@@ -198,6 +201,18 @@ class UndoSteps : public ::testing::Test {
            QTest::keyClick(editor ? editor : static_cast<QWidget*>(t.protocol_), Qt::Key_Return);
            QApplication::processEvents();
          }},
+        {"an electrode of a measured row typed in the protocol grid, Yes to its question",
+         [](UndoSteps& t) {
+           t.Page("TabSheet1");
+           t.form_->protocolTab().Split().SetSplitHPos(900);
+           QApplication::processEvents();
+           ASSERT_TRUE(t.protocol_->MoveCurrentCell(pcol::N, t.GridRowOf(3)));
+           t.prompt_->AnswerYes();  // the row's measured values go
+           QTest::keyClicks(t.protocol_, t.Next(9).c_str());
+           QWidget* editor = QApplication::focusWidget();
+           QTest::keyClick(editor ? editor : static_cast<QWidget*>(t.protocol_), Qt::Key_Return);
+           QApplication::processEvents();
+         }},
         {"a planned row's current chosen in its cell",
          [](UndoSteps& t) {
            t.Page("TabSheet1");
@@ -211,6 +226,12 @@ class UndoSteps : public ::testing::Test {
            QApplication::processEvents();
            ASSERT_EQ(t.form_->model().Measurements[4][col::Current], item);
          }},
+        {"an electrode made remote by its check box in the cable grid",
+         [](UndoSteps& t) {
+           t.Page("TabSheet2");
+           ClickCell(t.cable_, t.cable_->RealToDisplayColumn(cablecol::Remote), 7);
+         },
+         false, true},
         {"a current raised for the selected rows",
          [](UndoSteps& t) { t.form_->protocolTab().CurrentMenu().findChild<QAction*>("N1")->trigger(); }, false,
          true},
@@ -339,6 +360,99 @@ TEST_F(UndoSteps, ACommandRightAfterAChangeIsUndoneAlone) {
       }
       EXPECT_TRUE(prompt_->unexpected().empty()) << prompt_->unexpected().front();
     }
+  }
+}
+
+// Every change followed at once, before the undo timer saw it, by a value typed into
+// a cell (or a current chosen from a cell's list): undo takes back the value alone
+// and leaves the change before it as the user left it; a second undo takes back
+// that change.
+TEST_F(UndoSteps, AValueTypedRightAfterAnyChangeIsUndoneAlone) {
+  const std::vector<Kind> kinds = Kinds();
+  for (const Kind& first : kinds) {
+    for (const Kind& typed : kinds) {
+      if (typed.command || typed.restartsHistory) continue;
+      const std::string pair = std::string(first.name) + ", at once " + typed.name;
+      SCOPED_TRACE(pair);
+      TearDown();
+      SetUp();
+      BuildSurvey();
+      form_->cableTab()->StopUndoTimer();
+      Tick();
+      const std::string start = State();
+      first.make(*this);
+      const std::string afterFirst = State();
+      ASSERT_NE(afterFirst, start) << "the change changed nothing";
+      typed.make(*this);
+      ASSERT_NE(State(), afterFirst) << "the value typed changed nothing";
+      Undo();
+      EXPECT_EQ(State(), afterFirst) << "the typed value alone is taken back";
+      const std::size_t messages = prompt_->Messages().size();
+      Undo();
+      if (first.restartsHistory) {
+        EXPECT_EQ(State(), afterFirst);
+        ASSERT_EQ(prompt_->Messages().size(), messages + 1) << "the undo button says why it does nothing";
+        EXPECT_EQ(prompt_->Messages().back(), NothingToUndoText(modeStart_, 0));
+      } else {
+        EXPECT_EQ(State(), start);
+      }
+      EXPECT_TRUE(prompt_->unexpected().empty()) << prompt_->unexpected().front();
+    }
+  }
+}
+
+// Showing the protocol page works out every row's geometry and re-measure mark
+// again. A project opened as at the start, from the command line, keeps the marks it
+// holds: where they come out otherwise but show alike (rows without a mark, now 0),
+// the page shown is no undo step and no change the close asks about; where the rows
+// show other marks, it is both, also while the error display that shows them is off.
+TEST_F(UndoSteps, ShowingTheProtocolPageIsAStepAndAChangeOnlyWhenItShowsSomethingNew) {
+  struct Case {
+    const char* what;
+    double mark;
+    bool errorDisplay;
+    bool shown;
+  };
+  const Case cases[] = {{"rows without a mark", MissingValue, true, false},
+                        {"rows marked under other limits", 1, true, true},
+                        {"rows marked under other limits, the error display off", 1, false, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TearDown();
+    SetUp();
+    BuildSurvey();
+    for (MeasurementRow& r : form_->model().Measurements) r[col::Remeasure] = c.mark;
+    const auto file =
+        dir_.Write("marks.qkp", FormatProjectFile(form_->model(), {form_->switchMode().Mode(), 0, 0}));
+    TearDown();
+    SetUp();
+    if (!c.errorDisplay) QTest::mouseClick(W<QToolButton>("SpeedButton17"), Qt::LeftButton);
+    ASSERT_EQ(W<QToolButton>("SpeedButton17")->property("Flat").toBool(), c.errorDisplay) << "the error display";
+    Page("TabSheet2");
+    ASSERT_TRUE(form_->fileCommands().OpenDataFile(file, 1, false));
+    form_->cableTab()->StopUndoTimer();
+    Tick();
+    const SurveyModel& m = form_->model();
+    ASSERT_EQ(m.Measurements.size(), 6u);
+    ASSERT_EQ(m.Measurements[0][col::Remeasure], c.mark) << "the mark as opened";
+    ASSERT_FALSE(form_->SurveyChangedSinceSave());
+    const std::int32_t stamp = m.History[NewestHistorySlot(m)].stamp;
+    Page("TabSheet1");
+    for (const MeasurementRow& r : m.Measurements) EXPECT_EQ(r[col::Remeasure], 0) << "the rows judged";
+    Tick();
+    EXPECT_EQ(form_->SurveyChangedSinceSave(), c.shown);
+    EXPECT_EQ(m.History[NewestHistorySlot(m)].stamp, c.shown ? stamp + 1 : stamp) << "a step of the page shown";
+    const std::size_t messages = prompt_->Messages().size();
+    Undo();
+    if (c.shown) {
+      EXPECT_EQ(m.Measurements[0][col::Remeasure], c.mark) << "the undo takes the marks back";
+      EXPECT_EQ(prompt_->Messages().size(), messages);
+    } else {
+      EXPECT_EQ(m.Measurements[0][col::Remeasure], 0);
+      ASSERT_EQ(prompt_->Messages().size(), messages + 1) << "the undo button says why it does nothing";
+      EXPECT_EQ(prompt_->Messages().back(), NothingToUndoText(UndoStopsAt(m), 0));
+    }
+    EXPECT_TRUE(prompt_->unexpected().empty()) << prompt_->unexpected().front();
   }
 }
 

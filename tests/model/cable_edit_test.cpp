@@ -141,6 +141,43 @@ TEST(CableCells, Coordinates) {
   EXPECT_THROW(ValidateCableCell(m, 0, cablecol::X, "1", Controls(0)), std::out_of_range);
 }
 
+// A typed value that changes the electrode runs the hook once, right before it is
+// stored (the window takes its undo step there, of the survey as it was); a value
+// the electrode holds already, a refused one and the remote column run it never.
+TEST(CableCells, TheHookRunsOnceRightBeforeAValueChangesTheElectrode) {
+  struct Case {
+    int column;
+    const char* text;
+    bool remote;
+    bool changes;
+  } cases[] = {
+      {cablecol::X, "7", false, true},          {cablecol::X, "5", false, false},
+      {cablecol::X, "5,0", false, false},       {cablecol::X, "abc", false, false},
+      {cablecol::Y, "7", false, true},          {cablecol::Y, "0", false, false},
+      {cablecol::Z, "2", false, true},          {cablecol::Z, "0", false, false},
+      {cablecol::Z, "-3", false, false},        {cablecol::Elevation, "101", false, true},
+      {cablecol::Elevation, "0.0", false, false}, {cablecol::Label, "12", false, true},
+      {cablecol::Label, "2", false, false},     {cablecol::Label, "2.5", false, false},
+      {cablecol::Remote, "1", false, false},
+      // A remote electrode's number follows its x: the x it has changes the number.
+      {cablecol::X, "5", true, true},           {cablecol::X, "10", true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.column) + " '" + c.text + "'" + (c.remote ? " remote" : ""));
+    SurveyModel m = Cable(3);
+    m.Electrodes[1].remote = c.remote ? 1 : 0;
+    ComputeChainage(m.Electrodes, m.Profiles);
+    const elecarray before = m.Electrodes;
+    int calls = 0;
+    const CellEditResult r = ValidateCableCell(m, 2, c.column, c.text, Controls(0, 1), [&] {
+      ++calls;
+      EXPECT_EQ(m.Electrodes, before) << "the hook sees the electrode as it was";
+    });
+    EXPECT_EQ(calls, c.changes ? 1 : 0);
+    EXPECT_EQ(m.Electrodes != before, c.changes) << "accepted " << r.accepted;
+  }
+}
+
 // Every cell of the grid that takes a typed number, over every text: the number a
 // careful user means is stored as it reads, anything else is refused with its own
 // reason and leaves the whole cable as it was.

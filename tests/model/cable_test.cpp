@@ -589,6 +589,21 @@ TEST(CableGrid, CommentsOnlyForRowsWithAnElectrode) {
   EXPECT_FALSE(SetElectrodeComment(m, 0, "x"));
 }
 
+// The hook runs once, right before another comment is stored, with the electrode as
+// it was; the comment the electrode has already changes nothing and runs it never.
+TEST(CableGrid, ACommentRunsTheHookOnlyWhenItChangesTheElectrode) {
+  SurveyModel m;
+  m.Electrodes = CableAt({0, 5});
+  std::vector<std::string> seen;
+  const auto hook = [&] { seen.push_back(m.Electrodes[1].comment); };
+  EXPECT_FALSE(SetElectrodeComment(m, 3, "x", hook));
+  EXPECT_TRUE(SetElectrodeComment(m, 2, "wet", hook));
+  EXPECT_FALSE(SetElectrodeComment(m, 2, "wet", hook));
+  EXPECT_TRUE(SetElectrodeComment(m, 2, "", hook));
+  EXPECT_EQ(seen, (std::vector<std::string>{"", "wet"}));
+  EXPECT_EQ(m.Electrodes[1].comment, "");
+}
+
 TEST(CableChart, PointsBySurveyTypeMarkingAndRemote) {
   elecarray e = CableAt({0, 5, 10});
   for (auto& r : e) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -347,6 +348,63 @@ TEST_F(ProtocolEditTest, AnElectrodeOfAMeasuredRowAsksFirst) {
   EXPECT_TRUE(ValidateProtocolCell(model, i, 4, "9", ctx, silent).accepted);
   EXPECT_EQ(model.Measurements[i][col::U], 20);
   EXPECT_TRUE(silent.asked().empty());
+}
+
+// An edit that puts another electrode or current into a row runs the hook once,
+// right before the row changes (after the question of a measured row), with the
+// table as it was; an edit refused, declined or naming what the row has runs it
+// never.
+TEST_F(ProtocolEditTest, TheHookRunsOnceRightBeforeAnEditChangesTheRow) {
+  enum class Answer { None, Yes, No };
+  struct Case {
+    const char* what;
+    bool measured;
+    Answer answer;
+    std::function<bool(SurveyModel&, std::size_t, Prompt&, const BeforeChange&)> edit;
+    bool changes;
+  };
+  const auto electrode = [this](int column, const char* typed) {
+    return [this, column, typed](SurveyModel& m, std::size_t i, Prompt& p, const BeforeChange& h) {
+      return ValidateProtocolCell(m, i, column, typed, ctx, p, h).accepted;
+    };
+  };
+  const auto current = [](int item) {
+    return [item](SurveyModel& m, std::size_t i, Prompt&, const BeforeChange& h) {
+      return ChooseRowCurrent(m, i, item, kRud, h).accepted;
+    };
+  };
+  const Case cases[] = {
+      {"another electrode", false, Answer::None, electrode(4, "9"), true},
+      {"the electrode the row has", false, Answer::None, electrode(4, "4"), false},
+      {"no such electrode", false, Answer::None, electrode(4, "16"), false},
+      {"no number", false, Answer::None, electrode(4, "x"), false},
+      {"a measured row, Yes", true, Answer::Yes, electrode(3, "9"), true},
+      {"a measured row, No", true, Answer::No, electrode(3, "9"), false},
+      {"the current cell's text", false, Answer::None, electrode(9, "100"), false},
+      {"another current", false, Answer::None, current(8), true},
+      {"another current of a measured row", true, Answer::None, current(2), true},
+      {"the current the row has", false, Answer::None, current(5), false},
+      {"a current off the list", false, Answer::None, current(10), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    model.Measurements.clear();
+    AddRow(4, 5, 6, 7);
+    const std::size_t i = AddRow(0, 1, 2, 3);
+    if (c.measured) model.Measurements[i][col::U] = 20;
+    const MeasurementTable before = model.Measurements;
+    ScriptedPrompt asked;
+    if (c.answer == Answer::Yes) asked.AnswerYes();
+    if (c.answer == Answer::No) asked.AnswerNo();
+    int calls = 0;
+    c.edit(model, i, asked, [&] {
+      ++calls;
+      EXPECT_EQ(asked.asked().size(), c.answer == Answer::None ? 0u : 1u) << "after the question";
+      EXPECT_TRUE(testing::SameRows(model.Measurements, before)) << "the hook sees the table as it was";
+    });
+    EXPECT_EQ(calls, c.changes ? 1 : 0);
+    EXPECT_EQ(!testing::SameRows(model.Measurements, before), c.changes);
+  }
 }
 
 TEST(MeasuredRowQuestion, InBothLanguages) {

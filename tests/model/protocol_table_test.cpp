@@ -261,6 +261,44 @@ TEST(ProtocolColours, ErrorFlagAndRemeasureFlag) {
   }
 }
 
+// Two states of a row show alike when every cell's text and the row's colours are
+// the same: a value changed past the digits shown, or in a column not shown, shows
+// nothing new; a mark the colours show does, unless the error display is off.
+TEST(ProtocolColours, RowsShownAlike) {
+  const elecarray e = Numbered();
+  const ProtocolCellContext ctx{e, kRud, 500};
+  struct Case {
+    const char* what;
+    int column;
+    double from, to;
+    bool display;
+    bool alike;
+  } cases[] = {
+      {"re-measure mark absent, then 0", col::Remeasure, MissingValue, 0, true, true},
+      {"re-measure mark 0, then 1", col::Remeasure, 0, 1, true, false},
+      {"re-measure mark 1, then absent", col::Remeasure, 1, MissingValue, true, false},
+      {"re-measure mark unseen", col::Remeasure, 0, 1, false, true},
+      {"error flag", col::Error, 0, 1, true, false},
+      {"error flag unseen", col::Error, 0, 1, false, true},
+      {"resistivity past its digits", col::Rho, 116.3, 116.3000001, true, true},
+      {"resistivity", col::Rho, 116.3, 116.4, true, false},
+      {"resistivity lost", col::Rho, 116.3, MissingValue, true, false},
+      {"K past its digits", col::K, 94.2477796, 94.2477797, true, true},
+      {"voltage", col::U, 12.345, 12.346, true, false},
+      {"pseudo-depth, not shown", col::Depth, 1, 2, true, true},
+      {"electrode M", col::M, 2, 4, true, false},
+  };
+  for (const Case& c : cases) {
+    MeasurementRow a = Measured();
+    a[col::Error] = 0;
+    a[c.column] = c.from;
+    MeasurementRow b = a;
+    b[c.column] = c.to;
+    EXPECT_EQ(SameShownProtocolRow(a, b, 3, ctx, c.display), c.alike) << c.what;
+    EXPECT_EQ(SameShownProtocolRow(b, a, 3, ctx, c.display), c.alike) << c.what << ", back";
+  }
+}
+
 TEST(ProtocolEditing, WhichCellsTakeEdits) {
   MeasurementRow planned = testing::Quad(-1, 1, 2, 3);
   MeasurementRow measured = Measured();

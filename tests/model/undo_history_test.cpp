@@ -80,6 +80,38 @@ TEST_F(UndoHistoryTest, OnlyWatchedStateTakesASnapshot) {
   }
 }
 
+// Values worked out again that show nothing new go into the newest snapshot: they
+// are no step of their own, and an undo of a later change comes back to them, bit
+// for bit, with the chain of steps as it was.
+TEST_F(UndoHistoryTest, RenewedRowsAreNoStepOfTheirOwn) {
+  EXPECT_FALSE(SameAsNewestSnapshot(model));
+  RenewNewestSnapshotRows(model);  // no snapshot: nothing to renew
+  EXPECT_EQ(NewestHistorySlot(model), -1);
+  ASSERT_TRUE(TakeHistorySnapshot(model));
+  model.Measurements[0][col::U] = 5;
+  ASSERT_TRUE(TakeHistorySnapshot(model));
+  EXPECT_TRUE(SameAsNewestSnapshot(model));
+  for (MeasurementRow& r : model.Measurements) r[col::Remeasure] = 0;
+  EXPECT_FALSE(SameAsNewestSnapshot(model));
+  const int newest = NewestHistorySlot(model);
+  const bufrec renewedSlot = model.History[newest];
+  RenewNewestSnapshotRows(model);
+  EXPECT_EQ(NewestHistorySlot(model), newest);
+  EXPECT_EQ(model.History[newest].stamp, renewedSlot.stamp);
+  EXPECT_EQ(model.History[newest].link, renewedSlot.link);
+  EXPECT_TRUE(SameAsNewestSnapshot(model));
+  EXPECT_FALSE(TakeHistorySnapshot(model));
+  const MeasurementTable renewed = model.Measurements;
+  model.Measurements[1][col::U] = 7;
+  ASSERT_TRUE(TakeHistorySnapshot(model));
+  ASSERT_TRUE(UndoLastChange(model, 0).restored);
+  ASSERT_EQ(model.Measurements.size(), renewed.size());
+  EXPECT_EQ(std::memcmp(model.Measurements.data(), renewed.data(), renewed.size() * sizeof(MeasurementRow)), 0);
+  ASSERT_TRUE(UndoLastChange(model, 0).restored);
+  EXPECT_EQ(model.Measurements[0][col::U], MissingValue) << "the step before goes back as it was";
+  EXPECT_EQ(model.Measurements[0][col::Remeasure], MissingValue);
+}
+
 TEST_F(UndoHistoryTest, ThreeUndosReturnToTheFirstSnapshot) {
   ASSERT_TRUE(TakeHistorySnapshot(model));
   const MeasurementTable first = model.Measurements;

@@ -1,6 +1,8 @@
 """Undo takes back only its own change: an electrode comment typed before a protocol
-edit survives that edit's undo; undo right after a switch-mode change says that the
-history started again there and keeps what was typed before the change."""
+edit survives that edit's undo; a value typed right after a command is undone alone;
+undo right after a switch-mode change says that the history started again there and
+keeps what was typed before the change; showing the Протокол tab is no step to undo
+and no change to ask about where it shows nothing new."""
 import os
 import re
 import subprocess
@@ -357,6 +359,90 @@ class AnEditRightBeforeAProcessingCommand(unittest.TestCase):
             rows = rows_of(p.save_through_dialog(os.path.join(p.work, "undone.qkp")))
             self.assertEqual([r[18] for r in rows], ["1" if k == self.TICKED - 1 else "0" for k in range(8)],
                              "the ticks in the project saved")
+
+    def test_in_russian(self):
+        self.run_in("ru", (1024, 700))
+
+    def test_in_english(self):
+        self.run_in("en", (1600, 1000))
+
+
+
+class AValueTypedRightAfterACommand(unittest.TestCase):
+    """The harness's survey as a project whose rows carry no re-measure mark ("*"),
+    opened from the command line as a double click opens it, which judges no mark.
+    The Протокол tab shown judges every row (the marks 0, shown alike): undo then says
+    that there is nothing to undo. Then at once, within a run of the sending
+    tool that wakes the sleeping undo timer, "Добавить измерение в протокол" ("Add
+    measurement to protocol") and "wet clay" typed into electrode 2's comment with
+    Enter: undo takes back the comment alone, the row added stays; a second undo takes
+    back the row. After the page shown again, File -> Выход asks nothing: the survey is
+    the file's. One program start in each language."""
+    TEXTS = {
+        "ru": {"protocol": "Протокол", "cable": "Коса", "comment": "Комментарий",
+               "add": "Добавить измерение в протокол", "undo": UNDO_HINT, "nothing": r"^Отменять нечего"},
+        "en": {"protocol": "Protocol", "cable": "Cable set", "comment": "Comment",
+               "add": "Add measurement to protocol", "undo": "Undo the last change", "nothing": r"^Nothing to undo"},
+    }
+    TIMER_ASLEEP = AnEditRightBeforeAProcessingCommand.TIMER_ASLEEP
+
+    @staticmethod
+    def project():
+        def unmarked(w, _):
+            w[22] = "*"
+        return realprog.change_rows(realprog.survey(), unmarked)
+
+    def comment(self, reader, t):
+        grid = reader.grid(t["comment"])
+        return grid, grid.texts(2)[grid.column(t["comment"])]
+
+    def run_in(self, language, size):
+        t = self.TEXTS[language]
+        with realprog.Display(size, accessible=True) as d, \
+                realprog.program_on(d, "unmarked.qkp", self.project(), language=language) as (p, w), \
+                realprog.GridReader(p) as reader:
+            rows = realprog.measurements_shown(p)
+            undo_tick(p)  # the timer's first snapshot, of the survey as opened
+            p.click_control(w, t["protocol"], "page tab")
+            p.click_control(w, role="push button", description=t["undo"])
+            with self.subTest("the undo right after the page shown"):
+                text, box = p.message(10)
+                box.key("Return")
+                p.wait_no_box()
+                p.wait_idle()
+                self.assertRegex(text, t["nothing"], "the page shown is no step to undo")
+            for box in p.boxes():
+                box.key("Return")
+            p.wait_no_box()
+            grid, before = self.comment(reader, t)
+            cell = grid.cell(2, grid.column(t["comment"])).point(w, view=grid.view())
+            add = p.control("push button", description=t["add"]).centre(w)
+            p.wait_idle()
+            time.sleep(self.TIMER_ASLEEP)
+            # The command and the value typed at once, by the sending tool run twice
+            # ("type" takes the rest of a run): both within the first interval of the
+            # timer that the click on the button woke.
+            p.display.xdotool("mousemove", w.x + add[0], w.y + add[1], "click", 1,
+                              "mousemove", w.x + cell[0], w.y + cell[1], "click", 1, "sleep", "0.3",
+                              "type", "wet clay")
+            p.display.xdotool("key", "Return")
+            p.wait_idle()
+            self.assertEqual(realprog.measurements_shown(p), rows + 1, "the row added (the button clicked)")
+            self.assertEqual(self.comment(reader, t)[1], "wet clay", "the comment typed")
+            p.click_control(w, role="push button", description=t["undo"])
+            with self.subTest("the first undo"):
+                self.assertEqual((realprog.measurements_shown(p), self.comment(reader, t)[1]), (rows + 1, before),
+                                 "the comment typed taken back alone, the row added kept")
+            p.click_control(w, role="push button", description=t["undo"])
+            with self.subTest("the second undo"):
+                self.assertEqual(p.boxes(), [], "a message after the second undo")
+                self.assertEqual(realprog.measurements_shown(p), rows, "the row added taken back")
+            for box in p.boxes():
+                box.key("Return")
+            p.wait_no_box()
+            p.click_control(w, t["cable"], "page tab")
+            p.click_control(w, t["protocol"], "page tab")
+            realprog.exit_asks_nothing(p, w)
 
     def test_in_russian(self):
         self.run_in("ru", (1024, 700))
