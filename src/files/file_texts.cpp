@@ -259,11 +259,11 @@ constexpr std::array<TextPair, kTextCount> kTexts = {{
      "Geometric factor used): U/I is taken as each of them over the factor of that array (%1 of the first "
      "data point gives U/I %2), and the apparent resistivity shown is U/I times K of the remote electrodes "
      "where the file places them, not the file's"},
-    {"%1: в нём нельзя отметить удалённые электроды, которые стоят вне линии (x = %2); они есть у %3 из %4 "
+    {"%1: в нём нельзя отметить удалённые электроды, которые стоят вне линии (%2); они есть у %3 из %4 "
      "{%4:записываемой строки|записываемых строк|записываемых строк}, первая - строка протокола %5. Из файла "
      "эти электроды прочитались бы как электроды линии, а строки - как другие установки, в другом месте "
      "псевдоразреза. Записать файл? (Нет: файл не записывается)",
-     "%1: it cannot mark the remote electrodes that stand off the line (x = %2); %3 of the %4 {%4:row|rows} "
+     "%1: it cannot mark the remote electrodes that stand off the line (%2); %3 of the %4 {%4:row|rows} "
      "to be written {%3:has|have} them, the first is protocol row %5. From the file these electrodes would "
      "read back as electrodes of the line, and the rows as other arrays, placed elsewhere in the "
      "pseudosection. Write the file? (No: nothing is written)"},

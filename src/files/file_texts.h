@@ -135,8 +135,9 @@ enum class FileText {
   // Apparent resistivities of remote electrodes at infinity: U/I is each over that
   // factor (%1 of the first data point gives %2), rho_a that of the electrodes placed.
   ApproximateFactorTaken,
-  // %1 file kind: cannot mark the remote electrodes off the line (x = %2); %3 of %4
-  // rows have them, the first protocol row %5; they read back as the line's: write it?
+  // %1 file kind: cannot mark the remote electrodes off the line (%2: where they stand,
+  // RemoteElectrodesText); %3 of %4 rows have them, the first protocol row %5; they
+  // read back as the line's: write it?
   RemotesReadAsLine,
   // A number a file cannot hold as its writer writes it (writer_checks.h).
   UnwritableValue,        // %1 = %2, a value the file cannot hold: %3 (the reason)
