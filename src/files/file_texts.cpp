@@ -136,10 +136,12 @@ constexpr std::array<TextPair, kTextCount> kTexts = {{
      "файл не прочитается как этот протокол. Записать файл? (Нет: файл не записывается)",
      "In the switch mode \"%1\" the Brelvane protocol file holds the electrodes M and N only: the "
      "file will not read back as this protocol. Write the file? (No: nothing is written)"},
-    {"Строка протокола %1 (A B M N: %2) прочиталась бы из файла протокола Brelvane как %3. "
+    {"Строка протокола %1 (A B M N: %2) прочиталась бы из файла протокола Brelvane как %3%4. "
      "Записать файл? (Нет: файл не записывается)",
-     "Protocol row %1 (A B M N: %2) would read back from the Brelvane protocol file as %3. "
+     "Protocol row %1 (A B M N: %2) would read back from the Brelvane protocol file as %3%4. "
      "Write the file? (No: nothing is written)"},
+    {": номер %1 у двух электродов (%2), а файл различает электроды только по номерам",
+     ": two electrodes have the number %1 (%2), and the file tells electrodes apart by their numbers alone"},
     {"%1: положения электродов хранятся в нём только %2; у %3 из %4 {%4:записываемой строки|записываемых "
      "строк|записываемых строк} электроды %5; первая - строка протокола %6.",
      "%1: it keeps the electrodes' places only %2; %3 of the %4 {%4:row|rows} to be written {%3:has|have} "

@@ -78,7 +78,8 @@ enum class FileText {
   SwiNumberingQuestion,  // %1 cable electrodes, electrode %2 numbered %3: number them 1..%1?
   SwiReadsBackOtherwise,  // %1: the first row the written file would give other electrodes
   RudProtocolMnOnly,      // %1 the switch mode whose RUD protocol holds M and N only: write it?
-  RudProtocolReadsBackOtherwise,  // row %1 (A B M N %2) reads back as %3: write it?
+  RudProtocolReadsBackOtherwise,  // row %1 (A B M N %2) reads back as %3, %4 why or empty: write it?
+  RudNumberedAlike,               // why: two electrodes (%2, their places) have the number %1
   // Files for other programs that cannot carry the survey (writer_checks.h).
   GeometryLossQuestion,  // %1 file kind: keeps places only %2; %3 of %4 rows have electrodes %5; first row %6
   KeepsLine,             // along one line on the surface (x)
