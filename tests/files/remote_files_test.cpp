@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <numbers>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -420,6 +421,95 @@ TEST(RemoteElectrodesText, GeneratedSetsReadApart) {
       }
     }
   }
+}
+
+// Remote electrodes a file places get whole numbers, as every electrode: one beyond
+// the line's numbers the nearest beyond it that no other electrode has, one among
+// them the nearest; in every switch mode, from the Res2dInv and Tarv files that
+// place them. The line: 0, 3.5, ... 38.5 m.
+TEST_F(RemoteFiles, RemoteElectrodesGetWholeNumbers) {
+  const double step = 3.5;
+  std::string poles, dipoles, tarv = "c1 c2 p1 p2 res c1remote c2remote p1remote p2remote\n";
+  for (int k = 0; k + 1 <= 11; ++k) {
+    poles += std::to_string(k * step) + " " + std::to_string(step) + " " + std::to_string(100 + k) + "\n";
+    dipoles += std::to_string(k * step) + " " + std::to_string(step) + " 1 " + std::to_string(50 + k) + "\n";
+  }
+  const auto tarvFile = [&](double c2, double p2) {
+    std::string text = tarv;
+    for (int k = 0; k + 1 <= 11; ++k) {
+      text += std::to_string(k * step) + " " + std::to_string(c2) + " " + std::to_string((k + 1) * step) + " " +
+              std::to_string(p2) + " 1.5 0 1 0 1\n";
+    }
+    return text;
+  };
+  const auto block = [](double c2, std::optional<double> p2) {
+    std::string b = "Remote electrodes included\nC2 remote electrode X, Y and Z location\n" + std::to_string(c2) +
+                    ",0,0\n";
+    if (p2) b += "P2 remote electrode X, Y and Z location\n" + std::to_string(*p2) + ",0,0\n";
+    return b + "Exact Geometric factor used\n";
+  };
+  struct Case {
+    const char* name;
+    std::string file;
+    const char* extension;
+  } cases[] = {
+      {"pole-dipole, C2 far before the line", PoleFile(6, block(-146.5, std::nullopt), dipoles, 11), ".dat"},
+      {"pole-dipole, C2 among the line", PoleFile(6, block(12.6, std::nullopt), dipoles, 11), ".dat"},
+      {"pole-pole, C2 and P2 beyond either end", PoleFile(2, block(-146.5, 60.7), poles, 11), ".dat"},
+      {"pole-pole, C2 and P2 just before the line", PoleFile(2, block(-1.4, -1.05), poles, 11), ".dat"},
+      {"pole-pole, P2 just after the line", PoleFile(2, block(-20, 39.2), poles, 11), ".dat"},
+      {"Tarv file, both remote electrodes before the line", tarvFile(-1.2, -2.1), ".q2d"},
+  };
+  for (const int mode : {kSwitchRudMn, kSwitchRudAbmn, kSwitchZude64, kSwitchUniversal}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + ", mode " + std::to_string(mode));
+      SetMode(mode);
+      FileContext ctx = Context();
+      const FileCommandResult r = OpenCommand(ctx, WriteFile(std::string("numbered") + c.extension, c.file),
+                                              mode == kSwitchRudMn || mode == kSwitchRudAbmn ? 5 : mode == 2 ? 4 : 2);
+      ASSERT_TRUE(r.done) << r.message;
+      // The line's numbers: consecutive over its electrodes 3.5 m apart.
+      double lowest = 1e300, highest = -1e300, firstX = 0, firstNumber = 0;
+      std::vector<double> numbers;
+      for (const elecrec& e : model.Electrodes) {
+        EXPECT_EQ(e.label, std::round(e.label)) << "x " << e.x;
+        if (e.remote != 0) continue;
+        if (e.label < lowest) firstX = e.x, firstNumber = e.label;
+        lowest = std::min(lowest, e.label);
+        highest = std::max(highest, e.label);
+        numbers.push_back(e.label);
+      }
+      ASSERT_GE(numbers.size(), 2u);
+      int remotes = 0;
+      for (const elecrec& e : model.Electrodes) {
+        if (e.remote == 0) continue;
+        ++remotes;
+        const double onLine = firstNumber + (e.x - firstX) / step;
+        if (onLine < lowest) {
+          EXPECT_LE(e.label, std::floor(onLine)) << "x " << e.x;
+          EXPECT_GT(e.label, std::floor(onLine) - 2) << "x " << e.x;  // one place further where the first is taken
+        } else if (onLine > highest) {
+          EXPECT_GE(e.label, std::ceil(onLine)) << "x " << e.x;
+          EXPECT_LT(e.label, std::ceil(onLine) + 2) << "x " << e.x;
+        } else {
+          EXPECT_EQ(e.label, std::nearbyint(onLine)) << "x " << e.x;
+          continue;
+        }
+        EXPECT_EQ(std::count(numbers.begin(), numbers.end(), e.label), 0) << "x " << e.x << ": a number of its own";
+        numbers.push_back(e.label);
+      }
+      EXPECT_GT(remotes, 0);
+    }
+  }
+  // The pole-dipole file's C2 at -143 m, 41.857 steps before the first receiver at
+  // 3.5 m, which the RUD mode numbers 0: -42.
+  SetMode(kSwitchRudMn);
+  FileContext ctx = Context();
+  ASSERT_TRUE(OpenCommand(ctx, WriteFile("far.dat", PoleFile(6, block(-143, std::nullopt), dipoles, 11)), 5).done);
+  const auto far = std::find_if(model.Electrodes.begin(), model.Electrodes.end(),
+                                [](const elecrec& e) { return e.remote != 0; });
+  ASSERT_NE(far, model.Electrodes.end());
+  EXPECT_EQ(far->label, -42);
 }
 
 // Remote electrodes apart in y alone are named by x and y, in either language; No
