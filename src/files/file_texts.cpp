@@ -226,6 +226,10 @@ constexpr std::array<TextPair, kTextCount> kTexts = {{
     {"Файл %1: значения строкам протокола дали %2 из %3 {%3:записи|записей|записей}.",
      "From the file %1, %2 of the %3 {%3:record|records} gave protocol rows their values."},
     {" Пропущено: %1:", " Passed over: %1:"},
+    {"Ничего не импортировано из файла %1: номера электродов коммутатора размещаются по шагу электродов, а в поле "
+     "«Расстояние между электродами, м» не число: «%2».",
+     "Nothing was imported from the file %1: the switch's electrode numbers are placed by the electrode spacing, "
+     "and the box \"Spacing, m\" holds no number: \"%2\"."},
     {"%1 — метода %2, его импорт не принимает (принимаются методы 3 и 4)",
      "%1 of method %2, which the import does not take (it takes methods 3 and 4)"},
     {"%1 — слишком короткие, их нельзя прочитать", "%1 {%1:line|lines} too short to be read"},

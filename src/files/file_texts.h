@@ -119,6 +119,7 @@ enum class FileText {
   ImportNoneTaken,        // %1: none of its %2 records gave a row its values; the reasons follow
   ImportTaken,            // %1: %2 of the %3 records gave rows their values
   ImportPassedOver,       // %1 passed over; the reasons follow
+  ImportBadSpacing,       // %1: nothing imported, the spacing box (%2) placing the switch's numbers is no number
   TallyOtherMethod,       // %1 records of method %2
   TallyMalformed,         // %1 lines too short
   TallyOtherSets,         // %1 of other sets than the one chosen, %2
