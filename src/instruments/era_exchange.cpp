@@ -164,7 +164,7 @@ void EraJob::Fail(std::string message) {
   failure_ = std::move(message);
   if (std::string note = FailureNote(); !note.empty()) failure_ += "\n" + note;
   state_ = EraJobState::Failed;
-  prompt_.Message(failure_);
+  prompt_.Error(failure_);
 }
 
 void EraJob::Finish() {
