@@ -1340,7 +1340,10 @@ void TForm1::EditDropped() { EditAccepted(); }
 void TForm1::FileMenuOpens1Action(const std::string& path) {
   // A name without its folder is not looked for where the program happens to run.
   if (const std::string problem = RecentEntryProblem(path); !problem.empty()) {
+    // Taken off the list first: the menu the user sees after the message lacks it.
+    if (RemoveRecentFile(*recent_, path)) RebuildRecentMenu();
     prompt_->Message(problem);
+    if (const std::string refusal = recent_->TakeRefusal(); !refusal.empty()) prompt_->Message(refusal);
     return;
   }
   // The whole open command, so that the history and the array codes are as after
@@ -1353,7 +1356,8 @@ void TForm1::FileMenuOpens1Action(const std::string& path) {
 void TForm1::RebuildRecentMenu() {
   for (QAction* a : recentActions_) {
     n50_->removeAction(a);
-    delete a;
+    // The entry chosen may be the one taken off: it goes once its click is through.
+    a->deleteLater();
   }
   recentActions_.clear();
   int i = 0;
