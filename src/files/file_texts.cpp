@@ -140,7 +140,7 @@ constexpr std::array<TextPair, kTextCount> kTexts = {{
      "Записать файл? (Нет: файл не записывается)",
      "Protocol row %1 (A B M N: %2) would read back from the Brelvane protocol file as %3%4. "
      "Write the file? (No: nothing is written)"},
-    {": номер %1 у двух электродов (%2), а файл различает электроды только по номерам",
+    {": два электрода имеют номер %1 (%2), а файл различает электроды только по номерам",
      ": two electrodes have the number %1 (%2), and the file tells electrodes apart by their numbers alone"},
     {"%1: положения электродов хранятся в нём только %2; у %3 из %4 {%4:записываемой строки|записываемых "
      "строк|записываемых строк} электроды %5; первая - строка протокола %6.",

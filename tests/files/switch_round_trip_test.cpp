@@ -220,8 +220,8 @@ TEST_F(SwitchRoundTrip, TheRowThatReadsBackOtherwiseIsNamedWithWhatItReadsBackAs
        "have the number 2 (x = 17.5, 10), and the file tells electrodes apart by their numbers alone. Write the "
        "file? (No: nothing is written)"},
       {"electrodes numbered alike, in Russian", merged, {{0, 1, 2, 3}, {0, 1, 3, 7}}, kLanguageRussian,
-       "Строка протокола 2 (A B M N: 0 1 3 2) прочиталась бы из файла протокола Brelvane как 0 1 2 3: номер 2 у двух "
-       "электродов (x = 17.5, 10), а файл различает электроды только по номерам. Записать файл? (Нет: файл не "
+       "Строка протокола 2 (A B M N: 0 1 3 2) прочиталась бы из файла протокола Brelvane как 0 1 2 3: два электрода "
+       "имеют номер 2 (x = 17.5, 10), а файл различает электроды только по номерам. Записать файл? (Нет: файл не "
        "записывается)"},
       {"a remote electrode numbered -1 in a row with one numbered alike", remote, {{0, 1, 2, 3}, {0, 2, 4, 7}},
        kLanguageEnglish,
