@@ -1011,10 +1011,11 @@ void TForm1::FormClose() {
   }
   if (s.ok()) s = vivIroPage_->runWindow().WritePlacement(ini);
   if (s.ok()) s = protocolTab_->WriteSplitPlace(ini);
+  // A store that refuses for the same reason at every close is said of once.
+  const std::string barText = ColourBarRefusalToTell(ini, bar, MessageLanguage());
   if (s.ok()) s = ini.UpdateFile();
   // Both stores fail together on a full disk: one message says it.
-  std::string text;
-  if (!bar.ok()) text = bar.message();
+  std::string text = barText;
   if (!s.ok()) {
     if (!text.empty()) text += "\n";
     text += SettingsNotSavedMessage(s.message(), MessageLanguage());
