@@ -338,5 +338,57 @@ class WhatTheFilesAreCalled(unittest.TestCase):
         self.run_in("en", (1600, 1000))
 
 
+class ColourBarNearTheStoreLimit(unittest.TestCase):
+    """The program's settings store 64 bytes short of the 256 KB it opens at most:
+    the colour bar, which it does not hold yet, cannot go in. The first File -> Exit
+    says so, and that it does not say it again while the cause stays; the next one
+    ends the program without a word. The store is left as it was."""
+    SAID = {"ru": ("Не удалось сохранить настройки цветовой шкалы: Не удалось записать файл %s: хранилище "
+                   "настроек стало бы больше 256 КБ", "Пока причина та же, при выходе это больше не сообщается."),
+            "en": ("The colour bar settings could not be saved: Cannot write file %s: the settings store would "
+                   "grow past 256 KB", "While the cause stays the same, the close does not say this again.")}
+    LIMIT = 256 * 1024
+
+    def run_in(self, language):
+        folder = tempfile.mkdtemp(prefix="tarv-run-")
+        try:
+            store = os.path.join(folder, "config", "TarvProtocol", "TarvProtocol.conf")
+            os.makedirs(os.path.dirname(store))
+            text, k = "[General]\n", 0
+            while len(text) + 16 < self.LIMIT - 64:
+                text += "k%d=0\n" % k
+                k += 1
+            with open(store, "w", encoding="ascii") as f:
+                f.write(text)
+            start, note = self.SAID[language]
+            with realprog.Display((1024, 700), accessible=True) as d:
+                with realprog.Program(d, folder=folder, language=language) as p:
+                    w = p.main_window()
+                    w.wait_active()
+                    p.wait_idle()
+                    realprog.exit_through_menu(p, w)
+                    said, box = p.message()
+                    self.assertTrue(said.startswith(start % store), "the first exit said %r" % said)
+                    box.key("Return")
+                    self.assertEqual(p.wait_exit(15), 0)
+                    with self.subTest("the first exit says it is said once"):
+                        self.assertTrue(said.endswith(note), "the first exit said %r" % said)
+                with realprog.Program(d, folder=folder, language=language) as p:
+                    w = p.main_window()
+                    w.wait_active()
+                    p.wait_idle()
+                    self.assertEqual(realprog.exit_asks_nothing(p, w), 0)
+            with open(store, encoding="ascii") as f:
+                self.assertEqual(f.read(), text, "the store written")
+        finally:
+            shutil.rmtree(folder, ignore_errors=True)
+
+    def test_in_russian(self):
+        self.run_in("ru")
+
+    def test_in_english(self):
+        self.run_in("en")
+
+
 if __name__ == "__main__":
     unittest.main()
