@@ -24,6 +24,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   ScriptedPrompt prompt;
   SurveyDraft draft = StartDraft(model, controls, false);
   ReaderCall call{"fuzz.txt", draft, model, prompt, settings};
+  // As an append looks at a file: the reader's refusal of the user's own lines.
+  LookAtColumnTextEnd(bytes, call.file);
   if (!LoadColumnTextBytes(call, bytes, call.file, options).loaded()) return 0;
   CommitDraft(std::move(draft), model, controls);
 

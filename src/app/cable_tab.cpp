@@ -332,23 +332,26 @@ void CableTab::BuildControls(QWidget* page, QWidget* protocolPage) {
   n87->setObjectName("N87");
   auto* n01 = popup3_->addAction(QStringLiteral("Интерполировать все 0"));
   n01->setObjectName("N01");
-  auto guarded = [this](auto f) {
-    return [this, f] {
+  // No exception reaches the event loop; a command that changes the survey takes
+  // its undo step first.
+  auto guarded = [this](auto f, bool changesSurvey = false) {
+    return [this, f, changesSurvey] {
       try {
+        if (changesSurvey) TakeUndoStep();
         (this->*f)();
       } catch (const std::exception& e) {
         form_.prompt().Message(e.what());
       }
     };
   };
-  connect(n87, &QAction::triggered, this, guarded(&CableTab::N87Click));
-  connect(n01, &QAction::triggered, this, guarded(&CableTab::N01Click));
+  connect(n87, &QAction::triggered, this, guarded(&CableTab::N87Click, true));
+  connect(n01, &QAction::triggered, this, guarded(&CableTab::N01Click, true));
 
   if (auto* file = form_.findChild<QMenu*>("N6")) {
     auto* n67 = new QAction(QStringLiteral("Импорт рельефа"), file);
     n67->setObjectName("N67");
     file->insertAction(form_.findChild<QAction*>("N14"), n67);
-    connect(n67, &QAction::triggered, this, guarded(&CableTab::N67Click));
+    connect(n67, &QAction::triggered, this, guarded(&CableTab::N67Click, true));
   }
 
   // The rotate button joins the cable tab's buttons, the undo button the main toolbar.
@@ -365,19 +368,20 @@ void CableTab::BuildControls(QWidget* page, QWidget* protocolPage) {
   viewButton_ = form_.findChild<QToolButton*>("abcToolbarButton9");
   viewButton_->setProperty("ImageIndex", kChartOnCableTab);
 
-  auto click = [this, &guarded](const char* name, void (CableTab::*f)()) {
-    if (auto* b = form_.findChild<QToolButton*>(name)) connect(b, &QToolButton::clicked, this, guarded(f));
+  auto click = [this, &guarded](const char* name, void (CableTab::*f)(), bool changesSurvey = false) {
+    if (auto* b = form_.findChild<QToolButton*>(name))
+      connect(b, &QToolButton::clicked, this, guarded(f, changesSurvey));
   };
-  click("SpeedButton18", &CableTab::SpeedButton18Click);
-  click("SpeedButton19", &CableTab::SpeedButton19Click);
-  click("SpeedButton20", &CableTab::SpeedButton20Click);
-  click("SpeedButton27", &CableTab::SpeedButton27Click);
+  click("SpeedButton18", &CableTab::SpeedButton18Click, true);
+  click("SpeedButton19", &CableTab::SpeedButton19Click, true);
+  click("SpeedButton20", &CableTab::SpeedButton20Click, true);
+  click("SpeedButton27", &CableTab::SpeedButton27Click, true);
   click("SpeedButton10", &CableTab::SpeedButton10Click);
   click("SpeedButton11", &CableTab::SpeedButton11Click);
-  click("SpeedButton21", &CableTab::SpeedButton21Click);
+  click("SpeedButton21", &CableTab::SpeedButton21Click, true);
   click("abcToolbarButton5", &CableTab::abcToolbarButton5Click);
   click("abcToolbarButton9", &CableTab::abcToolbarButton9Click);
-  click("abcToolbarButton10", &CableTab::abcToolbarButton10Click);
+  click("abcToolbarButton10", &CableTab::abcToolbarButton10Click, true);
   connect(surveyTypes_, &QComboBox::currentIndexChanged, this, guarded(&CableTab::ComboBox1Change));
   connect(profiles_, &QComboBox::activated, this, guarded(&CableTab::ComboBox8Change));
   connect(form_.mainPages(), &QTabWidget::currentChanged, this, [this, page, guarded](int index) {
@@ -615,9 +619,10 @@ void CableTab::ExtStringGrid3CellValidate(int col, int row, std::string& value, 
 }
 
 void CableTab::ExtStringGrid3CheckBoxClick(int col, int row, bool state) {
-  Busy busy(*this);
   if (col != cablecol::Remote || row < 1 || static_cast<std::size_t>(row) > form_.model().Electrodes.size())
     return;
+  TakeUndoStep();
+  Busy busy(*this);
   const ModelChanges changes = SetElectrodeRemote(form_.model(), row, state, form_.prompt());
   if (changes.Any()) ApplyChanges(changes);
   AfterCableChange();
@@ -625,9 +630,11 @@ void CableTab::ExtStringGrid3CheckBoxClick(int col, int row, bool state) {
 
 void CableTab::ExtStringGrid3MouseDown(int button, int shift, int x, int y) {
   if (button != grid::mbRight) return;
-  Busy busy(*this);
   const grid::TGridCoord hit = grid3_->GridCellAtPixel(x, y);
   if (hit.X < 0 || hit.Y < 0) return;
+  // The click may fill a column from the clicked electrode on.
+  TakeUndoStep();
+  Busy busy(*this);
   const RightClickResult r = CableGridRightClick(form_.model(), hit.Y, hit.X, (shift & grid::ssShift) != 0,
                                                  GatherEditControls(), form_.prompt());
   if (!r.handled) {
@@ -959,10 +966,14 @@ void CableTab::Timer2Timer() {
   }
 }
 
+void CableTab::TakeUndoStep() {
+  if (busy_ == 0) TakeHistorySnapshot(form_.model(), &form_.SavedRows());
+}
+
 void CableTab::abcToolbarButton5Click() {
   // A change the timer has not seen yet is a step of its own: undo takes back that
   // change, not it and the one before.
-  if (busy_ == 0) TakeHistorySnapshot(form_.model());
+  TakeUndoStep();
   Busy busy(*this);
   const UndoResult r = UndoLastChange(form_.model(), profiles_->currentIndex());
   if (!r.restored) {

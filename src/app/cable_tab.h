@@ -80,6 +80,11 @@ class CableTab : public QObject {
   // The undo snapshot: compares the model with the newest snapshot and takes one
   // when they differ.
   void Timer2Timer();
+  // A command that changes the survey starts: the survey as it is now, when the
+  // timer has not seen it yet, becomes a step of its own, so that undo takes back
+  // the command alone and not the change before it too. Nothing while a command
+  // runs (its half-done change is no step).
+  void TakeUndoStep();
   // Timer2's tick. The comparison walks every row, so a tick of the running timer
   // makes it only when an event has reached the program since the last one: an
   // idle window costs nothing whatever the survey's size. A tick from elsewhere

@@ -11,6 +11,7 @@
 #include <QWheelEvent>
 #include <exception>
 
+#include "app/form_text.h"
 #include "app/main_window.h"
 #include "chart/chart.h"
 #include "chart/chart_legend.h"
@@ -114,7 +115,13 @@ DecayWindow::DecayWindow(TForm1& form) : QObject(&form), form_(form) {
 
   connect(percent_, &QToolButton::clicked, this, [this] { SpeedButton29Click(); });
   connect(volt_, &QToolButton::clicked, this, [this] { SpeedButton30Click(); });
-  connect(correct_, &QToolButton::clicked, this, [this] { SpeedButton31Click(); });
+  // The correction changes the row's IP windows: a step of the undo history of its own.
+  connect(correct_, &QToolButton::clicked, this, [this] {
+    Guarded(form_.prompt(), [this] {
+      form_.TakeUndoStep();
+      SpeedButton31Click();
+    });
+  });
 
   chart2_->OnClickSeries = [this](chart::TCustomAxisPanel&, chart::PanelSeries& s, int index,
                                   chart::TMouseButton button, chart::TShiftState shift, int, int) {
@@ -220,6 +227,7 @@ void DecayWindow::Chart2DblClick() {
   const int m = grid_->MeasurementOfRow(grid_->CurrentRow());
   auto& rows = form_.model().Measurements;
   if (m < 0 || static_cast<std::size_t>(m) >= rows.size()) return;
+  form_.TakeUndoStep();
   ToggleSelection(rows[static_cast<std::size_t>(m)]);
   grid_->RefreshMeasurement(m);
 }
@@ -227,7 +235,10 @@ void DecayWindow::Chart2DblClick() {
 void DecayWindow::Chart2MouseDown(bool ctrl, bool alt) {
   chart2_->setFocus();
   lastCtrl_ = ctrl;
-  if (ctrl && alt) CorrectAllRows();
+  if (ctrl && alt) {
+    form_.TakeUndoStep();
+    CorrectAllRows();
+  }
 }
 
 void DecayWindow::AfterWindowEdit() {
@@ -240,6 +251,7 @@ void DecayWindow::AfterWindowEdit() {
 
 void DecayWindow::Chart2ClickSeries(int valueIndex, bool rightButton, bool ctrl) {
   if (!rightButton || !ctrl || !DecayRowValid()) return;
+  form_.TakeUndoStep();
   SurveyModel& m = form_.model();
   if (!DeletePresentWindow(m.Measurements[static_cast<std::size_t>(m.DecayRow)], m.IPWindows,
                            valueIndex))
@@ -249,6 +261,7 @@ void DecayWindow::Chart2ClickSeries(int valueIndex, bool rightButton, bool ctrl)
 
 bool DecayWindow::Chart2Zoom(double xa, double ya, double xb, double yb) {
   if (!DecayRowValid()) return true;
+  form_.TakeUndoStep();
   SurveyModel& m = form_.model();
   // A rectangle around no point deletes nothing: the chargeability stays as it is.
   if (DeleteWindowsInside(m.Measurements[static_cast<std::size_t>(m.DecayRow)], m.IPWindows, unit_, xa, ya, xb,

@@ -41,6 +41,7 @@ class ProtocolDisplayLink final : public DisplayGridLink {
       StatusPanel::Show(label, QString::fromStdString(text));
   }
   std::string SelectionStatus() const override { return FormatSelectionStatus(form_.model()); }
+  void TakeUndoStep() override { form_.TakeUndoStep(); }
 
  private:
   grid::TExtStringGrid& Grid() const { return form_.protocolTab().Grid(); }

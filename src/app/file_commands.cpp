@@ -66,29 +66,39 @@ FileCommands::FileCommands(TForm1& form) : QObject(&form), form_(form) {
   openProgress_.text = [this](const char* name) { return U(form_.Text(name)); };
   readers_ = DefaultReaderTable();
 
-  // The toolbar buttons and menu items of these commands.
-  auto guarded = [this](void (FileCommands::*handler)()) {
-    return [this, handler] {
+  // The toolbar buttons and menu items of these commands. One that changes the
+  // survey takes its undo step first: the imports into the open survey, the
+  // download, and the save and the upload, which may number the cable anew (the
+  // ZUDe64 file). The open replaces the survey and starts the history again.
+  struct Command {
+    const char* name;
+    void (FileCommands::*handler)();
+    bool changesSurvey;
+  };
+  auto guarded = [this](const Command& c) {
+    return [this, handler = c.handler, changes = c.changesSurvey] {
       try {
+        if (changes) form_.TakeUndoStep();
         (this->*handler)();
       } catch (const std::exception& e) {
         form_.prompt_->Message(e.what());
       }
     };
   };
-  const std::pair<const char*, void (FileCommands::*)()> buttons[] = {
-      {"SpeedButton1", &FileCommands::SpeedButton1Click}, {"SpeedButton2", &FileCommands::SpeedButton2Click},
-      {"SpeedButton8", &FileCommands::SpeedButton8Click}, {"SpeedButton9", &FileCommands::SpeedButton9Click},
-      {"SpeedButton25", &FileCommands::SpeedButton25Click}};
-  for (const auto& [name, handler] : buttons)
-    connect(form_.findChild<QToolButton*>(name), &QToolButton::clicked, this, guarded(handler));
+  const Command buttons[] = {{"SpeedButton1", &FileCommands::SpeedButton1Click, false},
+                             {"SpeedButton2", &FileCommands::SpeedButton2Click, true},
+                             {"SpeedButton8", &FileCommands::SpeedButton8Click, true},
+                             {"SpeedButton9", &FileCommands::SpeedButton9Click, false},
+                             {"SpeedButton25", &FileCommands::SpeedButton25Click, true}};
+  for (const Command& c : buttons)
+    connect(form_.findChild<QToolButton*>(c.name), &QToolButton::clicked, this, guarded(c));
   // The project file commands and the 2-D IP export; "Открыть" and "Сохранить" reach
   // the buttons through the main window's N12Click and N13Click.
-  const std::pair<const char*, void (FileCommands::*)()> items[] = {
-      {"N53", &FileCommands::N53Click}, {"N55", &FileCommands::N55Click},
-      {"TarvIP2d1", &FileCommands::TarvIP2d1Click}};
-  for (const auto& [name, handler] : items) {
-    if (auto* a = form_.findChild<QAction*>(name)) connect(a, &QAction::triggered, this, guarded(handler));
+  const Command items[] = {{"N53", &FileCommands::N53Click, true},
+                           {"N55", &FileCommands::N55Click, true},
+                           {"TarvIP2d1", &FileCommands::TarvIP2d1Click, false}};
+  for (const Command& c : items) {
+    if (auto* a = form_.findChild<QAction*>(c.name)) connect(a, &QAction::triggered, this, guarded(c));
   }
   if (auto* options = form_.findChild<QMenu*>("N11")) {
     auto* tarv1 = new QAction(QStringLiteral("Открыть в TarvRes"), options);
@@ -97,8 +107,8 @@ FileCommands::FileCommands(TForm1& form) : QObject(&form), form_(form) {
     n1d1->setObjectName("N1d1");
     options->addAction(tarv1);
     options->addAction(n1d1);
-    connect(tarv1, &QAction::triggered, this, guarded(&FileCommands::Tarv1Click));
-    connect(n1d1, &QAction::triggered, this, guarded(&FileCommands::N1d1Click));
+    connect(tarv1, &QAction::triggered, this, guarded({"Tarv1", &FileCommands::Tarv1Click, false}));
+    connect(n1d1, &QAction::triggered, this, guarded({"N1d1", &FileCommands::N1d1Click, false}));
   }
 }
 

@@ -1591,6 +1591,7 @@ void TForm1::N88Click() {
         const CurrentEntryRow& row = rows[static_cast<std::size_t>(r)];
         picks.push_back({row.first, row.second, chosen});
       }
+      if (!picks.empty()) TakeUndoStep();
       const CurrentEntryResult result =
           SetCurrentEntryPairs(model_, picks, fileControls_.switchMode.Tables().CurrentList);
       if (!result.changed.empty()) {

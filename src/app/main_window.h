@@ -222,6 +222,10 @@ class TForm1 : public QMainWindow {
   SurveyChange ChangeSinceSave() const;
   // The rows as last opened or saved, for the undo history to share.
   const SharedRows& SavedRows() const { return saved_.rows; }
+  // Every command that changes the survey calls this as it starts: the survey as it
+  // is now becomes an undo step of its own when the undo timer has not seen it yet,
+  // so that undo takes back the command alone.
+  void TakeUndoStep();
   // Before the survey is replaced or the window closed: unsaved changes are asked
   // about ("save changes?"). False when the user cancelled or the save failed.
   bool AskToKeepChanges();

@@ -40,37 +40,52 @@ class ToolBarClicks final : public QObject {
 
 void TForm1::WireCommands() {
   using Handler = void (TForm1::*)();
-  auto run = [this](Handler h) {
-    return [this, h] { Guarded(*prompt_, [this, h] { (this->*h)(); }); };
+  // A command that changes the survey takes its undo step first.
+  constexpr bool Changes = true, Keeps = false;
+  struct Command {
+    const char* name;
+    Handler handler;
+    bool changes;
   };
-  const std::pair<const char*, Handler> menuItems[] = {
-      {"N12", &TForm1::N12Click},       {"N13", &TForm1::N13Click},
-      {"MenuClose", &TForm1::MenuCloseClick},
-      {"N15", &TForm1::N15Click},       {"N25", &TForm1::N25Click},
-      {"N16", &TForm1::N16Click},       {"N17", &TForm1::N17Click},
-      {"N18", &TForm1::N18Click},       {"N19", &TForm1::N19Click},
-      {"N20", &TForm1::N20Click},       {"N21", &TForm1::N21Click},
-      {"N24", &TForm1::N24Click},       {"N22", &TForm1::N22Click},
-      {"N23", &TForm1::N23Click},       {"N26", &TForm1::N26Click},
-      {"N27", &TForm1::N27Click},       {"N34", &TForm1::N34Click},
-      {"N33", &TForm1::N33Click},       {"N28", &TForm1::N28Click},
-      {"N35", &TForm1::N35Click},       {"N86", &TForm1::N86Click},
-      {"N30", &TForm1::N30Click},       {"N31", &TForm1::N31Click},
-      {"N32", &TForm1::N32Click},
+  auto run = [this](const Command& c) {
+    return [this, h = c.handler, changes = c.changes] {
+      Guarded(*prompt_, [this, h, changes] {
+        if (changes) TakeUndoStep();
+        (this->*h)();
+      });
+    };
+  };
+  // The open replaces the survey and starts the history again; the save may number
+  // the cable anew (the ZUDe64 file).
+  const Command menuItems[] = {
+      {"N12", &TForm1::N12Click, Keeps},       {"N13", &TForm1::N13Click, Changes},
+      {"MenuClose", &TForm1::MenuCloseClick, Keeps},
+      {"N15", &TForm1::N15Click, Keeps},       {"N25", &TForm1::N25Click, Keeps},
+      {"N16", &TForm1::N16Click, Changes},     {"N17", &TForm1::N17Click, Changes},
+      {"N18", &TForm1::N18Click, Changes},     {"N19", &TForm1::N19Click, Changes},
+      {"N20", &TForm1::N20Click, Changes},     {"N21", &TForm1::N21Click, Changes},
+      {"N24", &TForm1::N24Click, Changes},     {"N22", &TForm1::N22Click, Changes},
+      {"N23", &TForm1::N23Click, Keeps},       {"N26", &TForm1::N26Click, Changes},
+      {"N27", &TForm1::N27Click, Keeps},       {"N34", &TForm1::N34Click, Changes},
+      {"N33", &TForm1::N33Click, Changes},     {"N28", &TForm1::N28Click, Changes},
+      {"N35", &TForm1::N35Click, Changes},     {"N86", &TForm1::N86Click, Changes},
+      {"N30", &TForm1::N30Click, Keeps},       {"N31", &TForm1::N31Click, Keeps},
+      {"N32", &TForm1::N32Click, Keeps},
       // "Показать" offers the conversion too.
-      {"MenuSymmetricView", &TForm1::N28Click}};
-  for (const auto& [name, handler] : menuItems)
-    connect(findChild<QAction*>(name), &QAction::triggered, this, run(handler));
-  const std::pair<const char*, Handler> buttons[] = {{"abcToolbarButton1", &TForm1::abcToolbarButton1Click},
-                                                     {"abcToolbarButton8", &TForm1::abcToolbarButton8Click}};
-  for (const auto& [name, handler] : buttons)
-    connect(findChild<QToolButton*>(name), &QToolButton::clicked, this, run(handler));
-  const std::pair<const char*, Handler> checks[] = {{"CheckBox11", &TForm1::CheckBox11Click},
-                                                    {"CheckBox14", &TForm1::CheckBox14Click},
-                                                    {"CheckBox23", &TForm1::CheckBox23Click}};
-  for (const auto& [name, handler] : checks)
-    connect(findChild<QCheckBox*>(name), &QCheckBox::clicked, this, run(handler));
+      {"MenuSymmetricView", &TForm1::N28Click, Changes}};
+  for (const Command& c : menuItems) connect(findChild<QAction*>(c.name), &QAction::triggered, this, run(c));
+  const Command buttons[] = {{"abcToolbarButton1", &TForm1::abcToolbarButton1Click, Changes},
+                             {"abcToolbarButton8", &TForm1::abcToolbarButton8Click, Keeps}};
+  for (const Command& c : buttons) connect(findChild<QToolButton*>(c.name), &QToolButton::clicked, this, run(c));
+  const Command checks[] = {{"CheckBox11", &TForm1::CheckBox11Click, Keeps},
+                            {"CheckBox14", &TForm1::CheckBox14Click, Keeps},
+                            {"CheckBox23", &TForm1::CheckBox23Click, Keeps}};
+  for (const Command& c : checks) connect(findChild<QCheckBox*>(c.name), &QCheckBox::clicked, this, run(c));
   new ToolBarClicks(*this, *findChild<QToolBar*>("ToolBar1"));
+}
+
+void TForm1::TakeUndoStep() {
+  if (cableTab_) cableTab_->TakeUndoStep();
 }
 
 // ---------------------------------------------------------------------------
@@ -132,9 +147,12 @@ void TForm1::abcToolbarButton1Click() {
 // "Опции" and "Показать".
 
 void TForm1::N28Click() {
+  if (model_.Measurements.empty()) return;
   model_.RegroupPending = true;
   GatherFileControls();
-  const ModelChanges changes = ConvertToSymmetric(model_, fileControls_.switchMode.Tables().CurrentList);
+  const ModelChanges changes =
+      TransformToSymmetric(model_, fileControls_.switchMode.Tables().CurrentList, *prompt_);
+  if (!changes.Any()) return;  // the user kept the table
   if (changes.Has(Change::RowSet)) {
     // Rows were combined or dropped: the marks and the grid follow the new table.
     model_.PseudoSectionDirty = true;

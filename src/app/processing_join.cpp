@@ -107,6 +107,8 @@ class MainProcessingHost final : public ProcessingHost {
     StatusPanel::Show(form_.findChild<QLabel*>("StatusBar1Panel0"), QString::fromStdString(text));
   }
 
+  void TakeUndoStep() override { form_.TakeUndoStep(); }
+
  private:
   bool Flat(const char* name) const {
     auto* b = form_.findChild<QToolButton*>(name);

@@ -192,7 +192,8 @@ void ProtocolTab::WireGenerationControls() {
   Bind("SpeedButton32", &ProtocolTab::SpeedButton32Click);
   Bind("SpeedButton33", &ProtocolTab::SpeedButton33Click);
   Bind("SpeedButton34", &ProtocolTab::SpeedButton34Click);
-  Bind("SpeedButton6", &ProtocolTab::SpeedButton6Click);
+  Bind("SpeedButton6", &ProtocolTab::SpeedButton6Click, true);
+  // A new protocol starts the history again.
   Bind("SpeedButton7", &ProtocolTab::SpeedButton7Click);
 }
 

@@ -224,8 +224,14 @@ ProtocolTab::ProtocolTab(TForm1& form) : QObject(&form), form_(form) {
     }
     QAction* a = popup_->addAction(QString::fromUtf8(e.ru));
     a->setObjectName(e.name);
+    // Each sets currents of rows: a step of the undo history of its own.
     auto handler = e.handler;
-    connect(a, &QAction::triggered, this, [this, handler] { Guard([this, handler] { (this->*handler)(); }); });
+    connect(a, &QAction::triggered, this, [this, handler] {
+      Guard([this, handler] {
+        form_.TakeUndoStep();
+        (this->*handler)();
+      });
+    });
   }
   WireGrid();
   Wire();
@@ -250,8 +256,13 @@ Status ProtocolTab::WriteSplitPlace(IniFile& ini) const {
   return ini.WriteInteger(kSplitSection, kSplitKey, chosen.isValid() ? chosen.toInt() : split_->SplitHPos());
 }
 
-void ProtocolTab::Bind(const char* name, void (ProtocolTab::*handler)()) {
-  auto run = [this, handler] { Guard([this, handler] { (this->*handler)(); }); };
+void ProtocolTab::Bind(const char* name, void (ProtocolTab::*handler)(), bool changesSurvey) {
+  auto run = [this, handler, changesSurvey] {
+    Guard([this, handler, changesSurvey] {
+      if (changesSurvey) form_.TakeUndoStep();
+      (this->*handler)();
+    });
+  };
   QObject* sender = form_.findChild<QObject*>(name);
   if (auto* b = qobject_cast<QToolButton*>(sender))
     connect(b, &QToolButton::clicked, this, run);
@@ -261,12 +272,20 @@ void ProtocolTab::Bind(const char* name, void (ProtocolTab::*handler)()) {
 
 void ProtocolTab::Wire() {
   // Toolbar buttons; the protocol menu's items reach them through the main window.
-  const std::pair<const char*, void (ProtocolTab::*)()> handlers[] = {
-      {"SpeedButton12", &ProtocolTab::SpeedButton12Click}, {"SpeedButton13", &ProtocolTab::SpeedButton13Click},
-      {"SpeedButton14", &ProtocolTab::SpeedButton14Click}, {"SpeedButton15", &ProtocolTab::SpeedButton15Click},
-      {"SpeedButton16", &ProtocolTab::SpeedButton16Click}, {"SpeedButton3", &ProtocolTab::SpeedButton3Click},
-      {"SpeedButton24", &ProtocolTab::SpeedButton24Click}, {"SpeedButton28", &ProtocolTab::SpeedButton28Click}};
-  for (const auto& [name, handler] : handlers) Bind(name, handler);
+  struct Command {
+    const char* name;
+    void (ProtocolTab::*handler)();
+    bool changesSurvey;
+  };
+  const Command handlers[] = {{"SpeedButton12", &ProtocolTab::SpeedButton12Click, false},
+                              {"SpeedButton13", &ProtocolTab::SpeedButton13Click, true},
+                              {"SpeedButton14", &ProtocolTab::SpeedButton14Click, false},
+                              {"SpeedButton15", &ProtocolTab::SpeedButton15Click, true},
+                              {"SpeedButton16", &ProtocolTab::SpeedButton16Click, true},
+                              {"SpeedButton3", &ProtocolTab::SpeedButton3Click, true},
+                              {"SpeedButton24", &ProtocolTab::SpeedButton24Click, true},
+                              {"SpeedButton28", &ProtocolTab::SpeedButton28Click, false}};
+  for (const Command& c : handlers) Bind(c.name, c.handler, c.changesSurvey);
   auto* hints = new LockedButtonHints(*this);
   for (const char* name : LockedButtons()) {
     if (auto* b = form_.findChild<QToolButton*>(name)) b->installEventFilter(hints);
@@ -391,6 +410,7 @@ void ProtocolTab::WireGrid() {
     if (cell.Y >= 1) clickedRow_ = cell.Y;
     if (cell.Y == 0 && cell.X == pcol::Selected) {
       Guard([&] {
+        form_.TakeUndoStep();
         SetAllRowsSelection(form_.model(), button == mbLeft);
         FillProtocolGrid(0);
         SelectionStatus();
@@ -424,6 +444,7 @@ void ProtocolTab::ExtStringGrid1CheckBoxClick(int col, int row, bool state) {
   if (col != pcol::Selected) return;
   const std::int32_t t = index_.TableRowOf(row);
   if (t == ProtocolRowIndex::kNone) return;
+  form_.TakeUndoStep();
   const bool shift = shift_ || (QGuiApplication::keyboardModifiers() & Qt::ShiftModifier);
   const std::vector<std::size_t> rows = SetRowSelection(form_.model(), static_cast<std::size_t>(t), state, shift);
   if (shift) AfterRowChanges(rows);

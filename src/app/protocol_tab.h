@@ -147,8 +147,9 @@ class ProtocolTab : public QObject {
 
  private:
   void Wire();
-  // Runs `handler` on a click of the named toolbar button or menu item.
-  void Bind(const char* name, void (ProtocolTab::*handler)());
+  // Runs `handler` on a click of the named toolbar button or menu item; a command
+  // that changes the survey takes its undo step first.
+  void Bind(const char* name, void (ProtocolTab::*handler)(), bool changesSurvey = false);
   void WireGenerationControls();
   int Spin(const char* name) const;
   // Sets the spin edit to `value` when it shows another.

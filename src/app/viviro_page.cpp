@@ -230,8 +230,9 @@ void VivIroPage::OpenDevice() {
 }
 
 template <class F>
-bool VivIroPage::Command(F&& f, bool stoppable) {
+bool VivIroPage::Command(F&& f, bool stoppable, bool writesRows) {
   if (busy_ || !EnsureLayer()) return false;
+  if (writesRows) form_.TakeUndoStep();
   busy_ = true;
   measuring_ = stoppable;
   auto* stop = form3_->findChild<QToolButton*>("abcToolbarButton2");
@@ -358,8 +359,10 @@ void VivIroPage::SpeedButton8Click() {
   // A cable that came numbered from 0 (read from a file, typed or kept at the mode
   // switch) is offered its numbers 1..n when rows to be measured need them; the
   // command goes on either way.
-  if (CableTab* cable = form_.cableTab(); cable && MarkedRowsNeedNumberingFromOne(form_.model()))
+  if (CableTab* cable = form_.cableTab(); cable && MarkedRowsNeedNumberingFromOne(form_.model())) {
+    form_.TakeUndoStep();
     cable->OfferNumberingFromOne();
+  }
   // The rows the instrument cannot take are said before the run, not skipped in it.
   const std::string problems =
       VivIroUnmeasurableRows(form_.model(), tab_ ? tab_->DeviceElectrodeCount() : 0,
@@ -431,7 +434,7 @@ void VivIroPage::RunMeasurements() {
                                     ", N " + line.cells[3]);
       form3_->show();
     });
-  }, true);
+  }, true, true);
 }
 
 bool VivIroPage::MayLeaveUniversalMode() {
@@ -481,7 +484,7 @@ void VivIroPage::Replay() {
   }
   if (!file) return;
   // A file error was shown by the replay; nothing changed.
-  Command([this, &file] { (void)run_->abcToolbarButton3Click(*file); });
+  Command([this, &file] { (void)run_->abcToolbarButton3Click(*file); }, false, true);
 }
 
 }  // namespace tarv

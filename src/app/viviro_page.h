@@ -92,7 +92,9 @@ class VivIroPage : public QObject {
   template <class F>
   // `f` as one command of the page; a measuring one (`stoppable`) has the run
   // window's "Стоп" enabled while it runs, the only time it has something to stop.
-  bool Command(F&& f, bool stoppable = false);
+  // One that writes rows (a measurement, a replayed recording) takes its undo step
+  // first.
+  bool Command(F&& f, bool stoppable = false, bool writesRows = false);
   void Gather();
   void Apply();
   void ShowProgress(int done, int total);

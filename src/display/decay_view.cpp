@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "display/decay.h"
+#include "model/current_values.h"
 #include "model/geometry.h"
 #include "model/number_text.h"
 #include "model/supermath.h"
@@ -23,7 +24,7 @@ double PlottedValue(const MeasurementRow& row, double v, DecayUnit unit) {
   if (unit == DecayUnit::Percent) return v;
   const double secondary = v * row[col::UI] / 100;
   const double current = row[col::CurrentRead];
-  return current != MissingValue ? secondary * current : secondary;
+  return IsReadCurrent(current) ? secondary * current : secondary;
 }
 
 }  // namespace
@@ -69,11 +70,13 @@ std::string DecayStatusText(const MeasurementRow& row, const arofcomplexM& IPWin
   std::string s;
   const double current = row[col::CurrentRead];
   if (current != MissingValue) {
+    // A current the file gave as none is shown absent, as is the voltage of it.
+    const bool known = IsReadCurrent(current);
     s += "I= ";
-    AppendFloatDigits(s, current, 0, 1);
+    AppendFloatDigits(s, known ? current : MissingValue, 0, 1);
     s += "  dU= ";
     const double ui = row[col::UI];
-    AppendFloatDigits(s, ui == MissingValue ? MissingValue : current * ui, 0, 1);
+    AppendFloatDigits(s, ui == MissingValue || !known ? MissingValue : current * ui, 0, 1);
     s += " ";
   } else {
     s += "R= ";

@@ -29,6 +29,9 @@ class DisplayGridLink {
   virtual void SetStatusText(int panel, const std::string& text) = 0;
   // Panel 0's selection counts (electrodes of the active profile, selected rows).
   virtual std::string SelectionStatus() const = 0;
+  // A click or a rectangle is about to tick or untick rows: the survey as it is now
+  // becomes an undo step of its own when the undo timer has not seen it yet.
+  virtual void TakeUndoStep() {}
 };
 
 }  // namespace tarv

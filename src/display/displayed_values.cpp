@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "model/current_values.h"
 #include "model/geometry.h"
 #include "model/messages.h"
 #include "model/number_text.h"
@@ -104,7 +105,7 @@ double ParameterValue(const MeasurementRow& row, std::span<const elecrec> electr
       const double current = row[col::CurrentRead];
       const double ui = row[col::UI];
       // The stored voltage stands in when the current or U/I is not known.
-      if (Present(current) && Present(ui)) return Computed(current * ui);
+      if (IsReadCurrent(current) && Present(ui)) return Computed(current * ui);
       return row[col::U];
     }
     case param::Field: {

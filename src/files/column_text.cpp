@@ -138,6 +138,7 @@ struct Header {
   std::array<int, kMaxWindowWord + 1> window;  // [N] word index of window N
   int recognised = 0;
   int highest = -1;              // highest word index of a recognised field
+  int words = 0;                 // words of the header line
   std::vector<int> readWindows;  // the first kWindowsRead windows present, ascending
   std::vector<std::string> unknown;  // the words that name no column
 };
@@ -158,6 +159,11 @@ bool WindowNumber(std::string_view s, int& n) {
   return true;
 }
 
+// The words of a split line: a line that ends in blanks gives an empty last one.
+std::size_t WordCount(const std::vector<std::string_view>& words) {
+  return words.size() - (!words.empty() && words.back().empty() ? 1 : 0);
+}
+
 // Fills `h` from the lower-cased first line; false with the offending word when a
 // window word has no window number 1..48.
 bool ParseHeader(std::string_view line, Header& h, std::string& badWord) {
@@ -165,6 +171,7 @@ bool ParseHeader(std::string_view line, Header& h, std::string& badWord) {
   h.window.fill(-1);
   std::vector<std::string_view> words;
   SplitWordViews(line, 0, words);
+  h.words = static_cast<int>(WordCount(words));
   for (std::size_t w = 0; w < words.size(); ++w) {
     const std::string_view word = words[w];
     const int at = static_cast<int>(w);
@@ -261,7 +268,14 @@ struct ColumnRecords::Data {
   bool topo = false;
   std::string topoLine;  // lower-cased, Windows-1251
   std::optional<std::string> extraLine;
-  arofcomplexM relief;
+  // The rows of a file and the relief of the topography section after them; rows
+  // appended to a file after its section start a block of their own.
+  struct Block {
+    std::size_t first = 0;  // its first record
+    bool section = false;   // a topography line follows its rows
+    arofcomplexM relief;
+  };
+  std::vector<Block> blocks = std::vector<Block>(1);
 
   std::size_t size() const { return stride == 0 ? 0 : values.size() / stride; }
   const double* operator[](std::size_t i) const { return values.data() + i * stride; }
@@ -274,10 +288,12 @@ struct ColumnRecords::Data {
 
   // The record of a data line of `count` words, `word(k)` giving the value of word
   // k; a line without the word of every recognised field is skipped like a short one.
+  // The words a line needs for every recognised field.
+  std::size_t Needed() const { return static_cast<std::size_t>(std::max(header.recognised, header.highest + 1)); }
+
   template <typename Word>
   void Add(std::size_t count, Word word) {
-    const auto needed = static_cast<std::size_t>(std::max(header.recognised, header.highest + 1));
-    if (count < needed || problem) return;
+    if (count < Needed() || problem) return;
     const std::size_t at = values.size();
     values.resize(at + stride);
     double* r = values.data() + at;
@@ -338,7 +354,8 @@ void ColumnRecords::AddLine(std::span<const double> words) {
 void ColumnRecords::SetRelief(std::string_view topoLine, arofcomplexM points) {
   data_->topo = true;
   LowerCase1251(topoLine, data_->topoLine);
-  data_->relief = std::move(points);
+  data_->blocks.front().section = true;
+  data_->blocks.front().relief = std::move(points);
 }
 
 std::size_t ColumnRecords::size() const { return data_->size(); }
@@ -365,8 +382,34 @@ Status Problem(const HeaderProblem& p, const std::filesystem::path& file) {
   return Status::Error(FileProblem(FileText::CannotRead, file, p.line, p.what, p.detail));
 }
 
+// A line that reads as a measurement: its first word a number, or "*" for an absent
+// electrode. Any other line (a title, a comment, an empty line) is none.
+bool StartsLikeARow(const std::vector<std::string_view>& words) {
+  double v = 0;
+  return !words.empty() && (words.front() == "*" || ParseNumber(words.front(), v));
+}
+
+// A "topo" line: a topography section of the rows before it starts. The survey takes
+// the line of the first section, or of the first that says water; the extra line
+// of the first that announces one.
+void StartSection(ColumnData& out, const std::string& lower, LineReader& reader) {
+  if (!out.topo || (out.topoLine.find('w') == std::string::npos && lower.find('w') != std::string::npos)) {
+    out.topoLine = lower;
+  }
+  out.topo = true;
+  out.blocks.back().section = true;
+  std::string_view extra;
+  if (lower.find('#') != std::string::npos && reader.Next(extra) && !out.extraLine) out.extraLine.emplace(extra);
+}
+
+// `strict`: the user's own file, read as it stands. A line that reads as a
+// measurement but has fewer words than its header's columns or more than its
+// header's words is refused with its number: its values cannot be told apart
+// (an importer's text, made here, passes short lines over as the reader always did).
+// Rows after a topography section are rows appended to the file: they are read as a
+// block of their own (ColumnData::Block).
 Status ParseColumnText(std::string_view bytes, const std::filesystem::path& file,
-                       ColumnRecords& records) {
+                       ColumnRecords& records, bool strict = false) {
   ColumnData& out = records.data();
   LineReader reader(bytes);
   std::string_view raw;
@@ -375,36 +418,74 @@ Status ParseColumnText(std::string_view bytes, const std::filesystem::path& file
   }
   records.Start(raw);
   if (out.problem) return Problem(*out.problem, file);
+  const std::size_t needed = out.Needed();
+  const std::size_t most = std::max(needed, static_cast<std::size_t>(out.header.words));
+  // The words that give electrodes' places, by their place in a line.
+  std::vector<char> place;
+  for (int f = field::Ax; f <= field::Nz; ++f) {
+    const int at = out.header.position[f];
+    if (at < 0) continue;
+    if (place.size() <= static_cast<std::size_t>(at)) place.resize(static_cast<std::size_t>(at) + 1, 0);
+    place[static_cast<std::size_t>(at)] = 1;
+  }
   std::string lower;
   std::vector<std::string_view> words;
+  arofdoubleM numbers;
+  bool inSection = false;
   bool reserved = false;
   while (reader.Next(raw)) {
     const bool keyword = MayHoldKeyword(raw);
-    if (keyword) {
-      LowerCase1251(raw, lower);
-      if (lower.find("topo") != std::string::npos) {
-        out.topo = true;
-        out.topoLine = lower;
-        break;
+    if (keyword) LowerCase1251(raw, lower);
+    const bool topo = keyword && lower.find("topo") != std::string::npos;
+    if (inSection) {
+      // The section ends at "model" written in lower case.
+      if (raw.find("model") != std::string_view::npos) break;
+      if (topo) {
+        StartSection(out, lower, reader);
+        continue;
       }
+      SplitFloats(raw, 0, numbers);
+      if (numbers.size() == 2) {
+        out.blocks.back().relief.push_back({numbers[0], numbers[1]});
+        continue;
+      }
+      SplitWordViews(raw, 0, words);
+      if (!StartsLikeARow(words)) continue;
+      inSection = false;
+      out.blocks.push_back({out.size(), false, {}});
+    } else if (topo) {
+      inSection = true;
+      StartSection(out, lower, reader);
+      continue;
+    } else {
+      SplitWordViews(raw, 0, words);
     }
-    SplitWordViews(raw, 0, words);
-    out.Add(words.size(), [&](std::size_t k) { return StrToFloatChecked(words[k]); });
-    if (keyword && lower.find("model") != std::string::npos) break;
+    const std::size_t count = WordCount(words);
+    // A line holding "model" is the last data line, the word after its values.
+    const bool last = keyword && lower.find("model") != std::string::npos;
+    if (strict && (count < needed || (count > most && !last)) && StartsLikeARow(words)) {
+      const bool shortRow = count < needed;
+      return Status::Error(FileProblemWith(FileText::CannotRead, file, reader.LineNumber(),
+                                           shortRow ? FileText::RowFewerFields : FileText::RowMoreFields,
+                                           {std::to_string(count), std::to_string(shortRow ? needed : most)}));
+    }
+    // A place that is no finite number would read as an absent electrode: a word of
+    // a place read as absent is looked at.
+    std::optional<std::string_view> notFinite;
+    out.Add(words.size(), [&](std::size_t k) {
+      const double v = StrToFloatChecked(words[k]);
+      if (v == MissingValue && k < place.size() && place[k] && !notFinite && SpellsNonFiniteNumber(words[k])) {
+        notFinite = words[k];
+      }
+      return v;
+    });
+    if (notFinite) return Status::Error(PlaceNotFiniteProblem(file, reader.LineNumber(), *notFinite));
+    if (last) break;
     const auto read = static_cast<std::size_t>(raw.data() + raw.size() - bytes.data());
     if (!reserved && read >= kSampleBytes) {
       reserved = true;
       const double share = static_cast<double>(bytes.size()) / static_cast<double>(read);
       records.Reserve(static_cast<std::size_t>(static_cast<double>(out.size()) * share * 1.05) + 16);
-    }
-  }
-  if (out.topo) {
-    if (out.topoLine.find('#') != std::string::npos && reader.Next(raw)) out.extraLine.emplace(raw);
-    arofdoubleM numbers;
-    while (reader.Next(raw)) {
-      if (raw.find("model") != std::string_view::npos) break;
-      SplitFloats(raw, 0, numbers);
-      if (numbers.size() == 2) out.relief.push_back({numbers[0], numbers[1]});
     }
   }
   return Status::Ok();
@@ -511,8 +592,11 @@ void Build(ReaderCall& call, const ColumnData& data, const ColumnTextOptions& op
     return data.Field(r, kPositionFields[k]) != MissingValue && !marked(r, k);
   };
   std::vector<char> markedElectrode;  // by index in order of appearance
+  std::vector<std::size_t> madeInBlock;  // the same: the block of the row that made it
+  std::size_t block = 0;
   for (std::size_t i = 0; i < n; ++i) {
     const double* r = data[i];
+    while (block + 1 < data.blocks.size() && data.blocks[block + 1].first <= i) ++block;
     if (!source(r, 0) || !source(r, 1)) poleSources = true;
     for (int k = 0; k < 4; ++k) {
       const double px = data.Field(r, kPositionFields[k]);
@@ -530,6 +614,7 @@ void Build(ReaderCall& call, const ColumnData& data, const ColumnTextOptions& op
         e.inProfile = 1;
         electrodes.push_back(e);
         markedElectrode.push_back(p.remote ? 1 : 0);
+        madeInBlock.push_back(block);
       }
       recordElectrodes[i][k] = index;
     }
@@ -616,8 +701,12 @@ void Build(ReaderCall& call, const ColumnData& data, const ColumnTextOptions& op
 
   mapAhead.reset();
 
-  if (data.relief.size() >= 2) {
-    for (elecrec& e : m.Electrodes) e.elevation = InterpolatePoints(data.relief, e.x);
+  // A block's relief gives their elevations to the electrodes its rows bring first:
+  // rows appended to a file after its topography section never move the electrodes
+  // of the rows before it, and an electrode both have keeps the first block's.
+  for (std::size_t k = 0; k < order.size(); ++k) {
+    const arofcomplexM& relief = data.blocks[madeInBlock[static_cast<std::size_t>(order[k])]].relief;
+    if (relief.size() >= 2) m.Electrodes[k].elevation = InterpolatePoints(relief, m.Electrodes[k].x);
   }
   ConvertToSlopeDistance(m, controls.surveyType);
 
@@ -790,6 +879,14 @@ ReadResult LoadColumnText(ReaderCall& call, const std::filesystem::path& file,
   return LoadColumnTextBytes(call, bytes, file, options);
 }
 
+ColumnTextEnd LookAtColumnTextEnd(std::string_view bytes, const std::filesystem::path& file) {
+  ColumnRecords records;
+  ColumnTextEnd end;
+  if (Status s = ParseColumnText(bytes, file, records, true); !s) end.problem = s.message();
+  end.section = records.data().blocks.back().section;
+  return end;
+}
+
 ReadResult ReadColumnTextFile(ReaderCall& call) {
   // The header line alone decides whether the text can be read further: a file it
   // refuses (another program's, a binary file) is not read whole.
@@ -807,7 +904,7 @@ ReadResult ReadColumnTextFile(ReaderCall& call) {
   std::string_view bytes;
   if (Status s = ReadCallFile(call, bytes); !s) return ReadResult::Failed(s.message());
   ColumnRecords records;
-  if (Status s = ParseColumnText(bytes, call.file, records); !s) {
+  if (Status s = ParseColumnText(bytes, call.file, records, true); !s) {
     return ReadResult::Failed(s.message());
   }
   ReleaseCallText(call);

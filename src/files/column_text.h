@@ -119,6 +119,16 @@ ReadResult LoadColumnRecords(ReaderCall& call, const ColumnRecords& records,
                              const std::filesystem::path& file,
                              const ColumnTextOptions& options = {});
 
+// What rows appended to the column text `bytes` (a file of its own, `file`) meet:
+// the reader's refusal when the text does not read as it stands, and whether a
+// topography section follows its last rows (rows after one are a block of their
+// own, whose section gives elevations to the electrodes it brings first).
+struct ColumnTextEnd {
+  std::string problem;   // empty when it reads
+  bool section = false;  // its last rows are followed by a topography section
+};
+ColumnTextEnd LookAtColumnTextEnd(std::string_view bytes, const std::filesystem::path& file);
+
 // The generic filter's reader for extensions no importer claims: call.file itself.
 ReadResult ReadColumnTextFile(ReaderCall& call);
 

@@ -63,6 +63,43 @@ CsvHeader ReadCsvHeader(std::string_view line) {
   return h;
 }
 
+namespace {
+
+// The word of an electrode's position column that is no finite number, if any:
+// `fields` when every word is a field of its own, else the words as a line of
+// blanks joins them (a run of words that are no numbers is one field).
+template <std::size_t Columns>
+std::optional<std::string_view> NonFinitePlace(const std::vector<std::string_view>& words, bool fields,
+                                               const std::array<int, Columns>& column) {
+  if (fields) {
+    for (int c = A; c <= N; ++c) {
+      const int at = column[static_cast<std::size_t>(c)];
+      if (at >= 0 && static_cast<std::size_t>(at) < words.size() &&
+          SpellsNonFiniteNumber(words[static_cast<std::size_t>(at)])) {
+        return words[static_cast<std::size_t>(at)];
+      }
+    }
+    return std::nullopt;
+  }
+  const int last = std::max({column[A], column[B], column[M], column[N]});
+  int field = 0;
+  bool previousText = false;
+  for (std::size_t k = 0; k < words.size() && field <= last; ++k) {
+    double v = 0;
+    const bool number = ParseNumber(words[k], v);
+    if (!number && previousText) continue;
+    previousText = !number;
+    const int at = field++;
+    if (number || !SpellsNonFiniteNumber(words[k])) continue;
+    for (int c = A; c <= N; ++c) {
+      if (column[static_cast<std::size_t>(c)] == at) return words[k];
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
 std::optional<std::string> ConvertCsvToColumnText(std::string_view bytes) {
   ImportedText text;
   if (!ConvertCsv(bytes, text)) return std::nullopt;
@@ -109,6 +146,10 @@ bool ConvertCsv(std::string_view bytes, ImportedText& out, const std::filesystem
       for (std::string_view f : words) values.push_back(StrToFloatChecked(f));
     } else {
       JoinedWordValues(line, values, words);
+    }
+    if (const std::optional<std::string_view> bad = NonFinitePlace(words, words.size() > 1, column)) {
+      out.refusal = PlaceNotFiniteProblem(file, reader.LineNumber(), *bad);
+      return true;
     }
     if (values.size() < needed) {
       if (line.find_first_not_of(" \t") != std::string_view::npos) {
@@ -157,6 +198,7 @@ ReadResult ImportCsv(ReaderCall& call) {
     ImportedText text;
     text.workFile = &workFile;
     if (ConvertCsv(bytes, text, call.file)) {
+      if (text.refusal) return ReadResult::Failed(*text.refusal);
       ReleaseCallText(call);
       return LoadImportedText(call, text);
     }

@@ -12,7 +12,7 @@
 namespace tarv {
 namespace {
 
-constexpr std::size_t kTextCount = static_cast<std::size_t>(FileText::QuantityPosition) + 1;
+constexpr std::size_t kTextCount = static_cast<std::size_t>(FileText::PlaceNotFinite) + 1;
 
 using TextPair = std::pair<const char*, const char*>;
 
@@ -273,6 +273,33 @@ constexpr std::array<TextPair, kTextCount> kTexts = {{
      "to be written {%3:has|have} them, the first is protocol row %5. From the file these electrodes would "
      "read back as electrodes of the line, and the rows as other arrays, placed elsewhere in the "
      "pseudosection. Write the file? (No: nothing is written)"},
+    {"в строке %1 {%1:поле|поля|полей} - меньше, чем %2 {%2:столбец|столбца|столбцов} строки заголовка: значения "
+     "строки нельзя сопоставить столбцам",
+     "the line holds %1 {%1:field|fields}, fewer than the %2 {%2:column|columns} of the header line: its values "
+     "cannot be matched to the columns"},
+    {"в строке %1 {%1:поле|поля|полей} - больше, чем %2 {%2:слово|слова|слов} в строке заголовка: значения "
+     "строки нельзя сопоставить столбцам",
+     "the line holds %1 {%1:field|fields}, more than the %2 {%2:word|words} of the header line: its values "
+     "cannot be matched to the columns"},
+    {"Уже есть файл %1, но записываемые строки нельзя добавить к нему в его же столбцах: %2. Заменить файл? "
+     "(Нет: файл не записывается)",
+     "The file %1 is there already, but the rows to be written cannot be added to it in its own columns: %2. "
+     "Replace the file? (No: nothing is written)"},
+    {"его первая строка - не заголовок файла программы Tarv (\"%1\")",
+     "its first line is no header of a Tarv file (\"%1\")"},
+    {"его столбцы положений электродов (%1) - другого типа съёмки, чем у записываемых строк (%2)",
+     "its columns of electrode places (%1) are of another survey type than the rows' (%2)"},
+    {"в нём есть столбец поляризуемости (eta_a), а у записываемых строк поляризуемости нет",
+     "it has a column of chargeabilities (eta_a), and the rows to be written have none"},
+    {"у записываемых строк есть поляризуемость (ηк), а столбца для неё (eta_a) в нём нет",
+     "the rows to be written have chargeabilities (eta), and it has no column for them (eta_a)"},
+    {"у %1 из %2 {%2:записываемой строки|записываемых строк|записываемых строк} есть удалённые электроды вне "
+     "линии (%3), а столбцов, которые их отмечают (c1remote c2remote p1remote p2remote), в нём нет",
+     "%1 of the %2 {%2:row|rows} to be written {%1:has|have} remote electrodes off the line (%3), and it has "
+     "no columns to mark them (c1remote c2remote p1remote p2remote)"},
+    {"его столбец tres - расчётные U/I плана, а у записываемых строк есть измеренные U/I",
+     "its column tres holds the computed U/I of a plan, and the rows to be written have measured U/I"},
+    {"он не читается (%1)", "it does not read as it stands (%1)"},
     {"%1 = %2 — такое значение файл не может хранить: %3", "%1 = %2, a value the file cannot hold: %3"},
     {"это бесконечность или не число", "it is infinite or not a number"},
     {"файл хранит его умноженным на %1, а это больше наибольшего числа",
@@ -304,6 +331,8 @@ constexpr std::array<TextPair, kTextCount> kTexts = {{
     {"номер", "number"},
     {"поле %1", "field %1"},
     {"положение", "position"},
+    {"место электрода - не конечное число, электрод там стоять не может: ",
+     "an electrode's place is not a finite number, no electrode can stand there: "},
 }};
 
 }  // namespace
@@ -350,6 +379,10 @@ std::string FileProblem(FileText prefix, const std::filesystem::path& file, std:
   std::string s = ComposeFileProblem(prefix, file, line, FileTextFor(problem));
   s += detail;
   return s;
+}
+
+std::string PlaceNotFiniteProblem(const std::filesystem::path& file, std::size_t line, std::string_view word) {
+  return FileProblem(FileText::CannotRead, file, line, FileText::PlaceNotFinite, "\"" + QuotedFileText(word) + "\"");
 }
 
 std::string QuotedFileText(std::string_view bytes) {

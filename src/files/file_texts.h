@@ -141,6 +141,19 @@ enum class FileText {
   // RemoteElectrodesText); %3 of %4 rows have them, the first protocol row %5; they
   // read back as the line's: write it?
   RemotesReadAsLine,
+  // A line of a column text whose words do not match its header's columns.
+  RowFewerFields,  // %1 fields, fewer than the %2 columns of the header line
+  RowMoreFields,   // %1 fields, more than the %2 words of the header line
+  // Rows that cannot be added to an inversion text in its own columns: the file %1
+  // exists, the reasons %2 (joined by "; "): replace it?
+  AppendQuestion,
+  AppendNotOurHeader,     // its first line (%1) is no header of a Tarv file
+  AppendOtherSurveyType,  // its position columns (%1), the rows' (%2)
+  AppendFileHasIP,        // it has eta_a, the rows have no chargeability
+  AppendRowsHaveIP,       // the rows have chargeabilities, it has no eta_a
+  AppendNoRemoteColumns,  // %1 of %2 rows have remote electrodes off the line (%3: where), it has no marks
+  AppendPlannedValues,    // its tres column holds a plan's U/I, the rows have measured U/I
+  AppendFileUnread,       // it does not read as it stands (%1: the reader's refusal)
   // A number a file cannot hold as its writer writes it (writer_checks.h).
   UnwritableValue,        // %1 = %2, a value the file cannot hold: %3 (the reason)
   NotFiniteValue,         // it is infinite or not a number
@@ -169,6 +182,7 @@ enum class FileText {
   QuantityNumber,
   QuantityField,          // field %1 of an electrode's line
   QuantityPosition,
+  PlaceNotFinite,  // an electrode's place is no finite number (nan, inf, 1e400): the word follows
 };
 
 const std::string& FileTextFor(FileText id, int language);
@@ -182,6 +196,10 @@ std::string FileProblem(FileText prefix, const std::filesystem::path& file, std:
 // of its place in `values`.
 std::string FileProblemWith(FileText prefix, const std::filesystem::path& file, std::size_t line,
                             FileText problem, std::initializer_list<std::string> values);
+
+// "Cannot read file <name>: line <n>: an electrode's place is not a finite number
+// ...: "<word>"", for every reader of places.
+std::string PlaceNotFiniteProblem(const std::filesystem::path& file, std::size_t line, std::string_view word);
 
 // Text of a file quoted in a message: the printable characters of the Windows-1251
 // bytes (a run of other bytes stands as one "?"), at most kMaxQuotedChars of them

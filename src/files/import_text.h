@@ -52,6 +52,9 @@ struct ImportedText {
   // What the user is told only when the load goes ahead: what was loaded or assumed.
   // A load that fails has loaded nothing, so these would contradict it.
   std::vector<std::string> loadNotes;
+  // Set by a converter that refuses the file after all (a place that is no finite
+  // number, say): the reason, with its line.
+  std::optional<std::string> refusal;
   // Nonzero when the text is only the first this many lines of a longer file, for a
   // look at whether the file is of the converter's kind before it is read whole.
   std::size_t headLines = 0;

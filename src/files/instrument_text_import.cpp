@@ -122,6 +122,19 @@ class LineWords {
   }
   std::size_t Count() const { return text_.size(); }
   std::size_t Numbers() const { return numbers_; }
+  // The word of `column` as it stands; empty for no such word.
+  std::string_view Word(int column) const {
+    return column < 0 || static_cast<std::size_t>(column) >= text_.size() ? std::string_view()
+                                                                           : std::string_view(text_[static_cast<std::size_t>(column)]);
+  }
+  // The first word of `columns` (electrodes' places) that is no finite number.
+  template <typename Columns>
+  std::optional<std::string_view> NonFinitePlace(const Columns& columns) const {
+    for (const int c : columns) {
+      if (SpellsNonFiniteNumber(Word(c))) return Word(c);
+    }
+    return std::nullopt;
+  }
   // The value of the word of `column`; MissingValue for no such word.
   double Value(int column) const {
     return column < 0 || static_cast<std::size_t>(column) >= value_.size() ? MissingValue
@@ -339,13 +352,18 @@ class SyscalLineValues {
   explicit SyscalLineValues(std::string_view headerSeparators)
       : delimited_(!headerSeparators.empty()), semicolons_(headerSeparators.find(';') != std::string_view::npos) {}
 
+  // The text value i was read from (the first word of a run joined into one).
+  std::string_view Source(std::size_t i) const { return i < sources_.size() ? sources_[i] : std::string_view(); }
+
   const arofdoubleM& Read(std::string_view line) {
+    sources_.clear();
     // Under a header of semicolons the fields are between those (and tabs); a comma
     // in one is a decimal comma.
     if (semicolons_ && line.find_first_of(";\t") != std::string_view::npos) {
       SplitFields(line, ";\t", fields_);
       values_.clear();
       for (std::string_view f : fields_) values_.push_back(StrToFloatChecked(f));
+      sources_.assign(fields_.begin(), fields_.end());
       return values_;
     }
     // Under a delimited header a line of tab-separated fields four of which are
@@ -361,13 +379,17 @@ class SyscalLineValues {
         numberFields += number ? 1 : 0;
         values_.push_back(number ? v : MissingValue);
       }
-      if (numberFields >= 4) return values_;
+      if (numberFields >= 4) {
+        sources_.assign(fields_.begin(), fields_.end());
+        return values_;
+      }
     }
     // Its blank- and tab-separated words once: how many are numbers, and the values
     // with neighbouring words that are no numbers joined.
     SplitWordViews(line, 0, words_);
     std::size_t numbers = 0;
     joined_.clear();
+    joinedSources_.clear();
     wordValues_.clear();
     bool previousText = false;
     for (std::string_view w : words_) {
@@ -375,7 +397,9 @@ class SyscalLineValues {
       const bool number = ParseNumber(w, v);
       numbers += number ? 1 : 0;
       wordValues_.emplace_back(number, v);
+      const std::size_t before = joined_.size();
       AppendJoinedValue(joined_, number, v, previousText);
+      if (joined_.size() > before) joinedSources_.push_back(w);
     }
     const bool commas = numbers < 4;  // comma-separated export
     const std::string_view separators = commas ? "\t," : "\t";
@@ -385,6 +409,7 @@ class SyscalLineValues {
       SplitFields(line, separators, fields_);
       values_.clear();
       for (std::string_view f : fields_) values_.push_back(StrToFloatChecked(f));
+      sources_.assign(fields_.begin(), fields_.end());
     } else if (commas) {
       // The words of the line with its commas made blanks, as CsvLineValues reads
       // them; a word that was already one of the line's own is not parsed again.
@@ -406,10 +431,14 @@ class SyscalLineValues {
         } else {
           number = ParseNumber(piece, v);
         }
+        const std::size_t before = values_.size();
         AppendJoinedValue(values_, number, v, previousText);
+        // A piece of the copy stands for the same characters of the line.
+        if (values_.size() > before) sources_.push_back(line.substr(static_cast<std::size_t>(at), piece.size()));
       }
     } else {
       values_.swap(joined_);
+      sources_.swap(joinedSources_);
     }
     return values_;
   }
@@ -424,6 +453,8 @@ class SyscalLineValues {
   std::vector<std::string_view> fields_;
   std::vector<std::string_view> pieces_;
   std::vector<std::pair<bool, double>> wordValues_;  // (is a number, its value) by word
+  std::vector<std::string_view> sources_;        // by value: the text it was read from
+  std::vector<std::string_view> joinedSources_;
 };
 
 // ---------------------------------------------------------------- ABEM
@@ -558,6 +589,12 @@ ReadResult ConvertSyscalText(std::string_view bytes, const std::filesystem::path
       continue;
     }
     const arofdoubleM& values = *measured;
+    for (int c = SA; c <= SN; ++c) {
+      const std::string_view source = map.at[c] >= 0 ? lineValues.Source(static_cast<std::size_t>(map.at[c])) : "";
+      if (SpellsNonFiniteNumber(source)) {
+        return ReadResult::Failed(PlaceNotFiniteProblem(file, reader.LineNumber(), source));
+      }
+    }
     ++rows;
     auto at = [&](SyscalColumn c) { return map.at[c] >= 0 ? values[map.at[c]] : MissingValue; };
     std::array<double, 4> pos{};
@@ -729,6 +766,9 @@ ReadResult ConvertAbemText(std::string_view bytes, const std::filesystem::path& 
   while (reader.Next(line)) {
     SplitTabs(line, 0, words);
     fields.Take(words, true);
+    if (const auto bad = fields.NonFinitePlace(std::array{map.at[AA], map.at[AB], map.at[AM], map.at[AN]})) {
+      return ReadResult::Failed(PlaceNotFiniteProblem(file, reader.LineNumber(), *bad));
+    }
     if (fields.Numbers() < kMinNumbers || static_cast<int>(fields.Count()) <= highest) continue;
     for (AbemColumn c : {AA, AB, AM, AN, AResistance}) {
       fields.Copy(text, map.at[c]);
@@ -839,6 +879,9 @@ ReadResult ConvertTimeWindowText(std::string_view bytes, const std::filesystem::
   while (reader.Next(line)) {
     SplitWordViews(line, 0, views);
     fields.Take(views, false);
+    if (const auto bad = fields.NonFinitePlace(std::array{map.at[TA], map.at[TB], map.at[TM], map.at[TN]})) {
+      return ReadResult::Failed(PlaceNotFiniteProblem(file, reader.LineNumber(), *bad));
+    }
     if (fields.Numbers() < kMinNumbers || static_cast<int>(fields.Count()) <= highest) continue;
     for (TqipColumn c : {TA, TB, TM, TN}) {
       fields.Copy(text, map.at[c]);

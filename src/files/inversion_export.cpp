@@ -9,13 +9,16 @@
 #include <optional>
 #include <stdexcept>
 #include <string_view>
+#include <tuple>
 #include <utility>
 #include <vector>
 
-#include "files/writer_checks.h"
+#include "files/column_text.h"
 #include "files/file_texts.h"
+#include "files/writer_checks.h"
 #include "files/import_text.h"
 #include "files/load_steps.h"
+#include "files/res2dinv_import.h"
 #include "model/geometry.h"
 #include "model/messages.h"
 #include "model/number_text.h"
@@ -39,10 +42,61 @@ void AppendRemoteMarks(std::string& out, const SurveyModel& model, const Measure
   for (const bool far : FarElectrodes(model, row)) out += far ? "1 " : "0 ";
 }
 
-// Whether the first line of `text` names the mark columns.
-bool NamesRemoteMarks(std::string_view text) {
-  return LowerCase1251(text.substr(0, text.find('\n'))).find(kRemoteColumns.substr(0, 8)) != std::string::npos;
+// The columns of an inversion text, as its header line names them.
+struct TarvColumns {
+  int layout = 0;      // the places: 0 x and depth (2-D), 1 x, y and depth (3-D), 2 cross-hole
+  bool tres = false;   // the value column holds |1/K| of a plan, not U/I
+  bool eta = false;    // chargeabilities
+  bool marks = false;  // the marks of remote electrodes placed off the line
+  bool operator==(const TarvColumns&) const = default;
+};
+
+int TarvLayout(int surveyType) {
+  if (surveyType == 1 || surveyType == 4) return 1;
+  return surveyType == 2 ? 2 : 0;
 }
+
+constexpr std::string_view kPlaceColumns[3] = {"c1 c2 p1 p2 c1z c2z p1z p2z ",
+                                               "c1x c2x p1x p2x c1y c2y p1y p2y c1z c2z p1z p2z ",
+                                               "c1x c2x p1x p2x c1z c2z p1z p2z "};
+
+// The header line, without its line end.
+std::string TarvHeader(const TarvColumns& c) {
+  std::string out(kPlaceColumns[c.layout]);
+  out += c.tres ? " tres " : " res ";
+  out += " weight";
+  if (c.eta) out += " eta_a";
+  if (c.marks) {
+    out += ' ';
+    out += kRemoteColumns;
+  }
+  return out;
+}
+
+// The columns of a header line this program writes (in any letter case and
+// spacing); none for another line.
+std::optional<TarvColumns> ReadTarvColumns(std::string_view line) {
+  const std::string lower = LowerCase1251(line);
+  std::vector<std::string_view> words, expected;
+  SplitWordViews(lower, 0, words);
+  for (int layout = 0; layout < 3; ++layout) {
+    for (const bool tres : {false, true}) {
+      for (const bool eta : {false, true}) {
+        for (const bool marks : {false, true}) {
+          const TarvColumns c{layout, tres, eta, marks};
+          const std::string header = TarvHeader(c);
+          SplitWordViews(header, 0, expected);
+          if (words == expected) return c;
+        }
+      }
+    }
+  }
+  return std::nullopt;
+}
+
+// A topography line of no relief point: it ends the last rows of a file that has
+// none after them, so that the relief of rows appended after it is theirs alone.
+constexpr std::string_view kEmptySection = "topo^\r\n";
 
 // A number in the long real form followed by one blank; one the form cannot stand
 // for is refused, named by `name()`.
@@ -269,7 +323,10 @@ FileCommandResult Write(const std::filesystem::path& file, std::string_view byte
 
 
 // A Res2dInv pole-pole (type 2) or pole-dipole (type 6) file whose block places the
-// remote electrodes off the line, each row given by the line's electrodes.
+// remote electrodes off the line, each row given by the line's electrodes. A pole-pole
+// file is written as its readers read it most widely: each row by the midpoint of C1
+// and P1, the block naming both remote electrodes (one at infinity at the mark
+// kRes2dInvRemoteAtInfinity).
 struct PoleFile {
   int type = 0;
   int c2 = -1;  // the far current electrode placed; -1 at infinity
@@ -324,17 +381,19 @@ PoleRow PoleRowOf(const SurveyModel& model, const MeasurementRow& row) {
 // A place along the line as the Res2dInv reader takes it: to the nearest hundredth.
 double Hundredths(double v) { return RoundHalfEven(v * 100) / 100; }
 
-// The numbers of a pole row's line, its x-location that of the first electrode:
-// x and a and, for the pole-dipole, n. None where the reader would not place its
-// electrodes at theirs (to the hundredth, as it places every electrode): a
-// pole-dipole whose C1 stands between its receivers, say.
+// The numbers of a pole row's line: x and a and, for the pole-dipole, n; x is the
+// midpoint of C1 and P1 for the pole-pole, the place of C1 for the pole-dipole.
+// None where the reader would not place its electrodes at theirs (to the hundredth,
+// as it places every electrode): a pole-dipole whose C1 stands between its
+// receivers, say.
 std::optional<std::array<double, 3>> PoleNumbers(const SurveyModel& model, const PoleRow& p) {
   const auto at = [&](int k) { return model.Electrodes[static_cast<std::size_t>(k)].x; };
-  const double x = at(p.c1);
+  double x = at(p.c1);
   double a = 0, n = 0;
   int m = p.p1, farther = -1;
   if (p.type == 2) {
     a = at(p.p1) - x;
+    x = (x + at(p.p1)) / 2;
   } else {
     // M is the receiver nearer to C1: n >= 0 then, unless C1 is between them.
     farther = p.p2;
@@ -351,10 +410,17 @@ std::optional<std::array<double, 3>> PoleNumbers(const SurveyModel& model, const
   const auto same = [](double read, double place) {
     return std::isfinite(read) && std::isfinite(place) && Hundredths(read) == Hundredths(place);
   };
-  const bool placed = p.type == 2 ? same(xr, x) && same(xr + ar, at(p.p1))
+  const bool placed = p.type == 2 ? same(xr - ar / 2, at(p.c1)) && same(xr + ar / 2, at(p.p1))
                                   : same(xr, x) && same(xr + nr * ar, at(m)) && same(xr + nr * ar + ar, at(farther));
   if (!placed) return std::nullopt;
   return std::array<double, 3>{x, a, n};
+}
+
+// Whether the file can place the remote electrode `k`: one at its mark of infinity
+// or beyond would read back at infinity.
+bool Placeable(const SurveyModel& model, int k) {
+  const elecrec& e = model.Electrodes[static_cast<std::size_t>(k)];
+  return std::fabs(e.x) < kRes2dInvRemoteAtInfinity && std::fabs(e.y) < kRes2dInvRemoteAtInfinity;
 }
 
 // The pole file of the rows `rows`: every one a pole row of one type with the same
@@ -375,21 +441,30 @@ std::optional<PoleFile> FindPoleFile(const SurveyModel& model, std::span<const s
   }
   if (f.type == 0) return std::nullopt;
   for (const int k : {f.c2, f.p2}) {
-    if (k >= 0) f.placed.push_back(k);
+    if (k < 0) continue;
+    if (!Placeable(model, k)) return std::nullopt;
+    f.placed.push_back(k);
   }
   return f;
 }
 
 // The array type and the block that places the remote electrodes, by x and y on the
-// surface (the survey's depth of one is asked about as a place the file loses).
+// surface (the survey's depth of one is asked about as a place the file loses). A
+// pole-pole block names both, the one at infinity at the mark, on the side its readers
+// give it (C2 to the left, P2 to the right): they read the block by its lines.
 void AppendPoleHeader(std::string& out, const SurveyModel& model, const PoleFile& f) {
   out += std::to_string(f.type) + "\r\nRemote electrodes included\r\n";
-  for (const auto& [k, name] : {std::pair{f.c2, "C2"}, std::pair{f.p2, "P2"}}) {
-    if (k < 0) continue;
-    const auto at = static_cast<std::size_t>(k);
-    const elecrec& e = model.Electrodes[at];
+  for (const auto& [k, name, side] : {std::tuple{f.c2, "C2", "-"}, std::tuple{f.p2, "P2", ""}}) {
+    // A pole-dipole has no P2, and its block no C2 at infinity.
+    if (k < 0 && f.type != 2) continue;
     out += name;
     out += " remote electrode X, Y and Z location\r\n";
+    if (k < 0) {
+      out += side + FloatToStrDigits(kRes2dInvRemoteAtInfinity, 0, 1) + ",0,0\r\n";
+      continue;
+    }
+    const auto at = static_cast<std::size_t>(k);
+    const elecrec& e = model.Electrodes[at];
     // The reader places it exactly where the text says.
     for (const auto& [v, quantity] : {std::pair{e.x, "x"}, std::pair{e.y, "y"}}) {
       if (!std::isfinite(v)) throw UnwritableValue(OfElectrode(quantity, at), v, FileTextFor(FileText::NotFiniteValue));
@@ -521,88 +596,113 @@ FileCommandResult ExportInversionFile(const std::filesystem::path& file, const S
   // A pipe or a device there is refused as a save, before the question to append.
   if (Status s = MayReplaceFile(target); !s)
     return Failed(prompt, FileFailureText(FileText::CannotWrite, target, s.message()));
-  std::error_code ec;
-  const bool append = std::filesystem::exists(target, ec) && prompt.YesNo(Message(msg::FileExists));
-  std::string existing;
-  // Rows with remote electrodes placed off the line mark them in columns of their
-  // own; lines appended follow the file's header.
-  const FarRemotes far = FindFarRemotes(model, candidates);
-  bool marks = far.rows > 0;
-  if (append) {
-    if (Status s = ReadWholeFile(target, existing); !s) return Failed(prompt, s.message());
-    // Appended lines start on a line of their own.
-    if (!existing.empty() && existing.back() != '\n') existing += "\r\n";
-    marks = NamesRemoteMarks(existing);
-    if (!marks) {
-      if (auto refused = RefuseForFarRemotes(prompt, far, candidates.size(), model, FileText::KindTarv,
-                                             target.extension().string())) {
-        return *refused;
-      }
-    }
-  }
-
   const MeasurementTable& rows = model.Measurements;
-  const bool hasIP = ippres(rows);
-  bool useUI = true;
-  return WriteExportFile(
-      target, prompt,
-      [&](std::string& out) {
-        if (!append) {
-          useUI = HasMeasuredValues(rows);
-          out += threeD            ? "c1x c2x p1x p2x c1y c2y p1y p2y c1z c2z p1z p2z "
-                 : surveyType == 2 ? "c1x c2x p1x p2x c1z c2z p1z p2z "
-                                   : "c1 c2 p1 p2 c1z c2z p1z p2z ";
-          out += useUI ? " res " : " tres ";
-          out += " weight";
-          if (hasIP) out += " eta_a";
-          if (marks) {
-            out += ' ';
-            out += kRemoteColumns;
+  // Rows with remote electrodes placed off the line mark them in columns of their own.
+  const FarRemotes far = FindFarRemotes(model, candidates);
+  // The columns the rows need; a planned survey is written with its synthetic U/I.
+  const TarvColumns own{TarvLayout(surveyType), !HasMeasuredValues(rows), ippres(rows), far.rows > 0};
+  const arofcomplexM relief = ReliefPoints(model.Electrodes);
+  // The rows in the columns `c`, then their relief.
+  const auto rowLines = [&](std::string& out, const TarvColumns& c) {
+    for (const std::size_t i : candidates) {
+      const MeasurementRow& r = rows[i];
+      if (!places.Holds(r)) continue;
+      const elecrec* e[4];
+      for (int k = 0; k < 4; ++k) e[k] = RowElectrode(model, r, kElectrodeColumns[k]);
+      const auto coordinate = [&](double elecrec::*member, double shift, auto quantity) {
+        for (int k = 0; k < 4; ++k) {
+          const elecrec* p = e[k];
+          if (p == nullptr) {
+            out += "* ";
+            continue;
           }
-          out += "\r\n";
+          Field(out, p->*member + shift, [&] {
+            return OfElectrode(quantity, static_cast<std::size_t>(p - model.Electrodes.data()));
+          });
         }
-        for (const std::size_t i : candidates) {
-          const MeasurementRow& r = rows[i];
-          if (!places.Holds(r)) continue;
-          const elecrec* e[4];
-          for (int k = 0; k < 4; ++k) e[k] = RowElectrode(model, r, kElectrodeColumns[k]);
-          const auto coordinate = [&](double elecrec::*c, double shift, auto quantity) {
-            for (int k = 0; k < 4; ++k) {
-              const elecrec* p = e[k];
-              if (p == nullptr) {
-                out += "* ";
-                continue;
-              }
-              Field(out, p->*c + shift, [&] {
-                return OfElectrode(quantity, static_cast<std::size_t>(p - model.Electrodes.data()));
-              });
-            }
-          };
-          coordinate(&elecrec::x, start, "x");
-          if (threeD) coordinate(&elecrec::y, 0.0, "y");
-          coordinate(&elecrec::z, 0.0, FileText::QuantityDepth);
-          // A row without U/I in a file of " res " is absent there, in graph mode too:
-          // its synthetic U/I would read back as measured.
-          ResistanceField(out, places.Resistance(r, r[useUI ? col::UI : col::InvK]),
-                          [&] { return OfRow(FileText::QuantityResistance, i); });
-          WeightField(out, r[col::Weight], [&] { return OfRow(FileText::QuantityWeight, i); });
-          if (hasIP) Field(out, r[col::Eta], [&] { return OfRow(FileText::QuantityChargeability, i); });
-          if (marks) AppendRemoteMarks(out, model, r);
-          out += "\r\n";
-        }
-        const arofcomplexM relief = ReliefPoints(model.Electrodes);
-        if (!relief.empty()) {
-          out += TopoHeaderLine(model);
-          out += "\r\n";
-          // An empty extra line is one that was never read.
-          if (!model.TopoExtraLine.empty() && model.TopoExtraLine != "n") {
-            out += Utf8ToCp1251(model.TopoExtraLine);
-            out += "\r\n";
-          }
-          WriteReliefLines(out, relief, model.Electrodes);
-        }
-      },
-      std::move(existing));
+      };
+      coordinate(&elecrec::x, start, "x");
+      if (threeD) coordinate(&elecrec::y, 0.0, "y");
+      coordinate(&elecrec::z, 0.0, FileText::QuantityDepth);
+      // A row without U/I in a file of " res " is absent there, in graph mode too:
+      // its synthetic U/I would read back as measured.
+      ResistanceField(out, places.Resistance(r, r[c.tres ? col::InvK : col::UI]),
+                      [&] { return OfRow(FileText::QuantityResistance, i); });
+      WeightField(out, r[col::Weight], [&] { return OfRow(FileText::QuantityWeight, i); });
+      if (c.eta) Field(out, r[col::Eta], [&] { return OfRow(FileText::QuantityChargeability, i); });
+      if (c.marks) AppendRemoteMarks(out, model, r);
+      out += "\r\n";
+    }
+    if (!relief.empty()) {
+      out += TopoHeaderLine(model);
+      out += "\r\n";
+      // An empty extra line is one that was never read.
+      if (!model.TopoExtraLine.empty() && model.TopoExtraLine != "n") {
+        out += Utf8ToCp1251(model.TopoExtraLine);
+        out += "\r\n";
+      }
+      WriteReliefLines(out, relief, model.Electrodes);
+    }
+  };
+  // The lines first: a number the file cannot hold refuses it before anything is asked.
+  std::string lines;
+  if (auto refused = Format(target, prompt, [&](std::string& out) { rowLines(out, own); }, lines)) return *refused;
+
+  std::error_code ec;
+  if (!std::filesystem::exists(target, ec)) return Write(target, TarvHeader(own) + "\r\n" + lines, prompt);
+  std::string existing;
+  if (Status s = ReadWholeFile(target, existing); !s) return Failed(prompt, s.message());
+  // Rows are added only in the file's own columns; where they cannot be, the user
+  // chooses between replacing the file and keeping it.
+  const std::string_view header = std::string_view(existing).substr(0, existing.find_first_of("\r\n"));
+  const std::optional<TarvColumns> have = ReadTarvColumns(header);
+  std::vector<std::string> problems;
+  bool separate = false;
+  if (!have) {
+    problems.push_back(FileTextWith(FileText::AppendNotOurHeader, {QuotedFileText(header)}));
+  } else {
+    const auto placeWords = [](int layout) {
+      const std::string_view w = kPlaceColumns[layout];
+      return std::string(w.substr(0, w.size() - 1));
+    };
+    if (have->layout != own.layout) {
+      problems.push_back(
+          FileTextWith(FileText::AppendOtherSurveyType, {placeWords(have->layout), placeWords(own.layout)}));
+    }
+    if (have->eta && !own.eta) problems.push_back(FileTextFor(FileText::AppendFileHasIP));
+    if (!have->eta && own.eta) problems.push_back(FileTextFor(FileText::AppendRowsHaveIP));
+    if (own.marks && !have->marks) {
+      problems.push_back(FileTextWith(FileText::AppendNoRemoteColumns, {std::to_string(far.rows),
+                                                                         std::to_string(candidates.size()),
+                                                                         FarRemotePlaces(model, far)}));
+    }
+    if (have->tres && !own.tres) problems.push_back(FileTextFor(FileText::AppendPlannedValues));
+    const ColumnTextEnd end = LookAtColumnTextEnd(existing, target);
+    if (!end.problem.empty()) problems.push_back(FileTextWith(FileText::AppendFileUnread, {end.problem}));
+    // The reader gives a topography section's relief to the electrodes the rows
+    // before it bring first: rows with relief appended to rows without a section
+    // are set apart by a section of no point, so that their relief is theirs alone.
+    separate = !end.section && !relief.empty();
+  }
+  if (!problems.empty()) {
+    std::string reasons;
+    for (const std::string& p : problems) reasons += (reasons.empty() ? "" : "; ") + p;
+    if (!prompt.YesNoKeepByDefault(FileTextWith(FileText::AppendQuestion, {target.filename().string(), reasons}))) {
+      return {};
+    }
+    return Write(target, TarvHeader(own) + "\r\n" + lines, prompt);
+  }
+  if (!prompt.YesNo(Message(msg::FileExists))) return Write(target, TarvHeader(own) + "\r\n" + lines, prompt);
+  // The file's own columns: its marks for rows without remote electrodes, its U/I
+  // (absent) for the rows of a plan.
+  if (*have != own) {
+    lines.clear();
+    if (auto refused = Format(target, prompt, [&](std::string& out) { rowLines(out, *have); }, lines)) return *refused;
+  }
+  // Appended lines start on a line of their own.
+  if (!existing.empty() && existing.back() != '\n') existing += "\r\n";
+  if (separate) existing += kEmptySection;
+  return Write(target, existing + lines, prompt);
 }
 
 FileCommandResult ExportForInversionProgram(const std::filesystem::path& folder,
@@ -699,7 +799,8 @@ FileCommandResult ExportRes2dInv(const std::filesystem::path& file, const Survey
     out += FloatToStrDigits(spacing, 2, 1) + "\r\n";
     if (pole) {
       AppendPoleHeader(out, model, *pole);
-      out += std::to_string(n) + "\r\n0\r\n";
+      // The pole-pole's x is the midpoint of C1 and P1, the pole-dipole's the place of C1.
+      out += std::to_string(n) + (pole->type == 2 ? "\r\n1\r\n" : "\r\n0\r\n");
     } else {
       out += "11\r\n15\r\nType of measurement (0=app. resistivity,1=resistance)\r\n1\r\n";
       out += std::to_string(n) + "\r\n1\r\n";
@@ -772,7 +873,15 @@ FileCommandResult ExportRes2dInv(const std::filesystem::path& file, const Survey
       return *refused;
     }
   }
-  if (auto refused = RefuseForGeometry(prompt, FindGeometryLoss(places, written), {}, FileText::KindRes2dInv,
+  // The rows the file cannot hold are counted with those written, measured or not:
+  // where K is undefined no U/I or apparent resistivity stands for them, and they
+  // are left out as the user chooses, as every other writer leaves them.
+  std::vector<std::size_t> looked = written;
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    if (rows[i][col::UI] == MissingValue && !places.Holds(rows[i])) looked.push_back(i);
+  }
+  std::sort(looked.begin(), looked.end());
+  if (auto refused = RefuseForGeometry(prompt, FindGeometryLoss(places, looked), {}, FileText::KindRes2dInv,
                                        target)) {
     return *refused;
   }

@@ -34,8 +34,14 @@ std::filesystem::path InversionFileName(const std::filesystem::path& file, int s
 // over by the choices) is refused with the reason before anything is asked; a 2-D
 // or cross-hole text (x and depth) of rows whose electrodes lie off one line is
 // written only when the user answers Yes. A start coordinate that is no number is refused with a
-// message and nothing is written. result.recentFile is not set; the written
-// file's name is InversionFileName(file, surveyType).
+// message and nothing is written, and so is a number the file cannot hold, before
+// the file there is looked at. Rows are appended only in the existing file's own
+// columns (its header line): where they cannot be (no header of this writer, the
+// places of another survey type, chargeabilities the file has no column for or a
+// column of them the rows lack, remote electrodes it cannot mark, measured U/I
+// under a plan's column, a file that does not read) the question says why and
+// offers to replace it (No, the default: nothing is written). result.recentFile
+// is not set; the written file's name is InversionFileName(file, surveyType).
 FileCommandResult ExportInversionFile(const std::filesystem::path& file, const SurveyModel& model,
                                       int surveyType, const InversionExportChoices& choices,
                                       Prompt& prompt);

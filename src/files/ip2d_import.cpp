@@ -90,6 +90,10 @@ ReadResult ConvertIP2dText(std::string_view bytes, const std::filesystem::path& 
   bool topo = false;
   while (reader.Next(line)) {
     if (topo) {
+      SplitWordViews(line, 0, words);
+      for (std::string_view w : words) {
+        if (SpellsNonFiniteNumber(w)) return ReadResult::Failed(PlaceNotFiniteProblem(file, reader.LineNumber(), w));
+      }
       arofdoubleM xz;
       SplitFloats(line, 0, xz);
       if (xz.size() == 2) relief.push_back({xz[0], xz[1]});
@@ -101,6 +105,12 @@ ReadResult ConvertIP2dText(std::string_view bytes, const std::filesystem::path& 
       continue;
     }
     SplitWordViews(line, 0, words);
+    // C1 C2 P1 P2: a place that is no finite number would read as an absent electrode.
+    for (std::size_t k = 0; k < 4 && k < words.size(); ++k) {
+      if (SpellsNonFiniteNumber(words[k])) {
+        return ReadResult::Failed(PlaceNotFiniteProblem(file, reader.LineNumber(), words[k]));
+      }
+    }
     if (words.size() < fields) continue;  // as the column text passes short lines over
     const double r = resistanceAt ? StrToFloatChecked(words[*resistanceAt]) : MissingValue;
     for (std::size_t i = 0; i < fields; ++i) {

@@ -296,6 +296,14 @@ class ProjectParser {
     // Numbers in the comment are no fields.
     SplitFloats(line.substr(0, hash), 0, numbers_);
     const auto& v = numbers_;
+    // x, y, z, the image depth and the elevation: a place that is no finite number
+    // would be passed over, and the fields after it would take its place.
+    SplitWordViews(line.substr(0, hash), 0, words_);
+    for (std::size_t k : {0, 1, 2, 3, 7}) {
+      if (k < words_.size() && SpellsNonFiniteNumber(words_[k])) {
+        return Status::Error(PlaceNotFiniteProblem(file_, reader_.LineNumber(), words_[k]));
+      }
+    }
     if (v.size() < 7) return Error(reader_.LineNumber(), FileText::ShortElectrodeLine);
     e.x = v[0];
     e.chainage = v[0];
@@ -320,6 +328,7 @@ class ProjectParser {
   const std::filesystem::path& file_;
   LoadProgress* progress_;
   arofdoubleM numbers_;
+  std::vector<std::string_view> words_;
   bool ranOut_ = false;
 };
 

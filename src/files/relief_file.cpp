@@ -5,7 +5,9 @@
 
 #include "files/file_context.h"
 #include "files/file_texts.h"
+#include "model/number_text.h"
 #include "platform/file_io.h"
+#include "platform/text_lines.h"
 
 namespace tarv {
 
@@ -24,6 +26,17 @@ Status ReadReliefFile(const std::filesystem::path& path, std::size_t electrodes,
                                           std::to_string(electrodes)}));
   });
   if (!s) return s;
+  // A point's x or elevation that is no finite number would be passed over, and the
+  // line read with the other numbers in its place.
+  LineReader reader(bytes);
+  std::string_view line;
+  std::vector<std::string_view> words;
+  while (reader.Next(line)) {
+    SplitWordViews(line, 0, words);
+    for (std::string_view w : words) {
+      if (SpellsNonFiniteNumber(w)) return Status::Error(PlaceNotFiniteProblem(path, reader.LineNumber(), w));
+    }
+  }
   points = ParseReliefText(bytes);
   return Status::Ok();
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "files/file_texts.h"
+#include "model/geometry.h"
 #include "model/number_text.h"
 #include "platform/cp1251.h"
 #include "platform/first_seen_index.h"
@@ -213,6 +214,40 @@ void NumbersOf(std::string_view line, bool allCommas, arofdoubleM& out, std::str
 
 int Nearest(double v) { return RoundToInt32Or(v, 0); }
 
+// Refuses the line `at` when one of its first `count` words (commas separate as
+// blanks do) is an electrode's place that is not a finite number: read as no number
+// it would be passed over, and the numbers after it would take its place.
+void CheckPlaces(std::string_view line, std::size_t count, std::size_t at, std::string& room,
+                 std::vector<std::string_view>& words) {
+  // A line of digits, signs, points and commas alone holds none: told at a glance.
+  if (line.find_first_not_of("0123456789+-., \t\r") == std::string_view::npos) return;
+  room.assign(line);
+  std::replace(room.begin(), room.end(), ',', ' ');
+  SplitWordViews(room, 0, words);
+  for (std::size_t k = 0; k < words.size() && k < count; ++k) {
+    if (SpellsNonFiniteNumber(words[k])) throw InputError{at, FileText::PlaceNotFinite, "\"" + QuotedFileText(words[k]) + "\""};
+  }
+}
+
+// The words of a data line that place its electrodes: x and a, n for the arrays
+// that have it, x and z of each electrode of the general array (2, 3 or 4 of them,
+// by its first word).
+std::size_t PlaceWords(int type, std::string_view line) {
+  switch (type) {
+    case 3:
+    case 6:
+    case 7:
+      return 3;
+    case kGeneralArray: {
+      const std::size_t b = line.find_first_not_of(" \t");
+      const char c = b == std::string_view::npos ? '0' : line[b];
+      return c >= '2' && c <= '4' ? 1 + 2 * static_cast<std::size_t>(c - '0') : 9;
+    }
+    default:
+      return 2;
+  }
+}
+
 // The remote electrodes a pole-pole or pole-dipole file places off the line: C2, and
 // P2 for the pole-pole, each at x, y, z; and whether its apparent resistivities were
 // computed with their factor ("Exact Geometric factor used") or with the one of
@@ -306,6 +341,21 @@ int PlaceElectrodes(int type, bool mid, const arofdoubleM& v, DataPoint& p,
   }
 }
 
+// K of a data point's electrodes where the survey places them: the line's on the
+// surface at their x, the stated remote electrodes at their x and y.
+double PlacedFactor(const DataPoint& p, const StatedRemotes& remotes) {
+  elecarray e(4);
+  std::array<int, 4> index{-1, -1, -1, -1};
+  for (int k = 0; k < 4; ++k) {
+    if (p.pos[static_cast<std::size_t>(k)] == MissingValue) continue;
+    e[static_cast<std::size_t>(k)].x = p.pos[static_cast<std::size_t>(k)];
+    index[static_cast<std::size_t>(k)] = k;
+  }
+  if (remotes.place[StatedRemotes::C2]) e[PB].y = (*remotes.place[StatedRemotes::C2])[1];
+  if (remotes.place[StatedRemotes::P2]) e[PN].y = (*remotes.place[StatedRemotes::P2])[1];
+  return GeometricFactor(e, index[PA], index[PB], index[PM], index[PN], false);
+}
+
 }  // namespace
 
 ReadResult ConvertRes2dInvText(std::string_view bytes, const std::filesystem::path& file,
@@ -316,6 +366,7 @@ ReadResult ConvertRes2dInvText(std::string_view bytes, const std::filesystem::pa
   out.signedResistance = true;
   ColumnTextWriter text(out);
   std::string room;
+  std::vector<std::string_view> words;  // a line's words where its places are looked at
   ElectrodePoints electrodePoints;
   const arofcomplexM& points = electrodePoints.Points();
   arofcomplexM relief;
@@ -361,6 +412,8 @@ ReadResult ConvertRes2dInvText(std::string_view bytes, const std::filesystem::pa
     // in the order C2, P2), the factor's line, then the count alone on its line.
     auto readRemotes = [&](const std::string& first) {
       std::optional<int> named;
+      // The roles whose place line was read, placed or at infinity.
+      std::array<bool, 2> taken{};
       auto label = [&](const std::string& l, std::size_t at) {
         const bool c2 = l.find("c2") != std::string::npos;
         const bool p2 = l.find("p2") != std::string::npos;
@@ -375,6 +428,7 @@ ReadResult ConvertRes2dInvText(std::string_view bytes, const std::filesystem::pa
       while (!in.AtEnd()) {
         const std::size_t at = in.LineNumber();
         const std::string_view line = in.Line();
+        CheckPlaces(line, 3, at, room, words);
         NumbersOf(line, true, v, room);
         if (v.size() == 1) {
           count = Nearest(v[0]);
@@ -386,10 +440,13 @@ ReadResult ConvertRes2dInvText(std::string_view bytes, const std::filesystem::pa
         }
         // A pole-dipole has no P2.
         const int roles = type == 2 ? 2 : 1;
-        int role = named.value_or(remotes.place[StatedRemotes::C2] ? StatedRemotes::P2 : StatedRemotes::C2);
+        int role = named.value_or(taken[StatedRemotes::C2] ? StatedRemotes::P2 : StatedRemotes::C2);
         named.reset();
-        if (role >= roles || remotes.place[role]) continue;
-        remotes.place[role] = {v[0], v[1], v.size() > 2 ? v[2] : 0.0};
+        if (role >= roles || taken[role]) continue;
+        taken[role] = true;
+        const double y = v[1];
+        if (std::fabs(v[0]) >= kRes2dInvRemoteAtInfinity || std::fabs(y) >= kRes2dInvRemoteAtInfinity) continue;
+        remotes.place[role] = {v[0], y, v.size() > 2 ? v[2] : 0.0};
         remotes.line[role] = at;
       }
     };
@@ -492,6 +549,7 @@ ReadResult ConvertRes2dInvText(std::string_view bytes, const std::filesystem::pa
     while (taken < count && !in.AtEnd()) {
       const std::size_t at = in.LineNumber();
       const std::string_view line = in.Line();
+      CheckPlaces(line, PlaceWords(type, line), at, room, words);
       NumbersOf(line, true, v, room);
       if (v.size() < 3) continue;
       ++taken;
@@ -537,6 +595,12 @@ ReadResult ConvertRes2dInvText(std::string_view bytes, const std::filesystem::pa
         }
         if (remotes.place[StatedRemotes::C2]) p.pos[PB] = (*remotes.place[StatedRemotes::C2])[0];
         if (remotes.place[StatedRemotes::P2]) p.pos[PN] = (*remotes.place[StatedRemotes::P2])[0];
+        // A resistance taken from the file's apparent resistivity is none where K of the
+        // electrodes placed is undefined (a remote electrode where the other current
+        // or receiver electrode stands): no apparent resistivity is that of them.
+        if (remotes.approximate && p.res != MissingValue && !IsUsableFactor(PlacedFactor(p, remotes))) {
+          p.res = MissingValue;
+        }
       }
       p.ip = convert(p.ip, p.rhoA);
       if (ipFlag == kIpWindowsFlag) {
@@ -589,7 +653,9 @@ ReadResult ConvertRes2dInvText(std::string_view bytes, const std::filesystem::pa
       const int n = in.Int();
       for (int i = 0; i < n && !in.AtEnd(); ++i) {
         const std::size_t at = in.LineNumber();
-        NumbersOf(in.Line(), true, v, room);
+        const std::string_view line = in.Line();
+        CheckPlaces(line, 2, at, room, words);
+        NumbersOf(line, true, v, room);
         if (v.size() < 2) throw InputError{at, FileText::ShortReliefLine, {}};
         relief.push_back({v[0], v[1]});
       }

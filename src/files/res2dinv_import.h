@@ -6,8 +6,10 @@
 // or pole-dipole file may place its remote electrodes C2 (and P2) after the array
 // type: they are taken where it places them, marked remote. Apparent resistivities it
 // computed with them at infinity ("Approximate Geometric factor used") give U/I over
-// that factor, and the open says so. The file is turned into a column text ("tmp.tmp"
-// in the work folder) and loaded.
+// that factor, and the open says so. A place 999999 or more from the origin (in x or
+// y) stands for a remote electrode at infinity, as other readers of the format take
+// it: a pole-pole file that places one of its remote electrodes gives the other so.
+// The file is turned into a column text ("tmp.tmp" in the work folder) and loaded.
 #include <string>
 #include <string_view>
 
@@ -15,6 +17,9 @@
 #include "files/import_text.h"
 
 namespace tarv {
+
+// The size of a remote electrode's x or y from which it stands at infinity.
+constexpr double kRes2dInvRemoteAtInfinity = 999999;
 
 // Loaded with the column text in `out`, or Failed with a message naming `file` and
 // the line at fault; the survey and the IP windows then stay as they were.

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include "files/file_texts.h"
 #include "files/import_text.h"
@@ -84,17 +85,23 @@ void FillSetList(MeasurementSetWindow& w, std::span<const RecordSet> sets) {
   w.ListBox1Index = 0;
 }
 
+// Whether a record's current (amperes) is one: "*" and 0 (the switch's code for a
+// current it does not know) are none.
+bool RecordHasCurrent(double amps) { return amps != MissingValue && std::isfinite(amps) && amps > 0; }
+
 // The current index a row gets from the current read with its record: the largest
-// list index within 0.0001 A; otherwise the nearest entry (`off` is set).
+// list index within 0.0001 A; otherwise the nearest entry (`off` is set). A record
+// without a current gets no index (`none` is set): no entry of the list is its.
 struct CurrentChoice {
   double index = MissingValue;
   bool off = false;
+  bool none = false;
 };
 
 CurrentChoice ChooseCurrent(std::span<const double> list, double amps) {
   CurrentChoice c;
-  if (amps == MissingValue || !std::isfinite(amps)) {
-    c.off = true;  // no current: the row gets no U/I
+  if (!RecordHasCurrent(amps)) {
+    c.none = true;  // no current: the row gets no U/I
     return c;
   }
   for (std::size_t j = list.size(); j-- > 0;) {
@@ -123,7 +130,8 @@ struct RowValues {
   double eta = MissingValue;
   double currentIndex = MissingValue;
   double readCurrentA = MissingValue;  // gives U/I when the list has no such entry
-  bool currentOff = false;
+  bool currentOff = false;   // a current the list does not hold
+  bool currentNone = false;  // no current: the row gets no U/I
 };
 
 void PlaceValues(SurveyModel& model, std::size_t i, const RowValues& v,
@@ -186,19 +194,46 @@ bool RowSwitchNumbers(const SurveyModel& model, const MeasurementRow& row,
   return true;
 }
 
-std::string CurrentsOffText(std::size_t n, double firstAmps) {
-  const std::string amps = firstAmps == MissingValue ? std::string("*") : FloatToStrDigits(firstAmps * 1000, 2, 1);
-  if (MessageLanguage() == kLanguageEnglish) {
-    return "For " + CountText(n) + " " + std::string(CountForm(n, "measurement|measurements", kLanguageEnglish)) +
-           " the current of the file (" + amps +
-           " mA and others) is not in the current list: the nearest current of the list is chosen, U/I is "
-           "computed with the current of the file.";
+}  // namespace
+
+std::string RecordCurrentsText(const RecordCurrents& c, int language) {
+  const bool english = language == kLanguageEnglish;
+  std::string s;
+  if (c.off > 0) {
+    const std::string amps = FloatToStrDigits(c.firstOffAmps * 1000, 2, 1);
+    const std::string others = c.off > 1 ? (english ? " and others" : " и др.") : std::string();
+    if (english) {
+      s += "For " + CountText(c.off) + " " + std::string(CountForm(c.off, "measurement|measurements", language)) +
+           " the current of the file (" + amps + " mA" + others +
+           ") is not in the current list: the nearest current of the list is chosen, U/I is computed with the "
+           "current of the file.";
+    } else {
+      s += "Для " + CountText(c.off) + " " +
+           std::string(CountForm(c.off, "измерения|измерений|измерений", language)) + " ток из файла (" + amps +
+           " мА" + others + ") не найден в списке токов: выбран ближайший ток списка, U/I вычислено по току из файла.";
+    }
   }
-  return "Для " + CountText(n) + " " + std::string(CountForm(n, "измерения|измерений|измерений", kLanguageRussian)) +
-         " ток из файла (" + amps +
-         " мА и др.) не найден в списке токов: выбран ближайший ток списка, U/I вычислено по току "
-         "из файла.";
+  if (c.none > 0) {
+    if (!s.empty()) s += ' ';
+    const std::string row = CountText(c.firstNoneRow + 1);
+    if (english) {
+      s += "For " + CountText(c.none) + " " + std::string(CountForm(c.none, "measurement|measurements", language)) +
+           " (protocol row " + row + (c.none > 1 ? " and others" : "") +
+           ") the file gives no current (\"*\" or 0 mA, the switch's mark of a current it does not know): " +
+           std::string(CountForm(c.none, "it has|they have", language)) +
+           " no U/I and no apparent resistivity; the voltage is kept.";
+    } else {
+      s += "Для " + CountText(c.none) + " " +
+           std::string(CountForm(c.none, "измерения|измерений|измерений", language)) + " (строка протокола " + row +
+           (c.none > 1 ? " и др." : "") +
+           ") файл не даёт тока («*» или 0 мА — так коммутатор отмечает неизвестный ток): U/I и кажущееся "
+           "сопротивление не вычислены, напряжение сохранено.";
+    }
+  }
+  return s;
 }
+
+namespace {
 
 // The current columns of a record's row (RUD): the current of ComboBox3 when
 // CheckBox2 is on, else the one read with the record.
@@ -214,6 +249,7 @@ RowValues EraRowValues(const EraDataRecord& r, const MeasurementSetWindow& w,
     const CurrentChoice c = ChooseCurrent(list, r.currentA);
     v.currentIndex = c.index;
     v.currentOff = c.off;
+    v.currentNone = c.none;
     v.readCurrentA = r.currentA;
   }
   return v;
@@ -380,7 +416,7 @@ std::optional<EraDataFile> ReadEraDataFile(std::string_view bytes) {
       }
       continue;
     }
-    if (r->currentA != MissingValue) f.measuredCurrent = true;
+    if (RecordHasCurrent(r->currentA)) f.measuredCurrent = true;
     for (double v : {r->A, r->B, r->M, r->N}) {
       if (v == kAbsentSwitch) {
         f.absentElectrode = true;
@@ -487,7 +523,7 @@ DataImportResult ImportEraData(DataImportCall& call) {
 
   std::optional<EraDataFile> file = ReadEraDataFile(call.bytes);
   if (!file) {
-    return {DataImportStatus::Failed, EraDataRefusal(call.bytes, call.fileName).value_or(""), {}, 0, 0, {}};
+    return {DataImportStatus::Failed, EraDataRefusal(call.bytes, call.fileName).value_or(""), {}, 0, {}, {}};
   }
   DataImportResult result;
   ImportTally& tally = result.tally;
@@ -518,15 +554,21 @@ DataImportResult ImportEraData(DataImportCall& call) {
 
   arofdoubleM currents = s.tables.CurrentList;
   const double offset = s.tables.mode == kSwitchRudAbmn ? s.firstCurrentElectrode : 0;
-  double firstOffAmps = MissingValue;
+  // What the record that gave each row its values said of its current, by row (a
+  // later record for the same row replaces it): the message counts the rows.
+  enum : std::uint8_t { kNotPlaced, kListed, kOff, kNone };
+  std::vector<std::uint8_t> rowCurrent;
+  std::vector<double> rowAmps;
   // The limits' texts read once, not for every row.
   const RemeasureLimits limits = ReadRemeasureLimits(s.limits);
   auto place = [&](std::size_t row, const EraDataRecord& r) {
     const RowValues v = EraRowValues(r, w, s.tables.CurrentList);
-    if (v.currentOff) {
-      if (result.currentsOff == 0) firstOffAmps = r.currentA;
-      ++result.currentsOff;
+    if (rowCurrent.size() <= row) {
+      rowCurrent.resize(std::max(row + 1, model.Measurements.size()), kNotPlaced);
+      rowAmps.resize(rowCurrent.size(), MissingValue);
     }
+    rowCurrent[row] = v.currentNone ? kNone : v.currentOff ? kOff : kListed;
+    rowAmps[row] = r.currentA;
     PlaceValues(model, row, v, limits, currents);
     ++result.rowsFilled;
     ++tally.taken;
@@ -535,40 +577,52 @@ DataImportResult ImportEraData(DataImportCall& call) {
 
   if (!newSet) {
     if (set.size() != model.Measurements.size() && !call.prompt.YesNo(Message(26))) {
-      return {DataImportStatus::Declined, {}, {}, 0, 0, {}};
+      return {DataImportStatus::Declined, {}, {}, 0, {}, {}};
     }
-    // The first row in table order for each electrode combination.
-    std::unordered_map<ElectrodeKey, std::size_t, ElectrodeKeyHash> rows;
-    rows.reserve(model.Measurements.size());
-    for (std::size_t i = 0; i < model.Measurements.size(); ++i) {
+    // A protocol may hold an electrode combination more than once, and the switch
+    // measures every row it was sent: a record fills the next row of its combination,
+    // in table order, that this import has not filled yet. Rows of one combination
+    // are chained in table order; `next` holds each combination's row to fill.
+    constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+    const std::size_t count = model.Measurements.size();
+    std::unordered_map<ElectrodeKey, std::size_t, ElectrodeKeyHash> next;
+    next.reserve(count);
+    std::vector<std::size_t> sameAfter(count, kNone);
+    for (std::size_t i = count; i-- > 0;) {
       std::array<double, 4> n{};
       if (!RowSwitchNumbers(model, model.Measurements[i], s, n)) continue;
-      rows.emplace(MakeKey(n[0], n[1], n[2], n[3]), i);
+      auto [it, added] = next.try_emplace(MakeKey(n[0], n[1], n[2], n[3]), i);
+      if (!added) {
+        sameAfter[i] = it->second;
+        it->second = i;
+      }
     }
-    // The record that gave each row its values: a later one for the same row
-    // replaces it.
-    std::unordered_map<std::size_t, bool> filled;
+    // A record beyond its combination's rows replaces the values of the last of them.
+    std::vector<char> filled(count, 0);
     for (std::size_t k = set.first; k <= set.last; ++k) {
       const EraDataRecord& r = records[k];
       const ElectrodeKey key = MakeKey(r.A, r.B, r.M, r.N);
-      const auto it = HasNaN(key) ? rows.end() : rows.find(key);
-      if (it == rows.end()) {
+      const auto it = HasNaN(key) ? next.end() : next.find(key);
+      if (it == next.end()) {
         if (tally.noRow++ == 0) tally.firstNoRow = RecordElectrodes(r);
         continue;
       }
-      if (!filled.emplace(it->second, true).second) {
+      const std::size_t row = it->second;
+      if (filled[row] != 0) {
         ++tally.replaced;
         --tally.taken;
-        if (model.Measurements[it->second][col::U] == MissingValue) --tally.noVoltage;
+        if (model.Measurements[row][col::U] == MissingValue) --tally.noVoltage;
       }
-      place(it->second, r);
+      filled[row] = 1;
+      if (sameAfter[row] != kNone) it->second = sameAfter[row];
+      place(row, r);
     }
     result.changes = Change::RowValues;
   } else {
     const double spacing = StrToFloatChecked(s.spacingText);
     if (spacing == MissingValue) {
       return {DataImportStatus::Failed, FileTextWith(FileText::ImportBadSpacing, {call.fileName, s.spacingText}),
-              {}, 0, 0, {}};
+              {}, 0, {}, {}};
     }
     std::string text = "c1 c2 p1 p2 res\r\n";
     // Records of the set written as a line, by their place in the set.
@@ -604,9 +658,9 @@ DataImportResult ImportEraData(DataImportCall& call) {
       EndWithTally(result, call);
       return result;
     }
-    if (!call.loadColumnText) return {DataImportStatus::Failed, "no column text reader", {}, 0, 0, {}};
+    if (!call.loadColumnText) return {DataImportStatus::Failed, "no column text reader", {}, 0, {}, {}};
     if (Status st = call.loadColumnText(text); !st) {
-      return {DataImportStatus::Failed, st.message(), {}, 0, 0, {}};
+      return {DataImportStatus::Failed, st.message(), {}, 0, {}, {}};
     }
     // The first row whose res is the number k of a record of the set, by k's place in
     // the set; none where no row has it.
@@ -630,8 +684,14 @@ DataImportResult ImportEraData(DataImportCall& call) {
   }
   result.status = DataImportStatus::Imported;
   EndWithTally(result, call);
-  if (result.imported() && result.currentsOff > 0) {
-    call.prompt.Message(CurrentsOffText(result.currentsOff, firstOffAmps));
+  // Told in the order of the rows, where the grid shows them.
+  for (std::size_t row = 0; row < rowCurrent.size(); ++row) {
+    RecordCurrents& c = result.currents;
+    if (rowCurrent[row] == kOff && c.off++ == 0) c.firstOffAmps = rowAmps[row];
+    if (rowCurrent[row] == kNone && c.none++ == 0) c.firstNoneRow = row;
+  }
+  if (result.imported() && result.currents.any()) {
+    call.prompt.Message(RecordCurrentsText(result.currents, MessageLanguage()));
   }
   return result;
 }
@@ -707,7 +767,7 @@ std::vector<RecordSet> SplitMeri24Sets(std::span<const Meri24Record> records) {
 DataImportResult ImportMeri24Data(DataImportCall& call) {
   SurveyModel& model = call.model;
   if (model.Measurements.empty()) {
-    return {DataImportStatus::Failed, FileTextWith(FileText::Zire24NoRows, {call.fileName}), {}, 0, 0, {}};
+    return {DataImportStatus::Failed, FileTextWith(FileText::Zire24NoRows, {call.fileName}), {}, 0, {}, {}};
   }
   MeasurementSetWindow& w = call.window;
   const DataImportSettings& s = call.settings;
@@ -718,7 +778,7 @@ DataImportResult ImportMeri24Data(DataImportCall& call) {
 
   std::optional<Meri24File> file = ReadMeri24File(call.bytes);
   if (!file) {
-    return {DataImportStatus::Failed, Meri24Refusal(call.bytes, call.fileName).value_or(""), {}, 0, 0, {}};
+    return {DataImportStatus::Failed, Meri24Refusal(call.bytes, call.fileName).value_or(""), {}, 0, {}, {}};
   }
   DataImportResult result;
   ImportTally& tally = result.tally;
@@ -743,7 +803,7 @@ DataImportResult ImportMeri24Data(DataImportCall& call) {
     if (!w.CheckBox1 || model.Measurements[i][col::Selected] == 1) targets.push_back(i);
   }
   if (set.size() != targets.size() && !call.prompt.YesNo(Message(26))) {
-    return {DataImportStatus::Declined, {}, {}, 0, 0, {}};
+    return {DataImportStatus::Declined, {}, {}, 0, {}, {}};
   }
 
   arofdoubleM currents = s.tables.CurrentList;

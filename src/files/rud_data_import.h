@@ -133,13 +133,29 @@ struct ImportTally {
 // values, how many were passed over and why, and `kept` (where the records are).
 std::string ImportTallyText(const ImportTally& tally, const std::string& fileName, const std::string& kept);
 
+// What the currents of the records that gave rows their values were.
+struct RecordCurrents {
+  // Rows whose read current has no entry of the current list within 0.0001 A: their
+  // U/I is that of the file's current; the first row's current, amperes.
+  std::size_t off = 0;
+  double firstOffAmps = MissingValue;
+  // Rows whose record gave no current ("*", or 0, the switch's code for a current it
+  // does not know): they have no U/I; the first of them, 0-based in the table.
+  std::size_t none = 0;
+  std::size_t firstNoneRow = 0;
+  bool any() const { return off > 0 || none > 0; }
+};
+
+// The message that says which rows got U/I of a current the list does not hold
+// and which got none, in `language`; empty when neither.
+std::string RecordCurrentsText(const RecordCurrents& currents, int language);
+
 struct DataImportResult {
   DataImportStatus status = DataImportStatus::Nothing;
   std::string message;
   ModelChanges changes;
   std::size_t rowsFilled = 0;
-  // Rows whose read current has no entry of the current list within 0.0001 A.
-  std::size_t currentsOff = 0;
+  RecordCurrents currents;
   ImportTally tally;
   bool imported() const { return status == DataImportStatus::Imported; }
 };
@@ -170,7 +186,9 @@ struct DataImportCall {
 // for a file of absent electrodes whose records hold no current: a current measured is
 // replaced only by the user's choice. Closed otherwise than with "Ok", the window
 // imports nothing (Nothing). Records are matched to rows through a hash on their
-// electrodes (the first row in table order wins, as a linear search would find).
+// electrodes: a record fills the first row in table order of its electrodes that no
+// earlier record of the import filled (a protocol that holds a combination twice was
+// measured twice); a record beyond them replaces the values of the last.
 // A read current with no list entry within 0.0001 A gets the nearest entry's
 // index, is kept in the row's read-current column and gives U/I; the user is told
 // once how many rows that concerns. A file of records of which none gives a row its

@@ -644,6 +644,17 @@ ReadResult ImportSwiProtocolText(ReaderCall& call, std::string_view bytes) {
         section = 2;
         continue;
       }
+      if (section == 1) {
+        // The number, then X Y Z: a place that is no finite number would be passed
+        // over and the next number taken for it.
+        std::vector<std::string_view> words;
+        SplitWordViews(line, 0, words);
+        for (std::size_t k = 1; k < words.size() && k <= 3; ++k) {
+          if (SpellsNonFiniteNumber(words[k])) {
+            return ReadResult::Failed(PlaceNotFiniteProblem(call.file, reader.LineNumber(), words[k]));
+          }
+        }
+      }
       SplitFloats(line, 0, v);
       if (section == 1 && v.size() >= 2) xs.push_back(v[1]);
       if (section == 2 && v.size() >= kSwiRowNumbers) {

@@ -184,13 +184,16 @@ std::string RemoteElectrodesText(const elecarray& all, std::span<const int> elec
   return names + " = " + values;
 }
 
+std::string FarRemotePlaces(const SurveyModel& model, const FarRemotes& far) {
+  return RemoteElectrodesText(model.Electrodes, far.electrodes);
+}
+
 std::optional<FileCommandResult> RefuseForFarRemotes(Prompt& prompt, const FarRemotes& far, std::size_t of,
                                                      const SurveyModel& model, FileText kind,
                                                      const std::string& kindValue) {
   if (far.rows == 0) return std::nullopt;
   if (prompt.YesNoKeepByDefault(FileTextWith(FileText::RemotesReadAsLine,
-                                             {FileTextWith(kind, {kindValue}),
-                                              RemoteElectrodesText(model.Electrodes, far.electrodes),
+                                             {FileTextWith(kind, {kindValue}), FarRemotePlaces(model, far),
                                               std::to_string(far.rows),
                                               std::to_string(of), std::to_string(far.first + 1)}))) {
     return std::nullopt;

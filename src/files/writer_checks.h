@@ -89,6 +89,9 @@ FarRemotes FindFarRemotes(const SurveyModel& model, std::span<const std::size_t>
 // with their depth after y, and their numbers first where even their places do not.
 std::string RemoteElectrodesText(const elecarray& all, std::span<const int> electrodes);
 
+// The places of the electrodes of `far` as questions name them: RemoteElectrodesText.
+std::string FarRemotePlaces(const SurveyModel& model, const FarRemotes& far);
+
 // Empty when `far` holds no row, or the user answered Yes to the question that the
 // file of kind `kind` cannot mark them, its `of` rows read back with them as
 // electrodes of the line (No is the default button). Otherwise a No: nothing is

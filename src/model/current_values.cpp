@@ -21,11 +21,27 @@ bool SameCurrent(double a, double b) { return std::fabs(a - b) < kCurrentMatchAm
 
 std::optional<double> ReadAmperes(const MeasurementRow& row) {
   const double read = row[col::CurrentRead];
-  if (read == MissingValue || !std::isfinite(read) || read <= 0) return {};
+  if (!IsReadCurrent(read)) return {};
   return read / 1000;
 }
 
 }  // namespace
+
+bool IsReadCurrent(double milliamperes) {
+  return milliamperes != MissingValue && std::isfinite(milliamperes) && milliamperes > 0;
+}
+
+bool ReadCurrentUnknown(const MeasurementRow& row) {
+  const double read = row[col::CurrentRead];
+  return read != MissingValue && !IsReadCurrent(read);
+}
+
+double ShownMilliamperes(const MeasurementRow& row, std::span<const double> list) {
+  const double read = row[col::CurrentRead];
+  if (read != MissingValue) return IsReadCurrent(read) ? read : MissingValue;
+  const std::optional<double> listed = CurrentAmperes(list, row[col::Current]);
+  return listed ? *listed * 1000 : MissingValue;
+}
 
 int NearestCurrentIndex(std::span<const double> list, double amps) {
   if (!std::isfinite(amps)) return -1;
@@ -46,6 +62,8 @@ int NearestCurrentIndex(std::span<const double> list, double amps) {
 }
 
 std::optional<double> RowCurrentAmperes(const MeasurementRow& row, std::span<const double> list) {
+  // The file said the current is not known: the list's entry is no measured one.
+  if (ReadCurrentUnknown(row)) return {};
   const std::optional<double> listed = CurrentAmperes(list, row[col::Current]);
   const std::optional<double> read = ReadAmperes(row);
   if (read && (!listed || !SameCurrent(*listed, *read))) return read;

@@ -20,10 +20,25 @@ inline constexpr double kCurrentMatchAmperes = 0.0001;
 // -1 for an empty list or an amps that is no finite number.
 int NearestCurrentIndex(std::span<const double> list, double amps);
 
+// Whether a current read with the row (column 39, mA) is one: finite and above 0.
+// A file that gives 0 (the RUD switch's code for a current it does not know) or no
+// number gives none.
+bool IsReadCurrent(double milliamperes);
+
+// Whether the row's file gave it a current that is none (column 39 holds a value
+// IsReadCurrent refuses): the current its values stand on is unknown, and no list
+// entry stands in for it.
+bool ReadCurrentUnknown(const MeasurementRow& row);
+
 // The current, in amperes, that a row's values stand on: the current read with
 // the row (column 39, mA) where the list has no entry at the row's index or one
-// that differs from it, else the list entry. Empty when neither gives one.
+// that differs from it, else the list entry. Empty when neither gives one, and
+// when the row's file gave a current that is none (ReadCurrentUnknown).
 std::optional<double> RowCurrentAmperes(const MeasurementRow& row, std::span<const double> list);
+
+// The current a row shows, in mA: the one read with it (column 39) where it has
+// one, else the list entry at its index; MissingValue when its current is unknown.
+double ShownMilliamperes(const MeasurementRow& row, std::span<const double> list);
 
 struct CurrentValueChange {
   double fromAmperes = 0;

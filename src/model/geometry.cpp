@@ -5,6 +5,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <numbers>
 #include <stdexcept>
 #include <string>
@@ -135,6 +136,20 @@ double PositionAlongProfile(double e, double p, std::span<const elecrec> electro
   return detail::Position(ei, pi, electrodes, profiles);
 }
 
+namespace {
+
+// Whether a sum of reciprocal distances may be 0 for all its rounding: each distance
+// is a double computed from coordinate differences, squares and a square root, within
+// 4 units of its last place (2 machine epsilons), and so is each reciprocal; a sum
+// no larger than that error of all its terms together has no sign of its own. K of
+// such a sum would be a number of 1e20 whose size and sign are the rounding's.
+bool WithinRounding(long double sum, long double sizeOfTerms) {
+  constexpr long double kTermError = 2 * static_cast<long double>(std::numeric_limits<double>::epsilon());
+  return std::fabs(sum) <= kTermError * sizeOfTerms;
+}
+
+}  // namespace
+
 double GeometricFactor(std::span<const elecrec> electrodes, int a, int b, int m, int n,
                        bool oneBased) {
   // 64-bit so that shifting a one-based INT_MIN cannot overflow.
@@ -171,11 +186,16 @@ double GeometricFactor(std::span<const elecrec> electrodes, int a, int b, int m,
 
   if (am == 0 || an == 0 || bm == 0 || bn == 0) return MissingValue;
   using L = long double;
-  if (std::fabs(1.0L / am - 1.0L / an - 1.0L / bm + 1.0L / bn) == 0) return MissingValue;
+  if (WithinRounding(1.0L / am - 1.0L / an - 1.0L / bm + 1.0L / bn,
+                     1.0L / am + 1.0L / an + 1.0L / bm + 1.0L / bn)) {
+    return MissingValue;
+  }
   // The image terms take part in the denominator too, so it is tested as a whole.
   const L denom = (0.5L / am + 0.5L / L(ami)) - (0.5L / an + 0.5L / L(ani)) -
                   (0.5L / bm + 0.5L / L(bmi)) + (0.5L / bn + 0.5L / L(bni));
-  if (!std::isfinite(denom) || denom == 0) return MissingValue;
+  const L size = (0.5L / am + 0.5L / L(ami)) + (0.5L / an + 0.5L / L(ani)) +
+                 (0.5L / bm + 0.5L / L(bmi)) + (0.5L / bn + 0.5L / L(bni));
+  if (!std::isfinite(denom) || WithinRounding(denom, size)) return MissingValue;
   const double k = static_cast<double>(2 * std::numbers::pi_v<L> / denom);
   if (!std::isfinite(k) || k == 0) return MissingValue;
   return k;
@@ -348,9 +368,17 @@ void ComputeRowGeometry(std::size_t i, MeasurementTable& rows,
     // The current the voltage was measured with; a current index the list does not
     // hold, without a current read with the row, means the current is unknown.
     const std::optional<double> amps = RowCurrentAmperes(row, currents);
-    if (amps && std::isfinite(*amps) && *amps != 0) row[col::UI] = std::fabs(u / (*amps * 1000));
+    if (amps && std::isfinite(*amps) && *amps != 0) {
+      row[col::UI] = std::fabs(u / (*amps * 1000));
+    } else if (ReadCurrentUnknown(row)) {
+      // The file said it did not know the current: no U/I was measured, whatever
+      // a current of the list once made of it, nor the apparent resistivity of it.
+      row[col::UI] = MissingValue;
+      row[col::Rho] = MissingValue;
+    }
   }
-  if (row[col::UI] != MissingValue) {
+  // No apparent resistivity without a factor to make it, neither the file's.
+  if (row[col::UI] != MissingValue || !kUsable) {
     row[col::Rho] = kUsable ? std::fabs(row[col::UI] * k) : MissingValue;
   }
 }

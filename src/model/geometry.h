@@ -64,7 +64,10 @@ double PositionAlongProfile(double e, double p, std::span<const elecrec> electro
 // Returns 1e19 when an index is below -1 or past the last electrode, and
 // MissingValue when a direct distance AM, AN, BM, BN is 0, the direct terms cancel,
 // the full denominator (direct and image terms) is 0 or not finite, or K is not a
-// finite non-zero number. Computed in extended precision.
+// finite non-zero number. The terms cancel, and the denominator is 0, when its size
+// is within the rounding of the distances (a few machine epsilons of the sum of the
+// terms' sizes): coinciding current or receiver electrodes give K undefined, not
+// 1e20 of either sign. Computed in extended precision.
 double GeometricFactor(std::span<const elecrec> electrodes, int a, int b, int m, int n,
                        bool oneBased);
 
@@ -107,8 +110,10 @@ std::vector<std::uint8_t> OffLineRemotes(std::span<const elecrec> electrodes,
 //  - U/I from U (mV over mA) over the row's own current (RowCurrentAmperes: the
 //    current read with the row where the list at its index does not hold it, else
 //    the list entry) when that is finite and non-zero; otherwise the current is
-//    unknown and U/I is kept;
-//  - rho_a = |U/I * K| when U/I is present, MissingValue when K is not usable.
+//    unknown and U/I is kept, except that a row whose file said the current is
+//    unknown (ReadCurrentUnknown) has none;
+//  - rho_a = |U/I * K| when U/I is present; MissingValue when K is not usable,
+//    whatever rho_a the row held.
 // Throws std::out_of_range for a row index outside `rows`, and for a profile index
 // that is neither -1 nor inside `profiles` when positions are needed; the row is
 // then left exactly as it was.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <optional>
@@ -158,6 +159,67 @@ bool ParseNumber(std::string_view text, double& value) {
   // before the point.
   const bool direct = !plus && !commaPoint && !int_digits.empty();
   return ConvertChecked(text, start, negative, int_digits, frac_digits, direct, exponent, value);
+}
+
+bool SpellsNonFiniteNumber(std::string_view word) {
+  // Most words are plain numbers, told in one pass: without a letter but an
+  // exponent's, a word can only be a number too large, which needs more than 308
+  // digits before the point, its exponent counted.
+  {
+    bool plain = true;
+    bool leading = true;  // zeros before the first other digit
+    bool before = true;   // before the point and the exponent
+    bool inExponent = false, negativeExponent = false;
+    long size = 0, exponent = 0;
+    for (const char c : word) {
+      if (c >= '0' && c <= '9') {
+        if (inExponent) {
+          if (exponent < 100000) exponent = exponent * 10 + (c - '0');
+        } else if (before && !(leading && c == '0')) {
+          leading = false;
+          ++size;
+        }
+      } else if (c == 'e' || c == 'E') {
+        inExponent = true;
+        before = false;
+      } else if (c == '-') {
+        if (inExponent) negativeExponent = true;
+      } else if (c == '.' || c == ',') {
+        before = false;
+      } else if (c != '+' && c != '*' && c != ' ' && c != '\t' && c != '\r') {
+        plain = false;
+        break;
+      }
+    }
+    if (plain && size + (negativeExponent ? -exponent : exponent) <= 300) return false;
+  }
+  while (!word.empty() && (word.front() == ' ' || word.front() == '\t')) word.remove_prefix(1);
+  while (!word.empty() && (word.back() == ' ' || word.back() == '\t' || word.back() == '\r')) word.remove_suffix(1);
+  if (word.empty()) return false;
+  double v = 0;
+  if (ParseNumber(word, v)) return !std::isfinite(v);
+  std::string lower(word);
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  std::string_view w = lower;
+  if (w.front() == '+' || w.front() == '-') w.remove_prefix(1);
+  if (w == "nan" || w == "inf" || w == "infinity" || (w.starts_with("nan(") && w.ends_with(")"))) return true;
+  // The forms of another runtime: 1.#INF, 1.#QNAN, 1.#IND, 1.#SNAN.
+  if (const std::size_t hash = w.find(".#"); hash != std::string_view::npos) {
+    const std::string_view tail = w.substr(hash + 2);
+    return tail.starts_with("inf") || tail.starts_with("qnan") || tail.starts_with("ind") ||
+           tail.starts_with("snan");
+  }
+  // Digits, a point or comma, an exponent: a number's form whose value is too large.
+  std::size_t i = 0, digits = 0;
+  while (i < w.size() && w[i] >= '0' && w[i] <= '9') ++i, ++digits;
+  if (i < w.size() && (w[i] == '.' || w[i] == ',')) ++i;
+  while (i < w.size() && w[i] >= '0' && w[i] <= '9') ++i, ++digits;
+  if (digits == 0 || i == w.size() || w[i] != 'e') return false;
+  ++i;
+  if (i < w.size() && (w[i] == '+' || w[i] == '-')) ++i;
+  const std::size_t exponent = i;
+  while (i < w.size() && w[i] >= '0' && w[i] <= '9') ++i;
+  return i == w.size() && i > exponent;
 }
 
 double StrToFloatChecked(std::string_view text, bool inclusive, double low, double high) {

@@ -20,6 +20,13 @@ double StrToFloatChecked(std::string_view text, bool inclusive = true, double lo
 // Parses a token by the number grammar after the comma rule; false when malformed.
 bool ParseNumber(std::string_view text, double& value);
 
+// Whether `word` spells a number that is not finite, which ParseNumber does not
+// read: "nan", "inf" or "infinity" in any letter case and with a sign or not
+// ("nan(...)", "1.#INF" and "1.#QNAN" too), or digits whose value passes the
+// largest double ("1e400"). A reader of places refuses such a word: read as no
+// number, it would make an absent electrode or shift the numbers after it.
+bool SpellsNonFiniteNumber(std::string_view word);
+
 // The value of the decimal digits * 10^exponent, negated when `negative`, when both
 // factors are exact doubles (digits up to 2^53, exponent -22..22): one
 // multiplication or division then rounds once, to the double the number parser

@@ -166,7 +166,7 @@ CellNumber CellNumberOf(const MeasurementRow& row, std::size_t index, int column
     case pcol::K:
       return {row[col::K], 0, 1};
     case pcol::Current:
-      if (row[col::CurrentRead] != MissingValue) return {row[col::CurrentRead], 0, 1};
+      if (row[col::CurrentRead] != MissingValue) return {ShownMilliamperes(row, ctx.currents), 0, 1};
       return {ListMilliamperes(row, ctx.currents), 2, 1};
     case pcol::U:
       return {row[ctx.values == ProtocolValueColumn::TransferResistance ? col::UI : col::U], 2, 1};
@@ -322,7 +322,9 @@ std::string FormatRowStatus(const MeasurementRow& row, std::span<const double> c
   const std::string& ma = Message(kMessageMilliamperes, language);
   const double read = row[col::CurrentRead];
   std::string s;
-  if (read != MissingValue) {
+  // A current read with the row that is none (the switch's 0 mA) gives no voltage:
+  // the row's own voltage is shown, as where no current was read.
+  if (IsReadCurrent(read)) {
     s += "U= ";
     // Without U/I the product would be the absent mark times a current.
     AppendFloatDigits(s, Product({read, row[col::UI]}), 0, 1);
@@ -331,13 +333,17 @@ std::string FormatRowStatus(const MeasurementRow& row, std::span<const double> c
     s += "U= ";
     AppendFloatDigits(s, row[col::U], 0, 1);
     s += mv;
+  } else if (read != MissingValue) {
+    s += "U= ";
+    AppendFloatDigits(s, MissingValue, 0, 1);
+    s += mv;
   } else if (row[col::UI] != MissingValue) {
     s += "R= ";
     AppendFloatDigits(s, row[col::UI], 0, 1);
     s += ' ';
   }
   s += "I= ";
-  AppendFloatDigits(s, read != MissingValue ? read : ListMilliamperes(row, currents), 0, 1);
+  AppendFloatDigits(s, ShownMilliamperes(row, currents), 0, 1);
   s += ma;
   if (row[col::Weight] != MissingValue) {
     s += "W= ";

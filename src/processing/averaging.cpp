@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "model/current_values.h"
 #include "model/geometry.h"
 #include "model/messages.h"
 #include "model/number_text.h"
@@ -22,7 +23,7 @@ using processing_detail::QuadOf;
 namespace {
 
 bool KnownCurrent(const MeasurementRow& row, std::span<const double> currents) {
-  const std::optional<double> amps = CurrentAmperes(currents, row[col::Current]);
+  const std::optional<double> amps = RowCurrentAmperes(row, currents);
   return amps && std::isfinite(*amps) && *amps != 0;
 }
 

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "model/geometry.h"
-#include "model/switch_mode_tables.h"
+#include "model/current_values.h"
 
 namespace tarv::processing_detail {
 
@@ -14,7 +14,8 @@ void KeepTransferResistance(MeasurementRow& row, double ui, std::span<const doub
   row[col::Rho] = IsUsableFactor(k) ? std::fabs(ui * k) : MissingValue;
   const double u = row[col::U];
   if (u == MissingValue) return;
-  const std::optional<double> amps = CurrentAmperes(currents, row[col::Current]);
+  // The row's own current: a list entry never stands in for one read with it.
+  const std::optional<double> amps = RowCurrentAmperes(row, currents);
   if (amps && std::isfinite(*amps) && *amps != 0)
     row[col::U] = std::copysign(ui * (*amps * 1000), u);
 }

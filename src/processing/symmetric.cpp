@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
 #include "model/classify.h"
 #include "model/geometry.h"
+#include "model/messages.h"
 #include "processing/pair_keys.h"
 #include "processing/row_values.h"
 
@@ -81,14 +83,16 @@ void EraseSorted(std::vector<std::size_t>& list, std::size_t i) {
   if (it != list.end() && *it == i) list.erase(it);
 }
 
-}  // namespace
+// The pole rows that pair, as the conversion finds them: `combined` rows take in
+// their partners, which are `consumed`; with `work`, the combined rows are written
+// there (A < B the two poles, the sums of U/I and voltages, the mean weight).
+struct Pairing {
+  std::vector<std::uint8_t> consumed, combined;
+  arofdoubleM combinedUI;
+};
 
-ModelChanges ConvertToSymmetric(SurveyModel& model, std::span<const double> currents) {
-  model.RegroupPending = true;
-  const MeasurementTable& before = model.Measurements;
-  MeasurementTable work = before;
-  const std::size_t n = work.size();
-
+Pairing PairPoleRows(const MeasurementTable& before, MeasurementTable* work) {
+  const std::size_t n = before.size();
   // Pole rows by receiver dipole and the pole's distance (in index steps) from the
   // dipole's centre: all rows under one key match each other.
   RowsByKey index;
@@ -100,11 +104,11 @@ ModelChanges ConvertToSymmetric(SurveyModel& model, std::span<const double> curr
     if (mn.comparable() && !std::isnan(d)) index[{mn, d + 0.0}].push_back(i);
   }
 
-  std::vector<std::uint8_t> consumed(n, 0), combined(n, 0);
-  arofdoubleM combinedUI(n, MissingValue);
+  Pairing p{std::vector<std::uint8_t>(n, 0), std::vector<std::uint8_t>(n, 0), {}};
+  if (work != nullptr) p.combinedUI.assign(n, MissingValue);
   for (std::size_t i = 0; i < n; ++i) {
     const MeasurementRow& ri = before[i];
-    if (consumed[i] || !IsPoleRow(ri)) continue;
+    if (p.consumed[i] || !IsPoleRow(ri)) continue;
     const Dipole mn = ReceiverOf(ri);
     const double pi = std::max(ri[col::A], ri[col::B]);
     const double d = std::fabs(pi - (ri[col::M] + ri[col::N]) / 2);
@@ -118,7 +122,12 @@ ModelChanges ConvertToSymmetric(SurveyModel& model, std::span<const double> curr
       const MeasurementRow& rj = before[j];
       const double pj = std::max(rj[col::A], rj[col::B]);
       if (j == i || pj == pi) continue;
-      MeasurementRow& out = work[i];
+      // A partner without a current electrode of its own (both absent) leaves a pole
+      // row, which goes with the unpaired ones.
+      p.combined[i] = std::min(pi, pj) != -1;
+      p.consumed[j] = 1;
+      if (work == nullptr) continue;
+      MeasurementRow& out = (*work)[i];
       out[col::A] = std::min(pi, pj);
       out[col::B] = std::max(pi, pj);
       out[col::Rho] = MissingValue;
@@ -127,20 +136,101 @@ ModelChanges ConvertToSymmetric(SurveyModel& model, std::span<const double> curr
       out[col::U] = SumOfPresent(ri[col::U], rj[col::U]);
       const double wi = ri[col::Weight], wj = rj[col::Weight];
       out[col::Weight] = wi != MissingValue && wj != MissingValue ? (wi + wj) * 0.5 : wi;
-      combined[i] = 1;
-      combinedUI[i] = out[col::UI];
-      consumed[j] = 1;
+      p.combinedUI[i] = out[col::UI];
     }
   }
+  return p;
+}
+
+// The counts of a pairing over `before`: a pole row neither combined nor taken in
+// as a partner found none and goes.
+SymmetricCounts CountsOf(const MeasurementTable& before, const Pairing& p) {
+  SymmetricCounts c;
+  c.rows = before.size();
+  for (std::size_t i = 0; i < before.size(); ++i) {
+    if (p.consumed[i]) {
+      ++c.partners;
+    } else if (p.combined[i]) {
+      ++c.combined;
+    } else if (IsPoleRow(before[i])) {
+      ++c.unpaired;
+    } else {
+      ++c.others;
+    }
+  }
+  return c;
+}
+
+}  // namespace
+
+SymmetricCounts CountSymmetric(const SurveyModel& model) {
+  const Pairing p = PairPoleRows(model.Measurements, nullptr);
+  return CountsOf(model.Measurements, p);
+}
+
+ModelChanges ConvertToSymmetric(SurveyModel& model, std::span<const double> currents, SymmetricCounts* counts) {
+  model.RegroupPending = true;
+  const MeasurementTable& before = model.Measurements;
+  MeasurementTable work = before;
+  const std::size_t n = work.size();
+  Pairing p = PairPoleRows(before, &work);
+  if (counts != nullptr) *counts = CountsOf(before, p);
   // Pole rows that found no partner are dropped.
   for (std::size_t i = 0; i < n; ++i) {
-    if (IsPoleRow(work[i])) consumed[i] = 1;
+    if (IsPoleRow(work[i])) p.consumed[i] = 1;
   }
 
-  MeasurementTable out = Rebuild(std::move(work), consumed, combined, combinedUI, true, model, currents);
+  MeasurementTable out = Rebuild(std::move(work), p.consumed, p.combined, p.combinedUI, true, model, currents);
   const bool setChanged = out.size() != n;
   model.Measurements = std::move(out);
   return setChanged ? ModelChanges(Change::RowSet) : ModelChanges(Change::RowValues);
+}
+
+std::string SymmetricDoneText(const SymmetricCounts& c, int language) {
+  const auto n = [](std::size_t v) { return std::to_string(v); };
+  if (language == kLanguageEnglish) {
+    return "Transform to symmetrical: " + n(c.remain()) + " of the " + n(c.rows) + " rows remain. Symmetrical: " +
+           n(c.combined) + " (each made of a pole row and its mirror partner: the same receiver dipole, the other "
+           "pole as many electrodes from its centre on the other side); of other arrays, as they were: " + n(c.others) +
+           ". Removed: pole rows without a mirror partner: " + n(c.unpaired) +
+           "; partners taken into the symmetrical rows: " + n(c.partners) +
+           ". \"Undo the last change\" brings the rows back.";
+  }
+  return "Преобразование в симметричную: осталось строк: " + n(c.remain()) + " из " + n(c.rows) +
+         "; симметричных: " + n(c.combined) + " (каждая из полюсной строки и её зеркальной пары: тот же приёмный "
+         "диполь, другой полюс на столько же электродов от его центра с другой стороны), других установок, без "
+         "изменений: " + n(c.others) + ". Удалено полюсных строк без зеркальной пары: " + n(c.unpaired) +
+         "; пар, вошедших в симметричные строки: " + n(c.partners) +
+         ". «Отменить последнее изменение» возвращает строки.";
+}
+
+std::string NoMirrorPartnerQuestion(const SymmetricCounts& c, int language) {
+  const auto n = [](std::size_t v) { return std::to_string(v); };
+  if (language == kLanguageEnglish) {
+    return "Transform to symmetrical: no pole row has a mirror partner (the same receiver dipole, the other pole as "
+           "many electrodes from its centre on the other side), so no symmetrical row can be made: the transform "
+           "would only remove the pole rows (" + n(c.unpaired) + "), leaving " +
+           (c.others == 0 ? std::string("the table empty") : "the rows of other arrays (" + n(c.others) + ")") +
+           ". Remove them? (No: the table stays as it is)";
+  }
+  return "Преобразование в симметричную: ни у одной из полюсных строк (" + n(c.unpaired) +
+         ") нет зеркальной пары (тот же приёмный диполь, другой полюс на столько же электродов от его центра с "
+         "другой стороны), и ни одной симметричной строки не получится: преобразование только удалило бы их, " +
+         (c.others == 0 ? std::string("и таблица осталась бы пустой")
+                        : "оставив строки других установок (" + n(c.others) + ")") +
+         ". Удалить их? (Нет: таблица остаётся как есть)";
+}
+
+ModelChanges TransformToSymmetric(SurveyModel& model, std::span<const double> currents, Prompt& prompt) {
+  if (model.Measurements.empty()) return ConvertToSymmetric(model, currents);
+  const int language = MessageLanguage();
+  const SymmetricCounts planned = CountSymmetric(model);
+  const bool onlyRemoves = planned.combined == 0 && planned.unpaired > 0;
+  if (onlyRemoves && !prompt.YesNoKeepByDefault(NoMirrorPartnerQuestion(planned, language))) return {};
+  SymmetricCounts done;
+  const ModelChanges changes = ConvertToSymmetric(model, currents, &done);
+  if (!onlyRemoves) prompt.Message(SymmetricDoneText(done, language));
+  return changes;
 }
 
 ModelChanges MergeSpacingWithNext(SurveyModel& model, int s, std::span<const double> currents) {

@@ -2,12 +2,26 @@
 // Conversion of a pole-dipole survey measured from both sides of every receiver
 // dipole into a symmetric four-electrode survey, and merging of a receiver spacing
 // with its neighbour.
+#include <cstddef>
 #include <span>
+#include <string>
 
 #include "model/change.h"
 #include "model/survey.h"
+#include "platform/prompt.h"
 
 namespace tarv {
+
+// The rows of a conversion to a symmetric array: each row before is one of these.
+struct SymmetricCounts {
+  std::size_t rows = 0;      // the table's rows before
+  std::size_t combined = 0;  // pole rows that took in their mirror partners: the symmetric rows
+  std::size_t partners = 0;  // pole rows taken into a symmetric row (removed)
+  std::size_t unpaired = 0;  // pole rows without a mirror partner (removed)
+  std::size_t others = 0;    // rows of other arrays (kept)
+  std::size_t remain() const { return combined + others; }
+  std::size_t removed() const { return partners + unpaired; }
+};
 
 // "Преобразовать в симметричную": two pole rows with one receiver dipole whose poles
 // lie the same number of index steps from the dipole's centre, on opposite sides,
@@ -20,7 +34,22 @@ namespace tarv {
 // the grid, redraws and updates the status text.
 // Throws what ComputeRowGeometry and ClassifyArray throw; the model is then
 // unchanged.
-ModelChanges ConvertToSymmetric(SurveyModel& model, std::span<const double> currents);
+ModelChanges ConvertToSymmetric(SurveyModel& model, std::span<const double> currents,
+                                SymmetricCounts* counts = nullptr);
+
+// The table's rows as the conversion would leave them, counted without converting.
+SymmetricCounts CountSymmetric(const SurveyModel& model);
+
+// The menu command: the conversion, then a message of what remains and what was
+// removed (SymmetricDoneText). Where no pole row has a mirror partner the conversion
+// would only remove rows (all of them in a table of pole rows alone): it asks first
+// (NoMirrorPartnerQuestion, No by default), and No leaves the table as it was (no
+// changes). An empty table is converted without a word.
+ModelChanges TransformToSymmetric(SurveyModel& model, std::span<const double> currents, Prompt& prompt);
+
+// The texts of the command in `language` (kLanguageRussian or kLanguageEnglish).
+std::string SymmetricDoneText(const SymmetricCounts& counts, int language);
+std::string NoMirrorPartnerQuestion(const SymmetricCounts& counts, int language);
 
 // "Суммировать разнос со следующим" after OK, for the 0-based spacing group `s`
 // (column 13, from the graph grouping): each row of that spacing takes in the first

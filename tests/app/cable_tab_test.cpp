@@ -804,12 +804,19 @@ TEST_F(CableTabTest, TheUndoTimerSleepsWhileTheWindowIsIdle) {
 TEST_F(CableTabTest, TheTimerTakesNoSnapshotWhileACommandAsks) {
   LayOut(6, "5", 0);
   auto* timer = W<QTimer>("Timer2");
+  form_->model().Measurements.push_back(MeasurementRow{});  // a protocol the new cable would replace
+  form_->MarkSurveySaved();
   Tick(timer);
   const int first = NewestHistorySlot(form_->model());
-  form_->model().Measurements.push_back(MeasurementRow{});
-  prompt_->onAsk = [timer] { Tick(timer); };
+  // The survey differs from the newest step while the command asks (as a command
+  // that changed part of it before its question): the tick takes nothing.
+  prompt_->onAsk = [this, timer] {
+    form_->model().Measurements.push_back(MeasurementRow{});
+    Tick(timer);
+  };
   prompt_->AnswerNo();  // keep the protocol
   Click("SpeedButton18");
+  ASSERT_EQ(prompt_->asked().size(), 1u) << "the protocol question, the tick inside it";
   EXPECT_EQ(NewestHistorySlot(form_->model()), first);
   prompt_->onAsk = nullptr;
   Tick(timer);  // the added row, seen once the command is over

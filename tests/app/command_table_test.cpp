@@ -28,6 +28,7 @@
 #include <cmath>
 #include <functional>
 #include <set>
+#include <sstream>
 #include <map>
 #include <memory>
 #include <optional>
@@ -58,6 +59,7 @@
 #include "model/messages.h"
 #include "model/protocol_checks.h"
 #include "model/status_line.h"
+#include "model/undo_history.h"
 #include "platform/file_chooser.h"
 #include "platform/file_io.h"
 #include "platform/ini_file.h"
@@ -283,6 +285,75 @@ struct Command {
   Step arrange;         // may be empty
   Act act;
   Step effect;          // what the user sees
+  // A value typed into a cell's editor: the undo timer makes it a step, and undo
+  // takes it back with a change the timer had not seen before it.
+  bool typedEdit = false;
+};
+
+// What the undo history compares of a survey, a line per electrode, profile and
+// row: a difference reads in the failure.
+std::string Watched(const SurveyModel& m) {
+  std::ostringstream s;
+  s.precision(17);
+  for (const elecrec& e : m.Electrodes)
+    s << "e " << e.x << ' ' << e.y << ' ' << e.elevation << ' ' << e.z << ' ' << e.label << ' ' << int(e.remote)
+      << " '" << e.comment << "'\n";
+  for (const apr& p : m.Profiles) {
+    s << 'p';
+    for (auto k : p.electrodes) s << ' ' << k;
+    s << '\n';
+  }
+  for (const MeasurementRow& r : m.Measurements) {
+    s << 'r';
+    for (int c : m.WatchedColumns) s << ' ' << r[c];
+    s << '\n';
+  }
+  return s.str();
+}
+
+// Every command that changes the survey is an undo step of its own: run right
+// after an edit the undo timer has not seen yet, undo takes back the command and
+// leaves the edit; a command that changed nothing leaves undo to take back the
+// edit; one that started the history again leaves undo nothing.
+class UndoOfTheCommand {
+ public:
+  // Before the command: the survey as arranged is the history's newest step, then
+  // an electrode's comment is typed and the timer does not see it.
+  explicit UndoOfTheCommand(Bench& b, const Command& c)
+      : b_(b), checks_(std::string_view(c.handler) != "abcToolbarButton5Click" && !b.Electrodes().empty()),
+        typed_(c.typedEdit) {
+    if (!checks_) return;
+    b.form->cableTab()->StopUndoTimer();
+    b.form->cableTab()->Timer2Timer();
+    seen_ = Watched(b.Model());
+    // The edit is no change a save would keep: questions about saving stay as the
+    // command meets them without it.
+    const bool saved = !b.form->SurveyChangedSinceSave();
+    b.Electrodes().front().comment += "wet clay";
+    if (saved) b.form->MarkSurveySaved();
+    edited_ = Watched(b.Model());
+  }
+  // After the command: undo, as the undo button does it.
+  void Check() {
+    if (!checks_) return;
+    const std::string after = Watched(b_.Model());
+    const bool restarted = NewestHistorySlot(b_.Model()) < 0;
+    b_.W<QToolButton>("abcToolbarButton5")->click();
+    const std::string undone = Watched(b_.Model());
+    if (restarted) {
+      EXPECT_EQ(undone, after) << "the history started again at the command: nothing to undo";
+    } else if (after == edited_ || typed_) {
+      EXPECT_EQ(undone, seen_) << "undo takes back the edit (and a typed value after it)";
+    } else {
+      EXPECT_EQ(undone, edited_) << "undo takes back the command alone, not the edit before it";
+    }
+  }
+
+ private:
+  Bench& b_;
+  const bool checks_;
+  const bool typed_;
+  std::string seen_, edited_;
 };
 
 void RunCommands(const std::vector<Command>& commands) {
@@ -293,9 +364,11 @@ void RunCommands(const std::vector<Command>& commands) {
     QObject* control = b.form->findChild<QObject*>(c.control);
     if (control == nullptr) control = b.services.processing()->Commands().PopupMenu2().findChild<QObject*>(c.control);
     ASSERT_NE(control, nullptr) << c.control;
+    UndoOfTheCommand undo(b, c);
     c.act(b, *control);
     QCoreApplication::processEvents();
     c.effect(b);
+    undo.Check();
     EXPECT_TRUE(b.prompt->unexpected().empty()) << ::testing::PrintToString(b.prompt->unexpected());
     EXPECT_TRUE(b.prompt->AllAnswersUsed());
     EXPECT_TRUE(b.chooser.AllAnswersUsed());
@@ -678,7 +751,7 @@ TEST(CommandTable, ProtocolMenuAndTab) {
          EXPECT_NE(b.Rows()[0][col::Current], 1) << "not before the edit ends";
          QTest::keyClick(b.Grid().ComboEditor(), Qt::Key_Return);
        }),
-       [](Bench& b) { EXPECT_EQ(b.Rows()[0][col::Current], 1); }},
+       [](Bench& b) { EXPECT_EQ(b.Rows()[0][col::Current], 1); }, true},
       {"ExtStringGrid1", "ExtStringGrid1DblClick",
        [](Bench& b) { ASSERT_TRUE(b.Grid().MoveCurrentCell(12, 3)); },
        With([](Bench& b) {

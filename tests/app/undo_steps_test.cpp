@@ -168,6 +168,7 @@ class UndoSteps : public ::testing::Test {
     const char* name;
     std::function<void(UndoSteps&)> make;
     bool restartsHistory = false;  // the history starts again after it (at `modeStart_`)
+    bool command = false;          // a command, not a value typed into a cell
   };
   static std::vector<Kind> Kinds() {
     return {
@@ -211,23 +212,27 @@ class UndoSteps : public ::testing::Test {
            ASSERT_EQ(t.form_->model().Measurements[4][col::Current], item);
          }},
         {"a current raised for the selected rows",
-         [](UndoSteps& t) { t.form_->protocolTab().CurrentMenu().findChild<QAction*>("N1")->trigger(); }},
+         [](UndoSteps& t) { t.form_->protocolTab().CurrentMenu().findChild<QAction*>("N1")->trigger(); }, false,
+         true},
         {"a row's tick to measure",
          [](UndoSteps& t) {
            t.Page("TabSheet1");
            t.ClickProtocolCell(pcol::Selected, t.GridRowOf(0));
-         }},
+         },
+         false, true},
         {"a row deleted",
          [](UndoSteps& t) {
            t.Page("TabSheet1");
            t.protocol_->SetGridCurrentRow(t.GridRowOf(t.form_->model().Measurements.size() - 1));
            QTest::mouseClick(t.W<QToolButton>("SpeedButton16"), Qt::LeftButton);
-         }},
+         },
+         false, true},
         {"reciprocal rows added",
          [](UndoSteps& t) {
            t.Page("TabSheet1");
            QTest::mouseClick(t.W<QToolButton>("SpeedButton24"), Qt::LeftButton);
-         }},
+         },
+         false, true},
         {"a switch mode with other currents",
          [](UndoSteps& t) { t.ChangeMode(t.form_->switchMode().Mode() == kSwitchZude64 ? kSwitchRudMn : kSwitchZude64); },
          true},
@@ -289,6 +294,46 @@ TEST_F(UndoSteps, AnUndoTakesBackItsOwnChangeAndLeavesEveryOther) {
       if (first.restartsHistory) {
         EXPECT_EQ(State(), afterFirst);
         EXPECT_EQ(prompt_->Messages().back(), NothingToUndoText(firstStart, 0));
+      } else {
+        EXPECT_EQ(State(), start);
+      }
+      EXPECT_TRUE(prompt_->unexpected().empty()) << prompt_->unexpected().front();
+    }
+  }
+}
+
+// Every change kind followed at once by every command, before the undo timer saw
+// the change: undo takes back the command alone and leaves the change as the user
+// left it; a second undo takes back the change.
+TEST_F(UndoSteps, ACommandRightAfterAChangeIsUndoneAlone) {
+  const std::vector<Kind> kinds = Kinds();
+  for (const Kind& first : kinds) {
+    for (const Kind& command : kinds) {
+      if (!command.command) continue;
+      const std::string pair = std::string(first.name) + ", at once " + command.name;
+      SCOPED_TRACE(pair);
+      TearDown();
+      SetUp();
+      BuildSurvey();
+      // Only the ticks below: the timer's own would see the change between the two.
+      form_->cableTab()->StopUndoTimer();
+      Tick();
+      const std::string start = State();
+      first.make(*this);
+      const std::string afterFirst = State();
+      ASSERT_NE(afterFirst, start) << "the change changed nothing";
+      command.make(*this);
+      // (Reciprocal rows added twice: the second time finds every row's reciprocal.)
+      if (State() != afterFirst) {
+        Undo();
+        EXPECT_EQ(State(), afterFirst) << "the command alone is taken back";
+      }
+      const std::size_t messages = prompt_->Messages().size();
+      Undo();
+      if (first.restartsHistory) {
+        EXPECT_EQ(State(), afterFirst);
+        ASSERT_EQ(prompt_->Messages().size(), messages + 1) << "the undo button says why it does nothing";
+        EXPECT_EQ(prompt_->Messages().back(), NothingToUndoText(modeStart_, 0));
       } else {
         EXPECT_EQ(State(), start);
       }

@@ -10,6 +10,7 @@
 
 #include "files_fixture.h"
 #include "model/classify.h"
+#include "support/language_guard.h"
 
 namespace tarv {
 namespace {
@@ -185,6 +186,86 @@ TEST_F(ColumnText, TopographySection) {
   // "MODEL" in capitals does not end the section, "model" does: three points.
   EXPECT_EQ(Field(model.Electrodes, &elecrec::elevation),
             (std::vector<double>{100, 100.75, 101.5}));
+}
+
+// A file read as it stands: a line that reads as a measurement but whose words do
+// not match the header's columns is refused with its number, the survey as it was;
+// lines that are no measurement (empty, text) and a row without the header's last
+// words, which name no column, are read as ever.
+TEST_F(ColumnText, AFileRowThatDoesNotMatchItsHeaderIsRefusedNamingItsLine) {
+  const auto open = [&](std::string_view text) {
+    SurveyDraft d = StartDraft(model, controls, false);
+    ReaderCall call{WriteFile("hand.q2d", text), d, model, prompt, settings};
+    const ReadResult r = ReadColumnTextFile(call);
+    if (r.loaded()) CommitDraft(std::move(d), model, controls);
+    return r;
+  };
+  ASSERT_TRUE(open("c1 c2 p1 p2 res note\r\n"
+                   "\r\n"
+                   "# a comment\r\n"
+                   "0 5 10 15 2.5   \r\n"
+                   "0 5 15 20 3.5 first\r\n")
+                  .loaded());
+  ASSERT_EQ(model.Measurements.size(), 2u);
+  // A line that holds "model" ends the data after it is taken, its word no field.
+  ASSERT_TRUE(open("c1 c2 p1 p2 res\r\n0 5 10 15 2.5 model\r\n0 5 15 20 3.5 7\r\n").loaded());
+  ASSERT_EQ(model.Measurements.size(), 1u);
+  const MeasurementTable rows = model.Measurements;
+  const struct {
+    const char* text;
+    int language;
+    const char* message;
+  } cases[] = {
+      {"c1 c2 p1 p2 res\r\n0 5 10 15 2.5\r\n5 10 15 2.5\r\n0 5 15 20 3.5\r\n", kLanguageEnglish,
+       "Cannot read file hand.q2d: line 3: the line holds 4 fields, fewer than the 5 columns of the header line: "
+       "its values cannot be matched to the columns"},
+      {"c1 c2 p1 p2 res\r\n0 5 10 15 2.5 1\r\n", kLanguageEnglish,
+       "Cannot read file hand.q2d: line 2: the line holds 6 fields, more than the 5 words of the header line: its "
+       "values cannot be matched to the columns"},
+      {"c1 c2 p1 p2 res\r\n* 5 10 * 2.5 1\r\n", kLanguageRussian,
+       "Не удалось прочитать файл hand.q2d: строка 2: в строке 6 полей - больше, чем 5 слов в строке заголовка: "
+       "значения строки нельзя сопоставить столбцам"},
+      // The rows after a topography section are read as the first ones.
+      {"c1 c2 p1 p2 res eta_a\r\n0 5 10 15 2.5 1\r\ntopo\r\n0 100\r\n15 115\r\n5 10 15 20 3.5\r\n",
+       kLanguageEnglish,
+       "Cannot read file hand.q2d: line 6: the line holds 5 fields, fewer than the 6 columns of the header line: "
+       "its values cannot be matched to the columns"},
+  };
+  for (const auto& c : cases) {
+    testing::MessageLanguageScope language(c.language);
+    const ReadResult r = open(c.text);
+    EXPECT_FALSE(r.loaded()) << c.text;
+    EXPECT_EQ(r.message, c.message);
+    EXPECT_TRUE(testing::SameRows(model.Measurements, rows)) << "the survey as it was";
+  }
+}
+
+// Rows after a topography section were appended to the file: they are read, and
+// the section after them gives its relief to the electrodes they bring first; an
+// electrode the rows before have keeps theirs. A later section's extra line is its
+// own, and water said by a later section makes the survey water.
+TEST_F(ColumnText, RowsAfterATopographySectionAreABlockOfTheirOwn) {
+  ASSERT_TRUE(LoadText("c1 c2 p1 p2 res\n"
+                       "0 5 10 15 1\n"
+                       "topo\n"
+                       "0 100\n"
+                       "15 115\n"
+                       "10 15 20 25 2\n"
+                       "15 20 25 30 3\n"
+                       "topo w #\n"
+                       "7 7\n"
+                       "10 50\n"
+                       "30 30\n"
+                       "5 10 15 20 4\n")
+                  .loaded());
+  std::vector<double> values = Column(model.Measurements, col::UI);
+  std::sort(values.begin(), values.end());
+  EXPECT_EQ(values, (std::vector<double>{1, 2, 3, 4}));
+  EXPECT_EQ(Field(model.Electrodes, &elecrec::x), (std::vector<double>{0, 5, 10, 15, 20, 25, 30}));
+  EXPECT_EQ(Field(model.Electrodes, &elecrec::elevation), (std::vector<double>{100, 105, 110, 115, 40, 35, 30}));
+  EXPECT_EQ(model.TopoHeader, "topo w #");
+  EXPECT_EQ(model.TopoExtraLine, "7 7");
+  EXPECT_EQ(controls.surveyType, 3);
 }
 
 TEST_F(ColumnText, SlopeDistancesOnASurfaceLine) {

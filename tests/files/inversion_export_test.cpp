@@ -251,15 +251,42 @@ TEST_F(InversionExport, ReliefSectionAndAppending) {
                            L(1) + "\r\n";
   EXPECT_EQ(ReadFile(dir / "r.q2d"), header + line + relief);
 
-  // Appending: no header; the eta column follows the current table; relief again.
-  model.Measurements.back()[col::Eta] = 4;
+  // Appending: no header; the rows in the file's columns; relief again after them.
   model.TopoHeader = "topo#";
   model.TopoExtraLine = "extra";
   prompt.AnswerInput("100").AnswerYes();
   ASSERT_TRUE(ExportInversionFile(dir / "r.q2d", model, 0, choices, prompt).done);
   const std::string relief2 = "topo#\r\nextra\r\n" + relief.substr(7);
-  EXPECT_EQ(ReadFile(dir / "r.q2d"), header + line + relief + line.substr(0, line.size() - 2) +
-                                         L(4) + "\r\n" + relief2);
+  const std::string appended = header + line + relief + line + relief2;
+  EXPECT_EQ(ReadFile(dir / "r.q2d"), appended);
+
+  // Rows with a chargeability have no column there: asked (No by default), and No
+  // leaves the file; Yes replaces it with the rows in columns of their own.
+  model.Measurements.back()[col::Eta] = 4;
+  prompt.AnswerInput("100").AnswerNo();
+  EXPECT_FALSE(ExportInversionFile(dir / "r.q2d", model, 0, choices, prompt).done);
+  EXPECT_EQ(ReadFile(dir / "r.q2d"), appended);
+  EXPECT_EQ(prompt.asked().back().text,
+            "The file r.q2d is there already, but the rows to be written cannot be added to it in its own "
+            "columns: the rows to be written have chargeabilities (eta), and it has no column for them (eta_a). "
+            "Replace the file? (No: nothing is written)");
+  EXPECT_TRUE(prompt.asked().back().noByDefault);
+  prompt.AnswerInput("100").AnswerYes();
+  ASSERT_TRUE(ExportInversionFile(dir / "r.q2d", model, 0, choices, prompt).done);
+  EXPECT_EQ(ReadFile(dir / "r.q2d"), "c1 c2 p1 p2 c1z c2z p1z p2z  res  weight eta_a\r\n" +
+                                         line.substr(0, line.size() - 2) + L(4) + "\r\n" + relief2);
+
+  // Rows with relief appended to rows without a section: a topography line of no
+  // point ends those first, so that the relief is the appended rows' alone.
+  const elecarray hilly = model.Electrodes;
+  model.Electrodes = testing::Line(4, 5);
+  model.Measurements.back()[col::Eta] = MissingValue;
+  prompt.AnswerInput("100");
+  ASSERT_TRUE(ExportInversionFile(dir / "flat.q2d", model, 0, choices, prompt).done);
+  model.Electrodes = hilly;
+  prompt.AnswerInput("100").AnswerYes();
+  ASSERT_TRUE(ExportInversionFile(dir / "flat.q2d", model, 0, choices, prompt).done);
+  EXPECT_EQ(ReadFile(dir / "flat.q2d"), header + line + "topo^\r\n" + line + relief2);
   EXPECT_TRUE(prompt.unexpected().empty());
   EXPECT_TRUE(prompt.AllAnswersUsed());
 }
@@ -429,6 +456,9 @@ TEST_F(Res2dInvExport, RowsWithoutUIAreLeftOutOnlyAsTheUserChooses) {
     std::vector<std::array<double, 5>> rows;  // A B M N U/I
     const char* asked;                        // the question's counts; null: none asked
     std::size_t written;                      // rows in the file on Yes
+    // After a Yes, the question that counts the rows whose K is undefined (the file
+    // cannot hold them, measured or not), as every writer asks it; null: none.
+    const char* leftOut = nullptr;
   };
   const Case cases[] = {
       {"every row measured", {{0, 1, 2, 3, 1}, {-1, 1, 2, 3, 2}}, nullptr, 2},
@@ -440,7 +470,10 @@ TEST_F(Res2dInvExport, RowsWithoutUIAreLeftOutOnlyAsTheUserChooses) {
        {{0, 1, 2, 3, 1}, {2, 1, 2, 3, MissingValue}, {0, 1, 3, 2, MissingValue}, {0, 2, 1, 3, MissingValue}},
        "2 of the 3 rows have none; the first is protocol row 3. Write the file without those rows (it would "
        "hold 1 of the 3 rows)",
-       1},
+       1,
+       "The Res2dInv file: 1 row is left out: at the places of its electrodes in the file K is infinite or "
+       "undefined, and no inversion can use it; the first is protocol row 2. The file would hold 1 of the 2 "
+       "rows."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -449,6 +482,7 @@ TEST_F(Res2dInvExport, RowsWithoutUIAreLeftOutOnlyAsTheUserChooses) {
     for (bool yes : {false, true}) {
       prompt = ScriptedPrompt();
       if (c.asked != nullptr) yes ? prompt.AnswerYes() : prompt.AnswerNo();
+      if (c.leftOut != nullptr && yes) prompt.AnswerYes();
       std::filesystem::remove(dir / "u.dat");
       const FileCommandResult r = ExportRes2dInv(dir / "u", model, "5", prompt);
       if (c.asked == nullptr) {
@@ -456,7 +490,11 @@ TEST_F(Res2dInvExport, RowsWithoutUIAreLeftOutOnlyAsTheUserChooses) {
         EXPECT_TRUE(prompt.asked().empty()) << prompt.asked()[0].text;
         break;
       }
-      ASSERT_EQ(prompt.asked().size(), 1u);
+      ASSERT_EQ(prompt.asked().size(), c.leftOut != nullptr && yes ? 2u : 1u);
+      if (prompt.asked().size() == 2) {
+        EXPECT_EQ(prompt.asked()[1].text.rfind(c.leftOut, 0), 0u) << prompt.asked()[1].text;
+        EXPECT_TRUE(prompt.asked()[1].noByDefault);
+      }
       const ScriptedPrompt::Asked& q = prompt.asked()[0];
       EXPECT_EQ(q.text.rfind("The Res2dInv file: it holds measured rows only (with a U/I); ", 0), 0u) << q.text;
       EXPECT_NE(q.text.find(c.asked), std::string::npos) << q.text;
@@ -690,7 +728,8 @@ TEST_F(InversionExport, FailuresAreReportedAndLeaveTheOldFile) {
       {"x.q2d",
        [&](const std::filesystem::path& p) {
          prompt.AnswerInput("0");
-         if (std::filesystem::exists(p)) prompt.AnswerNo();
+         // The file there is no inversion text: Yes replaces it.
+         if (std::filesystem::exists(p)) prompt.AnswerYes();
          return ExportInversionFile(p, model, 0, choices, prompt);
        }},
       {"x.dat", [&](const std::filesystem::path& p) { return ExportRes2dInv(p, model, "5", prompt); }},

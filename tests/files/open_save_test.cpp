@@ -6,6 +6,7 @@
 #include <cctype>
 #include <stdexcept>
 
+#include "files/file_texts.h"
 #include "files/project_file.h"
 #include "files_fixture.h"
 #include "model/undo_history.h"

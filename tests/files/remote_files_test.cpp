@@ -7,6 +7,7 @@
 #include <cmath>
 #include <numbers>
 #include <optional>
+#include <regex>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "files_fixture.h"
 #include "model/classify.h"
 #include "model/geometry.h"
+#include "model/number_text.h"
 #include "support/language_guard.h"
 #include "support/test_data.h"
 
@@ -28,19 +30,22 @@ using RemoteFiles = testing::FilesTest;
 
 constexpr double kPi = std::numbers::pi;
 
-// A pole file with the remote electrodes' block, x-location of the first electrode.
-std::string PoleFile(int type, const std::string& block, const std::string& data, int count) {
-  return "A pole survey\n1.0\n" + std::to_string(type) + "\n" + block + std::to_string(count) + "\n0\n0\n" + data +
-         "0\n0\n0\n0\n";
+// A pole file with the remote electrodes' block, x-location of the first electrode
+// (with `mid`, of the midpoint).
+std::string PoleFile(int type, const std::string& block, const std::string& data, int count, bool mid = false) {
+  return "A pole survey\n1.0\n" + std::to_string(type) + "\n" + block + std::to_string(count) +
+         (mid ? "\n1\n0\n" : "\n0\n0\n") + data + "0\n0\n0\n0\n";
 }
 
-// Pole-pole lines "C1 a rho" over electrodes 0..11.
-std::string PolePoleLines(int& count) {
+// Pole-pole lines "C1 a rho" over electrodes 0..11 (with `mid`, "x a rho" by the
+// midpoint of C1 and P1).
+std::string PolePoleLines(int& count, bool mid = false) {
   std::string data;
   count = 0;
   for (int a = 1; a <= 3; ++a) {
     for (int c = 0; c + a <= 11; c += 2, ++count) {
-      data += std::to_string(c) + " " + std::to_string(a) + " " + std::to_string(100 + count) + ".25\n";
+      data += (mid ? FloatToStrDigits(c + a / 2.0, 2, 1) : std::to_string(c)) + " " + std::to_string(a) + " " +
+              std::to_string(100 + count) + ".25\n";
     }
   }
   return data;
@@ -233,9 +238,9 @@ TEST_F(RemoteFiles, ThePolePoleFileWrittenPlacesItsRemoteElectrodes) {
   EXPECT_EQ(std::vector<std::string>(lines.begin() + 2, lines.begin() + 12),
             (std::vector<std::string>{"2", "Remote electrodes included", "C2 remote electrode X, Y and Z location",
                                       "-25,0,0", "P2 remote electrode X, Y and Z location", "60,0,0",
-                                      "Exact Geometric factor used", "50", "0", "0"}));
-  // The file's first point, "0.50 1.00 10.13" at the midpoint, by its first electrode.
-  EXPECT_EQ(lines[12], "0 1 10.130");
+                                      "Exact Geometric factor used", "50", "1", "0"}));
+  // The file's first point, "0.50 1.00 10.13", by the midpoint of C1 and P1 as there.
+  EXPECT_EQ(lines[12], "0.500 1 10.130");
 
   ASSERT_TRUE(OpenCommand(ctx, out, 2).done);
   ASSERT_EQ(model.Measurements.size(), 50u);
@@ -263,6 +268,135 @@ std::vector<double> FarPlaces(const SurveyModel& m) {
   return xs;
 }
 
+// The lines of a file written with CR LF.
+std::vector<std::string> LinesOf(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t at = 0;
+  for (std::size_t end; (end = text.find("\r\n", at)) != std::string::npos; at = end + 2) {
+    lines.push_back(text.substr(at, end - at));
+  }
+  return lines;
+}
+
+// A pole-pole survey written as a Res2dInv file is laid out as the format's readers
+// read one by its lines: the block names C2 and P2 each on the line after its name
+// (a remote electrode at infinity at -999999 or 999999: left of the line for C2,
+// right for P2), then "Exact Geometric factor used", the count, x-location 1 and no
+// IP; each row is the midpoint of C1 and P1, their distance and the apparent
+// resistivity the survey shows, in plain decimals (a negative one with a point). The
+// file reads back as the survey written; the first file read at either x-location
+// gives the same survey.
+TEST_F(RemoteFiles, ThePolePoleFileNamesBothRemoteElectrodesAndTheMidpoints) {
+  const std::string c2 = "C2 remote electrode X, Y and Z location\n";
+  const std::string p2 = "P2 remote electrode X, Y and Z location\n";
+  struct Case {
+    const char* name;
+    std::string block;
+    const char* c2;  // the place lines written
+    const char* p2;
+  } cases[] = {
+      {"both placed", c2 + "-25,0,0\n" + p2 + "60,0,0\n", "-25,0,0", "60,0,0"},
+      {"C2 off the axis", c2 + "-25.000,10.000,0.0\n" + p2 + "60.000,0.000,0.0\n", "-25,10,0", "60,0,0"},
+      {"C2 alone", c2 + "-40,0,0\n", "-40,0,0", "999999,0,0"},
+      {"P2 alone", p2 + "70.5,0,0\n", "-999999,0,0", "70.5,0,0"},
+      {"P2 at infinity's mark", c2 + "-40,0,0\n" + p2 + "999999,0,0\n", "-40,0,0", "999999,0,0"},
+      {"C2 beyond the mark in y", c2 + "3,-1000000,0\n" + p2 + "70.5,0,0\n", "-999999,0,0", "70.5,0,0"},
+  };
+  const std::regex plain(R"(\d+(\.\d+)?|-\d+\.\d+)");
+  for (const Case& c : cases) {
+    SurveyModel first;
+    for (const bool mid : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (mid ? ", x-location 1" : ", x-location 0"));
+      int count = 0;
+      const std::string data = PolePoleLines(count, mid);
+      FileContext ctx = Context();
+      ASSERT_TRUE(OpenCommand(ctx,
+                              WriteFile("pp.dat", PoleFile(2, "Remote electrodes included\n" + c.block +
+                                                                  "Exact Geometric factor used\n",
+                                                           data, count, mid)),
+                              2)
+                      .done);
+      const SurveyModel before = model;
+      if (!mid) first = model;
+      ExpectSameRows(first, before, true, false);
+      const std::filesystem::path out = dir / "out.dat";
+      const std::size_t asked = prompt.asked().size();
+      ASSERT_TRUE(SaveByExtension(ctx, out).done);
+      EXPECT_EQ(prompt.asked().size(), asked);
+      const std::vector<std::string> lines = LinesOf(ReadFile(out));
+      ASSERT_GT(lines.size(), 12u + static_cast<std::size_t>(count));
+      EXPECT_EQ(std::vector<std::string>(lines.begin() + 2, lines.begin() + 12),
+                (std::vector<std::string>{"2", "Remote electrodes included", "C2 remote electrode X, Y and Z location",
+                                          c.c2, "P2 remote electrode X, Y and Z location", c.p2,
+                                          "Exact Geometric factor used", std::to_string(count), "1", "0"}));
+      // The rows by the midpoint and distance of C1 and P1, with the survey's rho.
+      std::vector<std::array<double, 3>> shown, written;
+      for (const MeasurementRow& r : before.Measurements) {
+        const std::array<bool, 4> far = FarElectrodes(before, r);
+        double c1 = MissingValue, p1 = MissingValue;
+        for (const int k : {0, 1, 2, 3}) {
+          const int e = r.Int(col::A + k);
+          if (e >= 0 && !far[static_cast<std::size_t>(k)]) (k < 2 ? c1 : p1) = before.Electrodes[static_cast<std::size_t>(e)].x;
+        }
+        ASSERT_NE(c1, MissingValue);
+        ASSERT_NE(p1, MissingValue);
+        shown.push_back({(c1 + p1) / 2, p1 - c1, r[col::Rho]});
+      }
+      for (int k = 0; k < count; ++k) {
+        std::vector<std::string> words;
+        SplitWords(lines[12 + static_cast<std::size_t>(k)], 0, words);
+        ASSERT_EQ(words.size(), 3u) << lines[12 + static_cast<std::size_t>(k)];
+        std::array<double, 3> v{};
+        for (std::size_t w = 0; w < 3; ++w) {
+          EXPECT_TRUE(std::regex_match(words[w], plain)) << words[w];
+          ASSERT_TRUE(ParseNumber(words[w], v[w])) << words[w];
+        }
+        written.push_back(v);
+      }
+      std::sort(shown.begin(), shown.end());
+      std::sort(written.begin(), written.end());
+      ASSERT_EQ(written.size(), shown.size());
+      for (std::size_t k = 0; k < shown.size(); ++k) {
+        EXPECT_EQ(written[k][0], shown[k][0]);
+        EXPECT_EQ(written[k][1], shown[k][1]);
+        EXPECT_NEAR(written[k][2], shown[k][2], 1e-7 * std::fabs(shown[k][2]));
+      }
+      ASSERT_TRUE(OpenCommand(ctx, out, 2).done);
+      ExpectSameRows(before, model, true, false);
+      EXPECT_TRUE(prompt.Messages().empty()) << prompt.Messages().front();
+    }
+  }
+}
+
+// A pole-pole file without a placed remote electrode (no block, or a block that puts
+// both at infinity's mark, at either x-location) gives the survey of remote electrodes
+// at infinity, which the general array holds as before, and reads back from it.
+TEST_F(RemoteFiles, APolePoleFileWithBothRemoteElectrodesAtInfinity) {
+  const std::string block = "Remote electrodes included\nC2 remote electrode X, Y and Z location\n-999999,0,0\n"
+                            "P2 remote electrode X, Y and Z location\n999999,0,0\nExact Geometric factor used\n";
+  SurveyModel first;
+  for (const std::string& head : {std::string(), block}) {
+    for (const bool mid : {false, true}) {
+      SCOPED_TRACE(std::string(head.empty() ? "no block" : "both at the mark") + (mid ? ", x-location 1" : ""));
+      int count = 0;
+      const std::string data = PolePoleLines(count, mid);
+      FileContext ctx = Context();
+      ASSERT_TRUE(OpenCommand(ctx, WriteFile("pp.dat", PoleFile(2, head, data, count, mid)), 2).done);
+      EXPECT_TRUE(FarPlaces(model).empty());
+      if (first.Measurements.empty()) first = model;
+      ExpectSameRows(first, model, true, false);
+      const SurveyModel before = model;
+      const std::filesystem::path out = dir / "out.dat";
+      ASSERT_TRUE(SaveByExtension(ctx, out).done);
+      EXPECT_EQ(LinesOf(ReadFile(out)).at(2), "11");
+      ASSERT_TRUE(OpenCommand(ctx, out, 2).done);
+      ExpectSameRows(before, model, true, false);
+    }
+  }
+  EXPECT_EQ(std::fabs(first.Measurements.at(0)[col::K]), 2 * kPi);
+  EXPECT_TRUE(prompt.asked().empty());
+}
+
 // A survey whose rows a Res2dInv file cannot keep as the pole rows of one block is
 // written as a general array only after a question that says the remote electrodes
 // would read back as the line's: No writes nothing; Yes writes rows that read back
@@ -283,6 +417,8 @@ TEST_F(RemoteFiles, RowsTheRes2dInvFileCannotKeepAsPoleRowsAreAskedAbout) {
        header + "5 -30 4 6 1.5 0 1 0 0\n2 -30 3 4 1.2 0 1 0 0\n", "x = -30", 2, 2},
       {"pole-pole rows of two places of C2",
        header + "0 -25 1 * 1.5 0 1 0 0\n2 -30 3 * 1.6 0 1 0 0\n", "x = -30, -25", 2, 2},
+      {"pole-pole rows whose C2 stands beyond the mark of infinity",
+       header + "0 -1000000 1 * 1.5 0 1 0 0\n2 -1000000 3 * 1.6 0 1 0 0\n", "x = -1000000", 2, 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -556,7 +692,8 @@ TEST_F(RemoteFiles, TheQuestionInRussian) {
 
 // Rows appended to a Tarv file follow its header: to one that marks remote
 // electrodes they go with their marks; to one that does not, rows with remote
-// electrodes placed off the line go only after the question, and No leaves it.
+// electrodes placed off the line are not appended: the question says why and offers
+// to replace the file, and No leaves it.
 TEST_F(RemoteFiles, RowsAppendedToATarvFileFollowItsHeader) {
   const std::string marked = "c1 c2 p1 p2 res c1remote c2remote p1remote p2remote\n0 -25 1 60 1.5 0 1 0 1\n";
   FileContext ctx = Context();
@@ -567,12 +704,15 @@ TEST_F(RemoteFiles, RowsAppendedToATarvFileFollowItsHeader) {
   ASSERT_TRUE(SaveByExtension(ctx, out).done);
   const std::string plain = ReadFile(out);
   ASSERT_TRUE(OpenCommand(ctx, WriteFile("marked.q2d", marked), 2).done);
-  prompt.AnswerInput("0").AnswerYes().AnswerNo();
+  prompt.AnswerInput("0").AnswerNo();
   EXPECT_FALSE(SaveByExtension(ctx, out).done);
   EXPECT_EQ(ReadFile(out), plain);
-  EXPECT_NE(prompt.asked().back().text.find("The Tarv file (.q2d): it cannot mark the remote electrodes"),
-            std::string::npos)
-      << prompt.asked().back().text;
+  EXPECT_EQ(prompt.asked().back().text,
+            "The file out.q2d is there already, but the rows to be written cannot be added to it in its own "
+            "columns: 1 of the 1 row to be written has remote electrodes off the line (x = -25, 60), and it has no "
+            "columns to mark them (c1remote c2remote p1remote p2remote). Replace the file? (No: nothing is "
+            "written)");
+  EXPECT_TRUE(prompt.asked().back().noByDefault);
 
   // Appended to a file that marks them, twice: every row reads back, its remote
   // electrodes remote.

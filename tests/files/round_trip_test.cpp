@@ -666,7 +666,7 @@ TEST_F(RoundTrip, EveryWriterWritesTheSurveyOrSaysWhatItCannotCarry) {
           std::size_t held = 0;  // the rows the question says the file holds
           if (w.filter == 2 && (expected != Outcome::Asked || yes)) {
             prompt.AnswerInput("0");
-            prompt.AnswerNo();  // the file exists: replace it
+            prompt.AnswerYes();  // the file there is no inversion text: replace it
           }
           FileContext ctx = Context();
           const FileCommandResult r =

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <charconv>
 
 #include <cmath>
@@ -44,7 +45,7 @@ SurveyModel Survey(int count, std::initializer_list<std::array<int, 4>> rows) {
 }
 
 // The five opening lines of an RUD data file, then the record lines.
-std::string EraFile(std::initializer_list<std::string> lines, std::string first = "ERA-VER-2.10 rud") {
+std::string EraFile(const std::vector<std::string>& lines, std::string first = "ERA-VER-2.10 rud") {
   std::string s = first + "\r\n\r\n10.12.2026 14:05:33\r\nFile Line Station\r\n \r\n";
   for (const auto& l : lines) s += l + "\r\n";
   return s;
@@ -308,6 +309,83 @@ TEST(RudDataImport, RecordsForTheSameRowKeepTheLastAndUnmatchedRecordsArePassedO
   EXPECT_EQ(h.prompt.Messages()[0], ImportTallyText(r.tally, "data.txt", ""));
 }
 
+std::vector<double> Voltages(const SurveyModel& m) {
+  std::vector<double> u;
+  for (const MeasurementRow& r : m.Measurements) u.push_back(r[col::U]);
+  return u;
+}
+
+// A protocol that holds an electrode combination more than once had each row
+// measured: the records of a combination fill its rows in table order, whatever the
+// order of the rows and of the records (A and B either way round), and nothing is
+// passed over. A record beyond its combination's rows replaces the last one's values
+// and is told of.
+TEST(RudDataImport, RepeatedRowsTakeTheRecordsOfTheirCombinationInTableOrder) {
+  // Labels of A, B, M, N (0: absent, 255 in a record).
+  const std::array<std::array<int, 4>, 3> kinds = {{{1, 2, 3, 4}, {0, 2, 5, 6}, {3, 4, 5, 6}}};
+  std::vector<int> order = {0, 0, 0, 1, 1, 2};
+  const auto label = [](int v) { return v == 0 ? 255 : v; };
+  int orders = 0;
+  do {
+    ++orders;
+    for (const char* records : {"in protocol order", "reversed", "A and B swapped"}) {
+      SCOPED_TRACE(::testing::PrintToString(order) + ", records " + records);
+      Harness h(Survey(8, {}));
+      for (const int k : order) {
+        const auto& q = kinds[static_cast<std::size_t>(k)];
+        MeasurementRow r = testing::Quad(q[0] - 1, q[1] - 1, q[2] - 1, q[3] - 1, 0);
+        r[col::Selected] = 1;
+        r[col::Current] = 1;
+        h.model.Measurements.push_back(r);
+      }
+      // Record k measures row `rowOf[k]`, U = 10 (k + 1).
+      std::vector<std::size_t> rowOf(order.size());
+      std::vector<std::string> lines;
+      for (std::size_t k = 0; k < order.size(); ++k) {
+        rowOf[k] = std::string(records) == "reversed" ? order.size() - 1 - k : k;
+        const auto& q = kinds[static_cast<std::size_t>(order[rowOf[k]])];
+        const bool swap = std::string(records) == "A and B swapped";
+        lines.push_back(Rec(static_cast<int>(k + 1), std::to_string(10 * (k + 1)), "20.0", label(q[swap ? 1 : 0]),
+                            label(q[swap ? 0 : 1]), q[2], q[3]));
+      }
+      h.bytes = EraFile(lines);
+      // The j-th record of a combination gives the j-th row of it in table order.
+      std::vector<double> expected(order.size(), M_);
+      for (int kind = 0; kind < 3; ++kind) {
+        std::vector<std::size_t> rows, recs;
+        for (std::size_t i = 0; i < order.size(); ++i) {
+          if (order[i] == kind) rows.push_back(i);
+        }
+        for (std::size_t k = 0; k < order.size(); ++k) {
+          if (order[rowOf[k]] == kind) recs.push_back(k);
+        }
+        ASSERT_EQ(rows.size(), recs.size());
+        for (std::size_t j = 0; j < rows.size(); ++j) expected[rows[j]] = 10.0 * static_cast<double>(recs[j] + 1);
+      }
+      const DataImportResult r = h.Era();
+      ASSERT_EQ(r.status, DataImportStatus::Imported);
+      EXPECT_EQ(Voltages(h.model), expected);
+      EXPECT_EQ(r.tally.taken, order.size());
+      EXPECT_EQ(r.tally.passedOver(), 0u);
+      EXPECT_TRUE(h.prompt.Messages().empty()) << h.prompt.Messages().front();
+      EXPECT_TRUE(h.prompt.asked().empty());
+    }
+  } while (std::next_permutation(order.begin(), order.end()));
+  EXPECT_EQ(orders, 60);
+
+  // One record more for the first combination: it replaces the last row's values.
+  Harness h(Survey(8, {{1, 2, 3, 4}, {3, 4, 5, 6}, {1, 2, 3, 4}}));
+  h.bytes = EraFile({Rec(1, "10", "20.0", 1, 2, 3, 4), Rec(2, "20", "20.0", 3, 4, 5, 6),
+                     Rec(3, "30", "20.0", 2, 1, 3, 4), Rec(4, "40", "20.0", 1, 2, 3, 4)});
+  h.prompt.AnswerYes();  // 4 records, 3 rows
+  const DataImportResult r = h.Era();
+  ASSERT_EQ(r.status, DataImportStatus::Imported);
+  EXPECT_EQ(Voltages(h.model), (std::vector<double>{10, 20, 40}));
+  EXPECT_EQ(r.tally.taken, 3u);
+  EXPECT_EQ(r.tally.replaced, 1u);
+  EXPECT_EQ(h.prompt.Messages(), std::vector<std::string>{ImportTallyText(r.tally, "data.txt", "")});
+}
+
 TEST(RudDataImport, RefusingADifferentCountChangesNothing) {
   Harness h(Survey(6, {{1, 2, 3, 4}, {2, 3, 4, 5}}));
   h.bytes = EraFile({Rec(1, "10", "20.0", 1, 2, 3, 4)});
@@ -335,10 +413,45 @@ TEST(RudDataImport, CurrentsOutsideTheListAreKeptAndGiveUI) {
   EXPECT_EQ(rows[2][col::UI], M_);
   // The list is as it was.
   EXPECT_EQ(h.settings.tables.CurrentList, SwitchModeTablesFor(kSwitchRudMn).CurrentList);
+  // The message names the current outside the list, whose row has U/I, and the row
+  // that has none.
   const auto messages = h.prompt.Messages();
   ASSERT_EQ(messages.size(), 1u);
-  EXPECT_NE(messages[0].find("2 "), std::string::npos);
-  EXPECT_NE(messages[0].find("3 мА"), std::string::npos);
+  RecordCurrents told;
+  told.off = 1;
+  told.firstOffAmps = 0.003;
+  told.none = 1;
+  told.firstNoneRow = 2;
+  EXPECT_EQ(messages[0], RecordCurrentsText(told, kLanguageRussian));
+  EXPECT_NE(messages[0].find("(3 мА)"), std::string::npos);
+  EXPECT_NE(messages[0].find("(строка протокола 3)"), std::string::npos);
+}
+
+// The switch's 0 mA is its mark of a current it does not know: a record of it gets
+// no current index and no U/I, as one without a current does, and counts as no
+// measured current where "Set current" is offered.
+TEST(RudDataImport, ZeroMilliamperesIsNoCurrent) {
+  for (const char* zero : {"0.0", "0", "0mA", "-1.5"}) {
+    SCOPED_TRACE(zero);
+    Harness h(Survey(6, {{0, 2, 3, 4}, {1, 2, 3, 4}}));
+    h.bytes = EraFile({Rec(1, "30", zero, 255, 2, 3, 4), Rec(2, "30", zero, 1, 2, 3, 4)});
+    ASSERT_EQ(h.Era().status, DataImportStatus::Imported);
+    EXPECT_TRUE(h.chooser.checkBox2Shown) << "offered ticked: no record holds a current";
+    h.window.CheckBox2 = false;
+  }
+  Harness h(Survey(6, {{5, 2, 3, 4}, {1, 2, 3, 4}}));
+  h.bytes = EraFile({Rec(1, "30", "0.0", 5, 2, 3, 4), Rec(2, "20", "20.0", 1, 2, 3, 4)});
+  ASSERT_EQ(h.Era().status, DataImportStatus::Imported);
+  const MeasurementTable& rows = h.model.Measurements;
+  EXPECT_EQ(rows[0][col::Current], M_);
+  EXPECT_EQ(rows[0][col::CurrentRead], 0);
+  EXPECT_EQ(rows[0][col::UI], M_);
+  EXPECT_EQ(rows[0][col::Rho], M_);
+  EXPECT_EQ(rows[0][col::U], 30);
+  EXPECT_DOUBLE_EQ(rows[1][col::UI], 1);
+  ASSERT_EQ(h.prompt.Messages().size(), 1u);
+  EXPECT_NE(h.prompt.Messages()[0].find("(строка протокола 1)"), std::string::npos) << h.prompt.Messages()[0];
+  EXPECT_EQ(h.prompt.Messages()[0].find("* мА"), std::string::npos) << h.prompt.Messages()[0];
 }
 
 // A record's measured current is kept unless the user chooses another: "Задать

@@ -160,6 +160,38 @@ TEST_F(RudLink, UploadThenDownloadCompletesTheProtocol) {
   EXPECT_EQ(prompt.Messages(), std::vector<std::string>{"3 measurements downloaded successfully"});
 }
 
+// A protocol whose rows repeat electrode combinations (as the generators give one):
+// the switch measures every row it was sent, and the download gives each row the
+// record measured for it, with no word but the download's.
+TEST_F(RudLink, ADownloadFillsEveryRowOfARepeatedCombination) {
+  model.Measurements.clear();
+  for (const auto& q : {std::array<int, 4>{0, 1, 2, 3}, {1, 2, 3, 4}, {0, 1, 2, 3}, {-1, 2, 3, 4}, {1, 2, 3, 4},
+                        {0, 1, 2, 3}}) {
+    MeasurementRow r = testing::Quad(q[0], q[1], q[2], q[3], 0);
+    r[col::Selected] = 1;
+    model.Measurements.push_back(r);
+  }
+  RudEmulatorConfig config;
+  config.measure = [](std::size_t k, const std::array<int, 4>& abmn) {
+    return Record(static_cast<int>(k + 1), abmn[0], abmn[1], abmn[2], abmn[3], static_cast<unsigned>(100 * (k + 1)));
+  };
+  RudEmulator emu(config);
+  place.opener = emu.Opener();
+  FileContext ctx = LinkContext();
+  std::unique_ptr<EraUploadJob> up = StartProtocolUpload(ctx, place, starter);
+  ASSERT_TRUE(up);
+  ASSERT_EQ(up->Run(), EraJobState::Done) << up->failure();
+  ASSERT_TRUE(emu.WaitForEnds(1));
+  ASSERT_EQ(emu.Uploads().at(0).rowBytes.size(), 6u);
+  std::unique_ptr<EraDownloadJob> down = StartDataDownload(ctx, place, When());
+  ASSERT_TRUE(down);
+  ASSERT_EQ(down->Run(), EraJobState::Done) << down->failure();
+  const FileCommandResult r = FinishDataDownload(ctx, *down);
+  ASSERT_TRUE(r.done) << r.message;
+  EXPECT_EQ(testing::Column(model.Measurements, col::U), (std::vector<double>{10, 20, 30, 40, 50, 60}));
+  EXPECT_EQ(prompt.Messages(), std::vector<std::string>{"6 measurements downloaded successfully"});
+}
+
 // A blank name takes the default one; a typed folder never leads the file out of
 // the program's folder.
 TEST_F(RudLink, UploadNamesTheFileInTheProgramsFolder) {

@@ -224,8 +224,8 @@ endif()
 # A Res2dInv pole-pole file that places its remote electrodes: K of each row is that
 # of its four electrodes where the file places them and U/I the apparent resistivity
 # over it (10.13 / 6.5510), not over 2 pi a (1.6122). Its Res2dInv file is a pole-pole
-# file whose block places them as the first (C2 off the line too), with no question,
-# and reads back with the same U/I. A pole-dipole file with the block opens, and the Z
+# file whose block places them as the first (C2 off the line too), its rows by the
+# midpoint of C1 and P1 as there, with no question, and reads back with the same U/I. A pole-dipole file with the block opens, and the Z
 # it cannot hold is said.
 set(remotes "Remote electrodes included\nC2 remote electrode X, Y and Z location\n-25.000,10.000,0.0\n")
 file(WRITE ${OUT}/pp.dat "Blocks Model\n1.00\n2\n${remotes}P2 remote electrode X, Y and Z location\n"
@@ -238,7 +238,7 @@ endif()
 convert(TRUE ${OUT}/pp.dat ${OUT}/pp-out.dat)
 file(STRINGS ${OUT}/pp-out.dat written)
 if(NOT last_error STREQUAL "" OR NOT written MATCHES
-   "^Imported from TarvProtocol;[0-9.]+;2;Remote electrodes included;C2 remote electrode X, Y and Z location;-25,10,0;P2 remote electrode X, Y and Z location;60,0,0;Exact Geometric factor used;2;0;0;0 1 10\\.130;1 1 10\\.180;0;")
+   "^Imported from TarvProtocol;[0-9.]+;2;Remote electrodes included;C2 remote electrode X, Y and Z location;-25,10,0;P2 remote electrode X, Y and Z location;60,0,0;Exact Geometric factor used;2;1;0;0\\.500 1 10\\.130;1\\.500 1 10\\.180;0;")
   message(FATAL_ERROR "pp.dat as a Res2dInv file: ${written}; said: ${last_error}")
 endif()
 convert(TRUE ${OUT}/pp-out.dat ${OUT}/pp-back.qkp)
@@ -636,7 +636,8 @@ endif()
 # status 2) that writes nothing.
 convert(TRUE ${DATA}/survey.qkp ${OUT}/fresh.q2d)
 file(READ ${OUT}/fresh.q2d fresh HEX)
-set(prior_text "c1 c2 p1 p2 c1z c2z p1z p2z  res  weight\r\n")
+# The file there: the header of the survey's columns, so that its rows may be added.
+set(prior_text "c1 c2 p1 p2 c1z c2z p1z p2z  res  weight eta_a\r\n")
 foreach(answer "" yes YES Yes no NO No nein)
   if(answer STREQUAL "")
     set(given "")
@@ -722,11 +723,35 @@ endforeach()
 # --help says which default each question takes.
 execute_process(COMMAND ${TOOL} --help OUTPUT_VARIABLE help)
 string(REGEX REPLACE "[ \n]+" " " help "${help}")
-if(NOT help MATCHES "without an answer takes the default button the window gives it: No to writing a file that cannot hold the survey's geometry and to leaving rows without U/I or without a chargeability out of a Res2dInv file; Yes to the others"
+if(NOT help MATCHES "without an answer takes the default button the window gives it: No to writing a file that cannot hold the survey's geometry and to leaving rows without U/I or without a chargeability out of a Res2dInv file, and to replacing an inversion text that is there already whose columns cannot take the rows .asked instead of whether to append: chargeabilities it has no column for, say.; Yes to the others"
    OR NOT help MATCHES "--spacing S the electrode spacing in m .* Default 5, as the window's"
-   OR NOT help MATCHES "append to an inversion text \\(.q2d, .q3d, .cht\\) that is there already \\(the rows are appended\\)"
+   OR NOT help MATCHES "append to an inversion text \\(.q2d, .q3d, .cht\\) that is there already \\(the rows are appended, in its own columns\\)"
    OR NOT help MATCHES "no to appending to an inversion text that is there already writes the file anew in its place, as the window does, and exits with 0")
   message(FATAL_ERROR "--help: ${help}")
+endif()
+
+# Rows are appended to an inversion text in its own columns: a survey without
+# chargeabilities meets a file with their column, so the question whether to replace
+# it comes instead, whose default No writes nothing; yes replaces it. The same
+# survey is appended (the default Yes) under its own columns, and both read back.
+file(WRITE ${OUT}/ip.q2d "c1 c2 p1 p2 res eta_a\n0 5 10 15 2 1\n")
+convert(TRUE ${OUT}/ip.q2d ${OUT}/append.q2d)
+file(READ ${OUT}/append.q2d with_ip)
+convert(FALSE ${DATA}/survey_wenner.dat ${OUT}/append.q2d)
+file(READ ${OUT}/append.q2d after)
+if(NOT after STREQUAL with_ip OR NOT last_error MATCHES
+   "The file append.q2d is there already, but the rows to be written cannot be added to it in its own columns: it has a column of chargeabilities .eta_a., and the rows to be written have none. Replace the file. .No: nothing is written. -> no .the default.")
+  message(FATAL_ERROR "survey_wenner.dat appended to append.q2d: ${last_error}")
+endif()
+convert(TRUE ${DATA}/survey_wenner.dat ${OUT}/append.q2d --answer 0 --answer yes)
+convert(TRUE ${DATA}/survey_wenner.dat ${OUT}/append.q2d)
+convert(TRUE ${OUT}/append.q2d ${OUT}/append.qkp)
+file(STRINGS ${OUT}/append.q2d header REGEX "weight")
+file(STRINGS ${OUT}/append.qkp rows REGEX "^\\* ")
+list(LENGTH header headers)
+list(LENGTH rows count)
+if(NOT headers EQUAL 1 OR NOT count EQUAL 16)
+  message(FATAL_ERROR "survey_wenner.dat twice in append.q2d: ${headers} header lines, ${count} rows read back")
 endif()
 
 # A plan with no measured row, and a measured survey with no row ticked for

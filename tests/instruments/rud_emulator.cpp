@@ -255,6 +255,12 @@ void RudEmulator::Process() {
           up.rowBytes.push_back({input_[p], input_[p + 1], input_[p + 2], input_[p + 3]});
         }
         consume(7 + 2 * words);
+        if (config_.measure) {
+          config_.records.clear();
+          for (std::size_t k = 0; k < up.rowBytes.size(); ++k) {
+            config_.records.push_back(config_.measure(k, RowElectrodes(up.rowBytes[k])));
+          }
+        }
         Note([&] { uploads_.push_back(up); });
         Reply({0x4F, 0x4B});
       } else if (StartsWith(input_, "$A5")) {
@@ -278,6 +284,18 @@ void RudEmulator::Process() {
       }
     }
   }
+}
+
+std::array<int, 4> RowElectrodes(const std::array<std::uint8_t, 4>& row) {
+  const auto word = [](std::uint8_t hi, std::uint8_t lo, int& m, int& a) {
+    const unsigned w = static_cast<unsigned>(hi) << 8 | lo;
+    m = static_cast<int>(w >> 9);
+    a = (w & 0x100u) != 0 ? -static_cast<int>(w & 0xFFu) : static_cast<int>(w & 0xFFu);
+  };
+  std::array<int, 4> abmn{};
+  word(row[0], row[1], abmn[2], abmn[0]);
+  word(row[2], row[3], abmn[3], abmn[1]);
+  return abmn;
 }
 
 std::vector<std::uint8_t> Encode(const StandardRecord& r) {

@@ -1,8 +1,9 @@
 #pragma once
 // An RUD switch on a pseudo-terminal, for the tests of the serial link. It speaks
 // the switch's side of the exchanges: the 07h / 05h 6Ch / $OK handshake with its
-// identification and record count, $DP protocol upload (the rows are kept),
-// $UD download of its stored records, $A5EB and $GB. It can be told to misbehave.
+// identification and record count, $DP protocol upload (the rows are kept, and
+// measured when told), $UD download of its stored records, $A5EB and $GB. It can be
+// told to misbehave.
 // The terminal starts in the system's cooked mode, so the link must make it raw.
 #include <array>
 #include <atomic>
@@ -43,7 +44,15 @@ struct RudEmulatorConfig {
   std::size_t faultAfter = 0;
   // Records go out at this rate (a real line's pace); 0 sends them at once.
   std::size_t bytesPerSecond = 0;
+  // When set, the switch measures every protocol uploaded: the record of its row k
+  // (A, B, M, N as the row's words give them) is measure(k, abmn), and those records,
+  // in the rows' order, are what it holds from then on.
+  std::function<std::vector<std::uint8_t>(std::size_t k, const std::array<int, 4>& abmn)> measure;
 };
+
+// A, B, M, N of an uploaded row: the words (M, A) and (N, B), each M or N in bits
+// 15..9, the sign of A or B in bit 8 and its size below.
+std::array<int, 4> RowElectrodes(const std::array<std::uint8_t, 4>& row);
 
 struct RudUpload {
   std::vector<std::uint8_t> command;  // the 5 bytes of $DP

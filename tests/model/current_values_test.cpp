@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "model/geometry.h"
 #include "support/survey_fixtures.h"
 
@@ -47,6 +49,13 @@ TEST(RowCurrentAmperes, TheReadCurrentWinsOnlyWhereTheListDoesNotHoldIt) {
       {"read with an index past the list", 40, 20, 0.02},
       {"nothing", 40, MissingValue, std::nullopt},
       {"absent index", MissingValue, MissingValue, std::nullopt},
+      // The file gave a current that is none (the switch's 0 mA, or no number): the
+      // list's entry at the index is no current it was measured with.
+      {"read as 0 with a list index", 0, 0, std::nullopt},
+      {"read as 0 with an index past the list", 40, 0, std::nullopt},
+      {"read below 0", 5, -20, std::nullopt},
+      {"read as no number", 5, NAN, std::nullopt},
+      {"read infinite", 5, INFINITY, std::nullopt},
   };
   for (const Case& c : cases) {
     MeasurementRow r;
@@ -104,6 +113,29 @@ TEST(RemapCurrents, MeasuredRowsKeepTheirCurrentPlannedRowsTakeTheNearest) {
   const CurrentRemap again = RemapCurrents(back, kUniversalList, kUniversalList);
   EXPECT_EQ(again.rowsChanged, 0u);
   EXPECT_TRUE(CurrentRemapText(again, 0).empty());
+}
+
+// A row whose file gave no current stays without one on any list: no entry of the
+// new list is taken for it, and its columns are as they were.
+TEST(RemapCurrents, RowsWithoutACurrentStayWithout) {
+  MeasurementTable rows;
+  for (double read : {0.0, -1.0}) {
+    for (double index : {0.0, 5.0, MissingValue}) {
+      MeasurementRow r;
+      r[col::Current] = index;
+      r[col::CurrentRead] = read;
+      r[col::U] = 30;
+      rows.push_back(r);
+    }
+  }
+  const MeasurementTable before = rows;
+  const CurrentRemap remap = RemapCurrents(rows, kRudList, kUniversalList);
+  EXPECT_EQ(remap.rowsChanged, 0u);
+  EXPECT_TRUE(testing::SameRows(rows, before));
+  for (const MeasurementRow& r : rows) {
+    EXPECT_FALSE(RowCurrentAmperes(r, kUniversalList));
+    EXPECT_EQ(ShownMilliamperes(r, kUniversalList), MissingValue);
+  }
 }
 
 TEST(RemapCurrents, GeometryUsesTheCurrentARowWasMeasuredWith) {

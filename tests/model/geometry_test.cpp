@@ -248,6 +248,85 @@ TEST(GeometricFactor, NonFiniteCoordinatesAreUndefined) {
   EXPECT_EQ(GeometricFactor(e, 0, 3, 1, 2, false), M);
 }
 
+// Two electrodes of their own at one place (a remote electrode a file placed where
+// an electrode of the line stands): the current or receiver pair cancels, and K is
+// undefined. The distances of the pair are equal, but the sum of the terms keeps a
+// rounding residue of about 1e-19 of their size, which made K 1e20 of either sign.
+TEST(GeometricFactor, CoincidingElectrodesAreUndefinedWhateverTheRounding) {
+  int cases = 0;
+  for (const double origin : {0.0, 0.1, 17.3, 123456.789, 5e5}) {
+    for (const double spacing : {0.5, 1.0, 2.5, 5.0, 7.3}) {
+      const int n = 35;
+      elecarray e = Line(n, spacing);
+      for (elecrec& el : e) el.x += origin;
+      for (const int at : {0, 3, 10, 17, 34}) {
+        for (const double y : {0.0, 10.0}) {
+          elecarray w = e;
+          for (elecrec& el : w) el.y = y;
+          elecrec twin = w[static_cast<std::size_t>(at)];
+          twin.remote = 1;
+          w.push_back(twin);  // index n: a second electrode where `at` stands
+          elecrec far = w[20];
+          far.remote = 1;
+          w.push_back(far);  // index n + 1: the receiver's remote, at electrode 20
+          const int t = n, f = n + 1;
+          for (int m = 0; m < n; ++m) {
+            if (m == at || m == 20) continue;
+            SCOPED_TRACE(::testing::Message() << "origin " << origin << " spacing " << spacing << " at " << at
+                                              << " y " << y << " m " << m);
+            // Pole-pole, its current pair at one place; and its receiver pair.
+            EXPECT_EQ(GeometricFactor(w, at, t, m, f, false), M);
+            EXPECT_EQ(GeometricFactor(w, m, f, at, t, false), M);
+            // Four electrodes: the current pair at one place, or the receiver pair.
+            const int other = (m + 7) % n == at ? (m + 8) % n : (m + 7) % n;
+            if (other != m && other != at) {
+              EXPECT_EQ(GeometricFactor(w, at, t, m, other, false), M);
+              EXPECT_EQ(GeometricFactor(w, m, other, at, t, false), M);
+            }
+            // Pole-dipole with the receiver pair at one place.
+            EXPECT_EQ(GeometricFactor(w, -1, m, at, t, false), M);
+            cases += 5;
+          }
+        }
+      }
+    }
+  }
+  EXPECT_GT(cases, 5000);
+  // The survey the fault was seen on: C1 at x 10, C2 placed at (10, 0, 0), P2 at
+  // (20, 0, 0); the receivers at 12 .. 15 gave 3.09e20 and -9.27e20.
+  elecarray line = Line(35, 1);
+  elecrec c2 = line[10], p2 = line[20];
+  c2.remote = p2.remote = 1;
+  line.push_back(c2);
+  line.push_back(p2);
+  for (int m : {12, 13, 14, 15, 16}) EXPECT_EQ(GeometricFactor(line, 10, 35, m, 36, false), M) << m;
+}
+
+// Arrays whose K is large but real stay defined, with the factor of their geometry:
+// the test of a denominator within rounding is far below any array's.
+TEST(GeometricFactor, LargeFactorsOfRealArraysStayDefined) {
+  for (const double origin : {0.0, 5e5, 3e6}) {
+    for (const double a : {0.01, 1.0, 5.0}) {
+      elecarray e = Line(60, a);
+      for (elecrec& el : e) el.x += origin;
+      for (int n = 1; n <= 40; n += 3) {
+        // Dipole-dipole: K = pi n (n + 1) (n + 2) a.
+        const double k = GeometricFactor(e, 1, 0, n + 1, n + 2, false);
+        const double expected = kPi * n * (n + 1) * (n + 2) * a;
+        ASSERT_TRUE(IsUsableFactor(k)) << origin << " " << a << " " << n;
+        EXPECT_NEAR(std::fabs(k), expected, expected * 1e-6) << origin << " " << a << " " << n;
+      }
+    }
+  }
+  // A gradient array whose receiver is a ten-thousandth of a spacing off the middle:
+  // nearly balanced, K of some 1e7 m, still a factor.
+  const elecarray g = At({{0, 0}, {100, 0}, {49.9999, 0}, {50.0001, 0}});
+  const double k = GeometricFactor(g, 0, 1, 2, 3, false);
+  ASSERT_TRUE(IsUsableFactor(k));
+  const double exact = 2 * kPi / (2 * (1 / 49.9999 - 1 / 50.0001));
+  EXPECT_NEAR(k, exact, std::fabs(exact) * 1e-6);
+}
+
 TEST(GeometricFactor, UsableFactor) {
   EXPECT_TRUE(IsUsableFactor(2 * kPi));
   EXPECT_TRUE(IsUsableFactor(-60 * kPi));
@@ -515,12 +594,13 @@ TEST_F(RowGeometry, NoResistivityWithoutAUsableFactor) {
     EXPECT_EQ(r[col::UI], 2) << g.name;
     EXPECT_EQ(r[col::Rho], M) << g.name;
 
-    // rho_a only: no U/I can be derived; the stored rho_a is kept.
+    // rho_a only: no U/I can be derived, and no apparent resistivity stands
+    // without a factor, the file's neither.
     MeasurementRow withRho = g.row;
     withRho[col::Rho] = 250;
     r = Run(withRho);
     EXPECT_EQ(r[col::UI], M) << g.name;
-    EXPECT_EQ(r[col::Rho], 250) << g.name;
+    EXPECT_EQ(r[col::Rho], M) << g.name;
   }
 }
 
@@ -573,6 +653,39 @@ TEST_F(RowGeometry, UnknownCurrentDerivesNoTransferResistance) {
     EXPECT_EQ(r[col::UI], 6) << current;
     EXPECT_NEAR(r[col::Rho], 6 * 2 * kPi * 5, 1e-12) << current;
   }
+}
+
+// A current its file gave as none (the RUD switch's 0 mA, a negative or no number):
+// the row has no U/I and no apparent resistivity, whatever the list holds at its
+// index and whatever U/I an earlier computation left; its voltage and index stay.
+TEST_F(RowGeometry, ACurrentTheFileGaveAsNoneGivesNoTransferResistance) {
+  for (const double read : {0.0, -0.0, -3.0, kNaN, -std::numeric_limits<double>::infinity()}) {
+    for (const double index : {0.0, 2.0, M}) {
+      for (const double earlierUi : {M, 60.0}) {
+        SCOPED_TRACE(::testing::Message() << "read " << read << " index " << index << " U/I " << earlierUi);
+        MeasurementRow row = Quad(10, 13, 11, 12, 0);
+        row[col::U] = 30;
+        row[col::Current] = index;
+        row[col::CurrentRead] = read;
+        row[col::UI] = earlierUi;
+        row[col::Rho] = earlierUi == M ? M : 5654.9;
+        MeasurementRow r = Run(row);
+        EXPECT_EQ(r[col::UI], M);
+        EXPECT_EQ(r[col::Rho], M);
+        EXPECT_EQ(r[col::U], 30);
+        EXPECT_EQ(r[col::Current], index);
+        EXPECT_NEAR(r[col::K], 2 * kPi * 5, 1e-12);  // the geometry still runs
+        r = Run(r);  // and again, as every view of the protocol does
+        EXPECT_EQ(r[col::UI], M);
+      }
+    }
+  }
+  // A current read that is one gives U/I as before: 30 mV over 1.5 mA.
+  MeasurementRow row = Quad(10, 13, 11, 12, 0);
+  row[col::U] = 30;
+  row[col::Current] = 0;
+  row[col::CurrentRead] = 1.5;
+  EXPECT_DOUBLE_EQ(Run(row)[col::UI], 20);
 }
 
 TEST_F(RowGeometry, EmptyCurrentListMeansUnknownCurrent) {

@@ -35,6 +35,20 @@ TEST(StrToFloatChecked, GrammarWithoutBounds) {
   }
 }
 
+// The words a reader of places refuses: every spelling of a number that is not
+// finite, and no other word.
+TEST(SpellsNonFiniteNumber, EverySpellingOfANumberThatIsNotFinite) {
+  for (const char* w : {"nan", "NaN", "NAN", "-nan", "+nan", "nan(0x7ff8)", "inf", "-inf", "+Inf", "INF",
+                        "infinity", "-Infinity", "1.#INF", "-1.#INF", "1.#QNAN", "-1.#IND", "1.#SNAN", "1e400",
+                        "-1e400", "1,5e999", ".5e310", " nan", "inf\r"}) {
+    EXPECT_TRUE(SpellsNonFiniteNumber(w)) << w;
+  }
+  for (const char* w : {"", "0", "-25.000", "1e300", "1e-400", "1,5", "*", "x", "n", "nano", "info", "in",
+                        "na", "1e", "e400", "12345678901234567890123", "remote", "-", "."}) {
+    EXPECT_FALSE(SpellsNonFiniteNumber(w)) << w;
+  }
+}
+
 TEST(StrToFloatChecked, Bounds) {
   struct Case {
     const char* text;

@@ -317,6 +317,13 @@ TEST(RowStatus, TextOfTheCurrentRow) {
       {"only U/I", [](MeasurementRow& r) { r[col::U] = MissingValue; r[col::UI] = 7.26; r[col::Weight] = MissingValue; }, "R= 7.3 I= 10 мА "},
       {"nothing measured", [](MeasurementRow& r) { r[col::U] = MissingValue; r[col::Weight] = MissingValue; }, "I= 10 мА "},
       {"index past the list", [](MeasurementRow& r) { r[col::U] = 1; r[col::Current] = 12; }, "U= 1 мВ I= * мА W= 0.95"},
+      // The file gave a current that is none: the voltage measured is shown, the
+      // current absent, never the list's entry at the row's index.
+      {"current read as 0 (the switch's unknown)", [](MeasurementRow& r) { r[col::U] = 30; r[col::CurrentRead] = 0; }, "U= 30 мВ I= * мА W= 0.95"},
+      {"current read as 0, U/I left from a list entry", [](MeasurementRow& r) { r[col::U] = 30; r[col::CurrentRead] = 0; r[col::UI] = 60; }, "U= 30 мВ I= * мА W= 0.95"},
+      {"current read as 0, no voltage", [](MeasurementRow& r) { r[col::U] = MissingValue; r[col::CurrentRead] = 0; }, "U= * мВ I= * мА W= 0.95"},
+      {"current read below 0", [](MeasurementRow& r) { r[col::U] = 30; r[col::CurrentRead] = -5; }, "U= 30 мВ I= * мА W= 0.95"},
+      {"no current and no index", [](MeasurementRow& r) { r[col::U] = 30; r[col::Current] = MissingValue; }, "U= 30 мВ I= * мА W= 0.95"},
   };
   for (const auto& c : cases) {
     MeasurementRow r = Measured();

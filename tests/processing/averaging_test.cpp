@@ -99,6 +99,10 @@ TEST(AverageReciprocals, VoltagesFollowTheMeanAtEachRowsOwnCurrent) {
       {"unknown currents keep the mean voltage", WithVoltage(Row(1, 2, 5, 6, 1), 10, 9),
        WithVoltage(Row(5, 6, 1, 2, 4), 40, 9), GeometricMean(1, 4), GeometricMean(10, 40),
        GeometricMean(10, 40)},
+      // 3 mV at the 3 mA read with the row, whose list entry is 10 mA: its voltage
+      // follows the current it was measured with, not the list's.
+      {"a current read with the row", With(WithVoltage(Row(1, 2, 5, 6, 1), 3, 1), col::CurrentRead, 3),
+       WithVoltage(Row(5, 6, 1, 2, 4), 40, 1), 2, 6, 20},
   };
   for (const Case& c : cases) {
     SurveyModel m = LineSurvey(8);

@@ -5,11 +5,16 @@
 #include <algorithm>
 #include <cmath>
 #include <random>
+#include <vector>
+#include <string>
+#include <tuple>
+#include <optional>
 
 #include "fixtures.h"
 #include "model/classify.h"
 #include "model/geometry.h"
 #include "processing/row_values.h"
+#include "support/language_guard.h"
 
 namespace tarv {
 namespace {
@@ -141,6 +146,161 @@ TEST(ConvertToSymmetric, FailureLeavesTheTableAlone) {
 
 // Spacing groups are set by hand here, as the graph grouping would.
 MeasurementRow Spaced(MeasurementRow r, double group) { return With(r, col::SpacingGroup, group); }
+
+// Every row before is counted once: a pole row with a mirror partner either makes a
+// symmetric row or is taken into one, one without a partner is removed, and every
+// other row stays. The counts before the conversion are those after it, and they
+// match the table it leaves. Tried on random tables against a scan for partners.
+TEST(ConvertToSymmetric, CountsTellWhatRemainsAndWhatWasRemoved) {
+  std::mt19937 rng(61);
+  std::uniform_int_distribution<int> e(-1, 9), pole(0, 9), dipole(0, 8), kind(0, 9);
+  std::size_t seen[3] = {0, 0, 0};  // combined, partners, unpaired
+  for (int trial = 0; trial < 200; ++trial) {
+    SurveyModel m = LineSurvey(10);
+    for (int left = trial % 40; left > 0; --left) {
+      // Pole rows over a dipole of neighbours, or any two electrodes; other rows.
+      const int k = kind(rng), mn = dipole(rng);
+      m.Measurements.push_back(k < 5   ? Row(-1, pole(rng), mn, mn + 1, 1)
+                               : k < 7 ? Row(-1, pole(rng), e(rng), e(rng), 1)
+                                       : Row(e(rng), e(rng), e(rng), e(rng), 1));
+    }
+    const MeasurementTable before = m.Measurements;
+    const auto pole = [](const MeasurementRow& r) { return std::min(r[col::A], r[col::B]) == -1; };
+    const auto partnered = [&](std::size_t i) {
+      const MeasurementRow& a = before[i];
+      for (const MeasurementRow& b : before) {
+        const double pa = std::max(a[col::A], a[col::B]), pb = std::max(b[col::A], b[col::B]);
+        if (&a == &b || !pole(b) || pa == pb) continue;
+        if (std::min(a[col::M], a[col::N]) != std::min(b[col::M], b[col::N]) ||
+            std::max(a[col::M], a[col::N]) != std::max(b[col::M], b[col::N]))
+          continue;
+        if (std::fabs(pa - (a[col::M] + a[col::N]) / 2) == std::fabs(pb - (b[col::M] + b[col::N]) / 2)) return true;
+      }
+      return false;
+    };
+    std::size_t withPartner = 0, without = 0, others = 0;
+    for (std::size_t i = 0; i < before.size(); ++i) {
+      if (!pole(before[i])) {
+        ++others;
+      } else if (partnered(i)) {
+        ++withPartner;
+      } else {
+        ++without;
+      }
+    }
+    const SymmetricCounts planned = CountSymmetric(m);
+    SymmetricCounts done;
+    ConvertToSymmetric(m, Currents(), &done);
+    SCOPED_TRACE("trial " + std::to_string(trial));
+    EXPECT_EQ(planned.rows, before.size());
+    EXPECT_EQ(std::tie(planned.combined, planned.partners, planned.unpaired, planned.others),
+              std::tie(done.combined, done.partners, done.unpaired, done.others));
+    EXPECT_EQ(done.combined + done.partners, withPartner);
+    EXPECT_EQ(done.unpaired, without);
+    EXPECT_EQ(done.others, others);
+    EXPECT_EQ(done.remain(), m.Measurements.size());
+    EXPECT_EQ(done.removed(), before.size() - m.Measurements.size());
+    seen[0] += done.combined, seen[1] += done.partners, seen[2] += done.unpaired;
+  }
+  EXPECT_GT(std::min({seen[0], seen[1], seen[2]}), 50u) << "symmetric rows, partners, unpaired rows";
+
+  // A partner without a current electrode at all (both absent) makes no symmetric
+  // row: the pole row stays a pole row and goes as one without a partner.
+  SurveyModel m = LineSurvey(20);
+  m.Measurements = {Row(-1, 3, 10, 11, 5), Row(-1, -1, 2, 3, 1), Row(-1, 6, 2, 3, 1), Row(2, 3, 6, 7, 9)};
+  SymmetricCounts c;
+  ConvertToSymmetric(m, Currents(), &c);
+  EXPECT_EQ((std::array<std::size_t, 4>{c.combined, c.partners, c.unpaired, c.others}),
+            (std::array<std::size_t, 4>{0, 1, 2, 1}));
+  EXPECT_EQ(m.Measurements.size(), c.remain());
+}
+
+// The menu command says what remains and what was removed. Where nothing pairs it
+// asks before it removes rows, saying whether the table would be left empty: No
+// (the default) keeps the table as it was, Yes removes them without another word.
+// An empty table is neither asked about nor told of.
+TEST(TransformToSymmetric, SaysWhatItRemovesAndAsksWhereNothingPairs) {
+  const MeasurementRow left = Row(-1, 3, 10, 11, 5), right = Row(-1, 18, 10, 11, 7),
+                       lone = Row(-1, 4, 12, 13, 2), dipole = Row(2, 3, 6, 7, 9);
+  struct Case {
+    const char* name;
+    MeasurementTable rows;
+    std::optional<bool> answer;  // the question's, none where nothing is asked
+    std::size_t after;
+    const char* english;
+  } cases[] = {
+      {"pairs, a lone pole row and a dipole row", {left, lone, right, dipole, lone}, std::nullopt, 2,
+       "Transform to symmetrical: 2 of the 5 rows remain. Symmetrical: 1 (each made of a pole row and its "
+       "mirror partner: the same receiver dipole, the other pole as many electrodes from its centre on the other "
+       "side); of other arrays, as they were: 1. Removed: pole rows without a mirror partner: 2; partners taken "
+       "into the symmetrical rows: 1. \"Undo the last change\" brings the rows back."},
+      {"no pole rows", {dipole, dipole}, std::nullopt, 2,
+       "Transform to symmetrical: 2 of the 2 rows remain. Symmetrical: 0 (each made of a pole row and its "
+       "mirror partner: the same receiver dipole, the other pole as many electrodes from its centre on the other "
+       "side); of other arrays, as they were: 2. Removed: pole rows without a mirror partner: 0; partners taken "
+       "into the symmetrical rows: 0. \"Undo the last change\" brings the rows back."},
+      {"nothing pairs, No", {lone, dipole, left}, false, 3,
+       "Transform to symmetrical: no pole row has a mirror partner (the same receiver dipole, the other pole as "
+       "many electrodes from its centre on the other side), so no symmetrical row can be made: the transform would "
+       "only remove the pole rows (2), leaving the rows of other arrays (1). Remove them? (No: the table stays as it "
+       "is)"},
+      {"nothing pairs, Yes", {lone, dipole, left}, true, 1, nullptr},
+      {"pole rows alone, none pairs, No", {lone, left, left}, false, 3,
+       "Transform to symmetrical: no pole row has a mirror partner (the same receiver dipole, the other pole as "
+       "many electrodes from its centre on the other side), so no symmetrical row can be made: the transform would "
+       "only remove the pole rows (3), leaving the table empty. Remove them? (No: the table stays as it is)"},
+      {"pole rows alone, none pairs, Yes", {lone, left, left}, true, 0, nullptr},
+      {"an empty table", {}, std::nullopt, 0, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing::MessageLanguageScope english(kLanguageEnglish);
+    SurveyModel m = LineSurvey(20);
+    m.Measurements = c.rows;
+    Settle(m);
+    const MeasurementTable before = m.Measurements;
+    ScriptedPrompt prompt;
+    if (c.answer) (*c.answer ? prompt.AnswerYes() : prompt.AnswerNo());
+    const ModelChanges changes = TransformToSymmetric(m, Currents(), prompt);
+    EXPECT_TRUE(prompt.unexpected().empty());
+    EXPECT_EQ(m.Measurements.size(), c.after);
+    if (c.answer) {
+      ASSERT_EQ(prompt.asked().size(), 1u);
+      EXPECT_EQ(prompt.asked()[0].kind, ScriptedPrompt::Kind::YesNo);
+      EXPECT_TRUE(prompt.asked()[0].noByDefault);
+      if (c.english != nullptr) EXPECT_EQ(prompt.asked()[0].text, c.english);
+      EXPECT_TRUE(prompt.Messages().empty());
+      if (!*c.answer) {
+        EXPECT_FALSE(changes.Any());
+        EXPECT_TRUE(testing::SameRows(m.Measurements, before));
+      }
+    } else if (c.english != nullptr) {
+      EXPECT_EQ(prompt.Messages(), std::vector<std::string>{c.english});
+    } else {
+      EXPECT_TRUE(prompt.asked().empty());
+    }
+  }
+}
+
+// The texts in Russian.
+TEST(TransformToSymmetric, TextsInRussian) {
+  SymmetricCounts c;
+  c.rows = 1151, c.combined = 1, c.partners = 1, c.unpaired = 1149, c.others = 1;
+  EXPECT_EQ(SymmetricDoneText(c, kLanguageRussian),
+            "Преобразование в симметричную: осталось строк: 2 из 1151; симметричных: 1 (каждая из полюсной строки и её "
+            "зеркальной пары: тот же приёмный диполь, другой полюс на столько же электродов от его центра с другой "
+            "стороны), других установок, без изменений: 1. Удалено полюсных строк без зеркальной пары: 1149; пар, "
+            "вошедших в симметричные строки: 1. «Отменить последнее изменение» возвращает строки.");
+  c.combined = c.partners = 0;
+  EXPECT_EQ(NoMirrorPartnerQuestion(c, kLanguageRussian),
+            "Преобразование в симметричную: ни у одной из полюсных строк (1149) нет зеркальной пары (тот же приёмный "
+            "диполь, другой полюс на столько же электродов от его центра с другой стороны), и ни одной симметричной "
+            "строки не получится: преобразование только удалило бы их, оставив строки других установок (1). Удалить "
+            "их? (Нет: таблица остаётся как есть)");
+  c.others = 0;
+  EXPECT_NE(NoMirrorPartnerQuestion(c, kLanguageRussian).find("и таблица осталась бы пустой. Удалить их?"),
+            std::string::npos);
+}
 
 TEST(MergeSpacingWithNext, FourAndThreeMillivoltsMakeSeven) {
   SurveyModel m = LineSurvey(10);

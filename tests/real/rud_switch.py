@@ -4,7 +4,7 @@ at the case's end of it.
 API (realprog gives it to the cases; add to it, do not rename):
   SerialLine: .near (the case's end of a pseudo-terminal), .far, .cut() (hangs up:
               what the program has not read yet is lost)
-  RudSwitch(line, records, fault=None, after=0)
+  RudSwitch(line, records, fault=None, after=0, measure=None)
                                        the RUD switch on a SerialLine's near end, in
                                        a thread: the handshake, and `records` on each
                                        download request (.requests), $GB (.ends);
@@ -14,6 +14,9 @@ API (realprog gives it to the cases; add to it, do not rename):
                                        `fault` "stall" or "cut" after `after` records
                                        (a cut loses what was not read yet), or
                                        "handshake" (its answer to 07h is not 05h 6Ch);
+                                       `measure(k, (A, B, M, N))` -> record bytes:
+                                       each protocol uploaded is measured, its rows'
+                                       records in order becoming `records`;
                                        .stop()
   rud_record(station, a, b, m, n, ...) -> bytes   a standard 16-byte record
 """
@@ -75,10 +78,13 @@ class RudSwitch:
     count, 00h 10h), then on $UD its `records` (bytes each); $GB ends a download
     (.ends counts them). `fault` "stall": after `after` records it sends nothing more;
     "cut": after `after` records it hangs the line up; "handshake": it answers 07h
-    with 15h 15h, and nothing else. .requests counts the $UD; .hellos the 07h."""
+    with 15h 15h, and nothing else. .requests counts the $UD; .hellos the 07h. With
+    `measure`, a protocol uploaded is measured row by row: measure(k, row) is the
+    record of its row k, and those records are the switch's from then on."""
 
-    def __init__(self, line, records, fault=None, after=0, ident=b"ERA-VER-2.10 rud"):
+    def __init__(self, line, records, fault=None, after=0, ident=b"ERA-VER-2.10 rud", measure=None):
         self.line, self.records, self.fault, self.after, self.ident = line, list(records), fault, after, ident
+        self.measure = measure
         self.requests = self.ends = self.received = self.hellos = 0
         self.uploads = []
         self._stop = False
@@ -147,7 +153,10 @@ class RudSwitch:
                             break
                         body = bytes(buf[7:end])
                         del buf[:end]
-                        self.uploads.append((body[:8], [unpack_row(body[k:k + 4]) for k in range(8, len(body), 4)]))
+                        rows = [unpack_row(body[k:k + 4]) for k in range(8, len(body), 4)]
+                        if self.measure is not None:
+                            self.records = [self.measure(k, row) for k, row in enumerate(rows)]
+                        self.uploads.append((body[:8], rows))
                         self._write(b"\x00\x00")
                     elif bytes(buf[:3]) == b"$UD":
                         if len(buf) < 7:

@@ -1037,7 +1037,7 @@ class StatedRemoteElectrodes(unittest.TestCase):
     written from it hold them; the row keeps its pole-pole placement and apparent
     resistivity. The Res2dInv file saved from it is written without a question: a
     pole-pole file whose block places C2 and P2 where the file placed them, each line
-    C1, P1 - C1 and the apparent resistivity."""
+    the midpoint of C1 and P1 (x-location 1), P1 - C1 and the apparent resistivity."""
 
     def run_in(self, language):
         text, points = pole_pole_dat()
@@ -1075,8 +1075,9 @@ class StatedRemoteElectrodes(unittest.TestCase):
             self.assertEqual(written[2:9], ["2", "Remote electrodes included", "C2 remote electrode X, Y and Z location",
                                             "-25,10,0", "P2 remote electrode X, Y and Z location", "60,0,0",
                                             "Exact Geometric factor used"])
+            self.assertEqual(written[10], "1", "the x-location: the midpoint")
             data = [[float(v) for v in line.split()] for line in written[12:12 + int(written[9])]]
-            got = sorted((c1, c1 + a, rho) for c1, a, rho in data)
+            got = sorted((x - a / 2, x + a / 2, rho) for x, a, rho in data)
             self.assertEqual(len(got), len(points))
             for (c1, p1, rho), want in zip(got, sorted(points)):
                 self.assertEqual((c1, p1), want[:2])

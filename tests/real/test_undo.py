@@ -273,5 +273,97 @@ class UndoShowsTheCountAgain(unittest.TestCase):
             self.assertEqual(reader.grid("A").rows, rows + 1, "the protocol back")
 
 
+class AnEditRightBeforeAProcessingCommand(unittest.TestCase):
+    """A project with three pairs of repeated rows (8 rows on 8 electrodes). A row
+    ticked to be measured on the Протокол tab and at once, before the undo timer has
+    seen the tick, "Опции" -> "Осреднить повторы" ("Options" -> "Average repeated
+    measurements"), which leaves 5 rows; undo takes back the averaging alone: the 8
+    rows come back and the tick stays, as the project saved then holds them. The
+    timer is let sleep first (no input for two of its ticks), so that the click on
+    the row starts its 2 s again and the command comes within them. One program start
+    in each language."""
+    ROWS = [(0, 1, 2, 3), (0, 1, 2, 3), (1, 2, 3, 4), (2, 3, 4, 5), (2, 3, 4, 5), (3, 4, 5, 6), (4, 5, 6, 7),
+            (4, 5, 6, 7)]
+    TICKED = 3  # the grid row of (1, 2, 3, 4), which no other row repeats
+    TEXTS = {
+        "ru": {"protocol": "Протокол", "tick": "изм", "options": "Опции", "average": "Осреднить повторы",
+               "said": r"^Средняя ошибка,% ", "undo": UNDO_HINT, "status": " измерения : "},
+        "en": {"protocol": "Protocol", "tick": "ID", "options": "Options",
+               "average": "Average repeated measurements", "said": r"^Average error,% ",
+               "undo": "Undo the last change", "status": " measurements : "},
+    }
+    # No input for two ticks of the timer: the first compares, the second finds
+    # nothing to compare and the timer sleeps until the next press.
+    TIMER_ASLEEP = 2 * UNDO_TIMER
+
+    def project(self, folder):
+        """The rows as a Res2dInv general array of resistances made a project by the
+        converter."""
+        lines = ["repeats", "1", "11", "15", "Type of measurement (0=app. resistivity,1=resistance)", "1",
+                 str(len(self.ROWS)), "1", "0"]
+        for k, row in enumerate(self.ROWS):
+            lines.append("4 %s %.2f" % (" ".join("%d 0" % x for x in row), 1 + k / 10))
+        source, target = os.path.join(folder, "repeats.dat"), os.path.join(folder, "repeats.qkp")
+        with open(source, "w") as f:
+            f.write("\r\n".join(lines + ["0"] * 5) + "\r\n")
+        r = subprocess.run([os.path.join(realprog.BUILD, "tools", "survey-convert"), source, target],
+                           capture_output=True, timeout=60)
+        if r.returncode != 0:
+            raise AssertionError("survey-convert %s: %s" % (source, r.stderr.decode("utf-8", "replace")))
+        with open(target, "rb") as f:
+            return f.read()
+
+    def ticked(self, p, t):
+        """(rows ticked, rows) as the status line counts them."""
+        for c in p.controls("label"):
+            if t["status"] in c.name:
+                return tuple(int(v) for v in c.name.split(t["status"])[1].split("/")[:2])
+        raise AssertionError("the status line's count of measurements not found")
+
+    def run_in(self, language, size):
+        t = self.TEXTS[language]
+        with tempfile.TemporaryDirectory(prefix="tarv-undo-") as folder, \
+                realprog.Display(size, accessible=True) as d, \
+                realprog.program_on(d, "repeats.qkp", self.project(folder), language=language) as (p, w), \
+                realprog.GridReader(p) as reader:
+            self.assertEqual(self.ticked(p, t), (0, 8), "the project opened")
+            p.click_control(w, t["protocol"], "page tab")
+            protocol = reader.grid("A")
+            self.assertEqual(protocol.texts(self.TICKED)[1:5], ["2", "3", "4", "5"], "the row to tick")
+            tick = protocol.cell(self.TICKED, protocol.column(t["tick"])).point(w, view=protocol.view())
+            # Where the menu's title and its item are: the menu opened once and closed.
+            title = p.control("menu item", t["options"]).centre(w)
+            p.click_control(w, t["options"])
+            item = p.control("menu item", t["average"]).centre(w)
+            w.key("Escape")
+            p.wait_idle()
+            time.sleep(self.TIMER_ASLEEP)
+            # The tick and the command in one run of the sending tool: the command
+            # comes within a second of the click that woke the timer.
+            p.display.xdotool("mousemove", w.x + tick[0], w.y + tick[1], "click", 1,
+                              "mousemove", w.x + title[0], w.y + title[1], "click", 1, "sleep", "0.4",
+                              "mousemove", w.x + item[0], w.y + item[1], "click", 1)
+            text, box = p.message(20)
+            self.assertRegex(text, t["said"], "the averaging's message (the menu's item clicked)")
+            box.key("Return")
+            p.wait_no_box()
+            p.wait_idle()
+            self.assertEqual(self.ticked(p, t), (1, 5), "the row ticked, the repeats averaged")
+            p.click_control(w, role="push button", description=t["undo"])
+            self.assertEqual(p.boxes(), [], "a message after the undo")
+            ticked, rows = self.ticked(p, t)
+            self.assertEqual(rows, 8, "the averaging undone")
+            self.assertEqual(ticked, 1, "the row ticked before the averaging, after its undo")
+            rows = rows_of(p.save_through_dialog(os.path.join(p.work, "undone.qkp")))
+            self.assertEqual([r[18] for r in rows], ["1" if k == self.TICKED - 1 else "0" for k in range(8)],
+                             "the ticks in the project saved")
+
+    def test_in_russian(self):
+        self.run_in("ru", (1024, 700))
+
+    def test_in_english(self):
+        self.run_in("en", (1600, 1000))
+
+
 if __name__ == "__main__":
     unittest.main()

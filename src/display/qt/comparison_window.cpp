@@ -267,6 +267,8 @@ void TForm4::NodeClick(int side, chart::PanelSeries& series, int valueIndex,
   const double y = grid->YValues().Value(valueIndex);
   MeasurementTable& rows = *rows_;
   const std::int32_t node = valueIndex + 1;
+  // A right click ticks or unticks the node's rows.
+  if (button == chart::mbRight) gridLink_->TakeUndoStep();
   for (const std::uint32_t i : nodeRows_.Rows(side, node)) {
     // The index is of the filling; a row must still name this node.
     if (i >= rows.size() || rows[i][col::CompareNode] != node || rows[i][col::CompareSide] != side)

@@ -312,6 +312,7 @@ void GraphView::SelectInRectangle() {
   const DataRect rect = DataRect::Ordered(
       section_.BottomAxis().PixelToValue(z.X0), section_.LeftAxis().PixelToValue(z.Y0),
       section_.BottomAxis().PixelToValue(z.X1), section_.LeftAxis().PixelToValue(z.Y1));
+  if (Link) Link->TakeUndoStep();
   if (model_.ViewMode == kGraphView) {
     std::vector<std::size_t> rows;
     for (auto& curve : ObservedGraphs.Curves) {
@@ -347,6 +348,7 @@ void GraphView::PseudoSection2d1MouseDown(chart::TMouseButton button, TShiftStat
   std::vector<std::size_t> rows;
   for (std::size_t r : RowsAtGraphPoints(model_.Measurements, hit))
     if (GridRowOf(r) >= 0) rows.push_back(r);
+  if (!rows.empty() && Link) Link->TakeUndoStep();
   if (button == chart::mbLeft) SetRowsSelected(rows, 1.0);
   if (button == chart::mbRight) SetRowsSelected(rows, 0.0);
   DrawBrushCursor(shift, x, y);
@@ -371,12 +373,17 @@ void GraphView::PseudoSection2d1ClickSeries(chart::PanelSeries& series, int inde
     if (s >= 0) {
       const std::size_t row = static_cast<std::size_t>(s);
       if (Link) Link->SetCurrentGridRow(GridRowOf(row));
-      if (right) SetRowSelected(row, rows[row][col::Selected] == 0 ? 1.0 : 0.0);
+      if (right) {
+        if (Link) Link->TakeUndoStep();
+        SetRowSelected(row, rows[row][col::Selected] == 0 ? 1.0 : 0.0);
+      }
     }
     ShowStatus();
     return;
   }
   if (shift & chart::ssAlt) return;
+  // A right click ticks or unticks rows.
+  if (button == chart::mbRight && Link) Link->TakeUndoStep();
   section_.LeftAxis().SetScaleFrozen(true);
   section_.BottomAxis().SetScaleFrozen(true);
   std::size_t curveIndex = 0;

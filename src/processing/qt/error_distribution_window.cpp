@@ -104,7 +104,13 @@ TForm6::TForm6(ProcessingHost& host, QWidget* parent) : QWidget(parent, Qt::Wind
                                chart::TShiftState, int x, int y) {
     if (&s == static_cast<chart::PanelSeries*>(series1_)) RunStep(host_, [&] { Chart1ClickSeries(index, b, x, y); });
   };
-  connect(speedButton1_, &QToolButton::clicked, this, [this] { RunStep(host_, [this] { SpeedButton1Click(); }); });
+  // The rows above the line get their ticks: a step of the undo history of its own.
+  connect(speedButton1_, &QToolButton::clicked, this, [this] {
+    RunStep(host_, [this] {
+      host_.TakeUndoStep();
+      SpeedButton1Click();
+    });
+  });
 
   // FormCreate.
   translatorHost_ = std::make_unique<QtTranslatorHost>(this, kClassName);

@@ -101,7 +101,7 @@ ProcessingCommands::ProcessingCommands(ProcessingHost& host, QWidget* mainWindow
   for (const Item& i : items) {
     QAction* a = popupMenu2_->addAction(QString::fromUtf8(i.caption));
     a->setObjectName(i.name);
-    Bind(a, i.handler);
+    Bind(a, i.handler, true);  // the rows' ticks
   }
   RunDialog = [](QDialog& d) { return d.exec(); };
   OpenPopup = [](QMenu& m) { m.popup(QCursor::pos()); };
@@ -109,23 +109,31 @@ ProcessingCommands::ProcessingCommands(ProcessingHost& host, QWidget* mainWindow
 
 ProcessingCommands::~ProcessingCommands() = default;
 
-void ProcessingCommands::Bind(QAction* action, void (ProcessingCommands::*handler)()) {
-  connect(action, &QAction::triggered, this, [this, handler] { RunStep(host_, [this, handler] { (this->*handler)(); }); });
+void ProcessingCommands::Bind(QAction* action, void (ProcessingCommands::*handler)(), bool changesSurvey) {
+  connect(action, &QAction::triggered, this, [this, handler, changesSurvey] {
+    RunStep(host_, [this, handler, changesSurvey] {
+      if (changesSurvey) host_.TakeUndoStep();
+      (this->*handler)();
+    });
+  });
 }
 
 void ProcessingCommands::ConnectMenuItems(QWidget& mainWindow) {
   struct Item {
     const char* name;
     void (ProcessingCommands::*handler)();
+    bool changesSurvey;
   };
-  const Item items[] = {{"N46", &ProcessingCommands::N46Click}, {"N47", &ProcessingCommands::N47Click},
-                        {"N48", &ProcessingCommands::N48Click}, {"N65", &ProcessingCommands::N65Click},
-                        {"N49", &ProcessingCommands::N49Click}, {"C1", &ProcessingCommands::C1Click},
-                        {"N38", &ProcessingCommands::N38Click}, {"N39", &ProcessingCommands::N39Click},
-                        {"N41", &ProcessingCommands::N41Click}, {"N64", &ProcessingCommands::N64Click},
-                        {"N52", &ProcessingCommands::N52Click}};
+  // The error windows and the histogram only show; the effects tick rows, the
+  // merge and the deletions change the rows.
+  const Item items[] = {{"N46", &ProcessingCommands::N46Click, false}, {"N47", &ProcessingCommands::N47Click, false},
+                        {"N48", &ProcessingCommands::N48Click, false}, {"N65", &ProcessingCommands::N65Click, false},
+                        {"N49", &ProcessingCommands::N49Click, true},  {"C1", &ProcessingCommands::C1Click, true},
+                        {"N38", &ProcessingCommands::N38Click, true},  {"N39", &ProcessingCommands::N39Click, true},
+                        {"N41", &ProcessingCommands::N41Click, true},  {"N64", &ProcessingCommands::N64Click, true},
+                        {"N52", &ProcessingCommands::N52Click, false}};
   for (const Item& i : items) {
-    if (auto* a = mainWindow.findChild<QAction*>(QString::fromLatin1(i.name))) Bind(a, i.handler);
+    if (auto* a = mainWindow.findChild<QAction*>(QString::fromLatin1(i.name))) Bind(a, i.handler, i.changesSurvey);
   }
 }
 

@@ -90,7 +90,9 @@ class ProcessingCommands : public QObject {
   int MergeHighlightGroup() const;
 
  private:
-  void Bind(QAction* action, void (ProcessingCommands::*handler)());
+  // Runs `handler` when the action is triggered; a command that changes the survey
+  // takes its undo step first.
+  void Bind(QAction* action, void (ProcessingCommands::*handler)(), bool changesSurvey);
   void SelectByElectrode(ElectrodeRole role);
   // After rows went: regroup in the graphs view, re-mark the errors, refill.
   void AfterRowsDeleted();

@@ -71,6 +71,11 @@ class ProcessingHost {
 
   // ---- Status bar panel 0.
   virtual void SetStatusText(const std::string& text) = 0;
+
+  // ---- Undo history.
+  // A command that changes the survey starts: the survey as it is now becomes an
+  // undo step of its own when the undo timer has not seen it yet.
+  virtual void TakeUndoStep() = 0;
 };
 
 // Runs one handler of a window: an error abandons the step and shows its text; no

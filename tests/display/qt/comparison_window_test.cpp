@@ -53,6 +53,10 @@ class FakeGrid : public DisplayGridLink {
   void RefreshProtocolRow(int row) override { refreshed.push_back(row); }
   void SetStatusText(int, const std::string&) override {}
   std::string SelectionStatus() const override { return {}; }
+  void TakeUndoStep() override {
+    if (onUndoStep) onUndoStep();
+  }
+  std::function<void()> onUndoStep;
   std::map<int, int> rowOf;
   int current = 1;
   std::vector<int> refreshed;
@@ -383,6 +387,9 @@ TEST_F(NodeClicks, LeftClicksWalkTheNodesMeasurements) {
 
 TEST_F(NodeClicks, RightClickTogglesTheSelectionOfTheFirstMeasurement) {
   Fill();
+  // Each toggle is an undo step of its own, taken before the row changes.
+  std::vector<double> selectedAtStep;
+  grid.onUndoStep = [&] { selectedAtStep.push_back(rows.Measurements[0][col::Selected]); };
   chart::PanelSeries& points = *form.PseudoSection2d1->FGridSeries;
   grid.current = grid.GridRowOf(0);
   form.PseudoSection2d1ClickSeries(points, 0, chart::mbRight, 0);
@@ -391,8 +398,11 @@ TEST_F(NodeClicks, RightClickTogglesTheSelectionOfTheFirstMeasurement) {
   EXPECT_EQ(grid.refreshed, std::vector<int>{0});
   form.PseudoSection2d1ClickSeries(points, 0, chart::mbRight, 0);
   EXPECT_EQ(rows.Measurements[0][col::Selected], 1);
+  EXPECT_EQ(selectedAtStep, (std::vector<double>{1, 0}));
   form.PseudoSection2d1ClickSeries(points, 1, chart::mbRight, chart::ssShift);
   EXPECT_EQ(rows.Measurements[1][col::Selected], 1);
+  form.PseudoSection2d1ClickSeries(points, 0, chart::mbLeft, 0);
+  EXPECT_EQ(selectedAtStep.size(), 2u) << "Shift and the left button tick nothing";
 }
 
 TEST_F(NodeClicks, ThroughTheMouseOnAShownGridPoint) {

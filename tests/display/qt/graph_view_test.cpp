@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QWheelEvent>
+#include <functional>
 #include <unordered_set>
 
 #include "chart/chart_line_series.h"
@@ -57,6 +58,10 @@ struct FakeGrid final : DisplayGridLink {
     if (panel == 0) status = text;
   }
   std::string SelectionStatus() const override { return "status"; }
+  void TakeUndoStep() override {
+    if (onUndoStep) onUndoStep();
+  }
+  std::function<void()> onUndoStep;
   int current = 1;
   std::vector<std::size_t> refreshed;
   std::vector<std::vector<std::size_t>> batches;  // rows refreshed together
@@ -653,6 +658,91 @@ TEST(GraphSelection, SchemeClicksStepThroughCoincidentRowsAndRightClicksToggle) 
   EXPECT_EQ(f.model.Measurements[5][col::Selected], 1);
   f.view.PseudoSection2d1ClickSeries(*f.section.FGridSeries, 0, chart::mbRight, chart::ssRight, 0, 0);
   EXPECT_EQ(f.model.Measurements[5][col::Selected], 0);
+}
+
+// A gesture that ticks or unticks rows is an undo step of its own: the step is
+// taken once, before the first row changes; a click that only moves to a row
+// takes none.
+TEST(GraphSelection, AGestureThatTicksRowsTakesItsUndoStepFirst) {
+  struct Gesture {
+    const char* name;
+    std::function<void(Fixture&)> make;
+    bool ticks;
+  };
+  const auto scheme = [](Fixture& f) {
+    f.model.ViewMode = 0;
+    f.model.Measurements[5][col::PositionX] = 50;
+    f.model.Measurements[5][col::Depth] = 4;
+    for (auto& r : f.model.Measurements) r[col::Node] = 0;
+    f.section.FGridSeries->AddXYValue(50, 4);
+  };
+  const Gesture gestures[] = {
+      {"a Ctrl rectangle over the graphs",
+       [](Fixture& f) {
+         const QPoint a = f.PixelOf(f.Curve(0), 2), b = f.PixelOf(f.Curve(0), 6);
+         f.panel().MouseDown(chart::mbLeft, chart::ssLeft | chart::ssCtrl, a.x() - 2, a.y() - 40);
+         f.panel().MouseMove(chart::ssLeft | chart::ssCtrl, b.x() - 2, b.y() + 40);
+         f.panel().MouseUp(chart::mbLeft, chart::ssCtrl, b.x() - 2, b.y() + 40);
+       },
+       true},
+      {"the brush",
+       [](Fixture& f) {
+         const QPoint p = f.PixelOf(f.Curve(0), 10);
+         f.view.PseudoSection2d1MouseDown(chart::mbLeft, chart::ssAlt, p.x(), p.y());
+       },
+       true},
+      {"the brush beside every point",
+       [](Fixture& f) {
+         const QPoint p = f.PixelOf(f.Curve(0), 10);
+         f.view.PseudoSection2d1MouseDown(chart::mbLeft, chart::ssAlt, p.x(), p.y() - 300);
+       },
+       false},
+      {"a right click on a curve's point",
+       [](Fixture& f) {
+         f.view.PseudoSection2d1ClickSeries(f.Curve(1), 3, chart::mbRight, chart::ssRight, 0, 0);
+         f.view.PseudoSection2d1MouseUp();
+       },
+       true},
+      {"Ctrl and a right click on a curve",
+       [](Fixture& f) {
+         f.view.PseudoSection2d1ClickSeries(f.Curve(1), 3, chart::mbRight, chart::ssRight | chart::ssCtrl, 0, 0);
+         f.view.PseudoSection2d1MouseUp();
+       },
+       true},
+      {"a left click on a curve's point",
+       [](Fixture& f) {
+         f.view.PseudoSection2d1ClickSeries(f.Curve(1), 3, chart::mbLeft, chart::ssLeft, 0, 0);
+         f.view.PseudoSection2d1MouseUp();
+       },
+       false},
+      {"a right click in the scheme",
+       [scheme](Fixture& f) {
+         scheme(f);
+         f.view.PseudoSection2d1ClickSeries(*f.section.FGridSeries, 0, chart::mbRight, chart::ssRight, 0, 0);
+       },
+       true},
+      {"a left click in the scheme",
+       [scheme](Fixture& f) {
+         scheme(f);
+         f.view.PseudoSection2d1ClickSeries(*f.section.FGridSeries, 0, chart::mbLeft, chart::ssLeft, 0, 0);
+       },
+       false},
+  };
+  for (const Gesture& g : gestures) {
+    SCOPED_TRACE(g.name);
+    Fixture f;
+    f.Build(param::Resistivity, grouping::IsoSpacing);
+    std::vector<int> selectedAtStep;
+    f.grid.onUndoStep = [&] { selectedAtStep.push_back(f.Selected()); };
+    g.make(f);
+    if (g.ticks) {
+      EXPECT_EQ(selectedAtStep, std::vector<int>{0}) << "one step, before any row was ticked";
+      EXPECT_GT(f.Selected(), 0) << "the gesture ticked rows";
+    } else {
+      EXPECT_TRUE(selectedAtStep.empty());
+      EXPECT_EQ(f.Selected(), 0);
+    }
+  }
 }
 
 TEST(GraphSelection, HighlightModeOneDrawsUnselectedFramesTwiceAsWide) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "display/graph_grouping.h"
+#include "model/undo_history.h"
 #include "processing/qt/processing_host.h"
 
 namespace tarv::testing {
@@ -111,6 +112,13 @@ class FakeHost : public ProcessingHost {
     if (changed && onRowChanged) onRowChanged(gridRow - 1);
   }
   void SetStatusText(const std::string& text) override { status.push_back(text); }
+  // As the main window takes it: the survey as it is now, when the history's newest
+  // step differs.
+  void TakeUndoStep() override {
+    ++undoSteps;
+    TakeHistorySnapshot(model);
+  }
+  int undoSteps = 0;
 };
 
 }  // namespace tarv::testing

@@ -109,6 +109,24 @@ TEST_F(Windows, ThresholdTitleCountsBarsStrictlyAboveAndSelectsThem) {
   testing::SaveScreenshot(form().grab().toImage(), "tform6_three_bars");
 }
 
+// The rows the button ticks are an undo step of their own: a value typed just
+// before, which the undo timer has not seen yet, stays when undo takes the ticks
+// back.
+TEST_F(Windows, SelectingTheRowsAboveTheLineIsAnUndoStepOfItsOwn) {
+  host.model = Line(6, 3);
+  Make();
+  TakeHistorySnapshot(host.model);  // the timer saw the survey
+  host.model.Measurements[2][col::U] = 7;
+  form().ShowDistribution(ThreeBars());
+  QTest::mouseClick(&form().SpeedButton1(), Qt::LeftButton);
+  ASSERT_EQ(host.model.Measurements[1][col::Selected], 1);
+  EXPECT_EQ(host.undoSteps, 1);
+  TakeHistorySnapshot(host.model);  // as the undo button does first
+  ASSERT_TRUE(UndoLastChange(host.model, 0).restored);
+  EXPECT_EQ(host.model.Measurements[1][col::Selected], 0) << "the ticks taken back";
+  EXPECT_EQ(host.model.Measurements[2][col::U], 7) << "the value typed before them kept";
+}
+
 TEST_F(Windows, DraggingTheLineRewritesTheTitle) {
   host.model = Line(6, 3);
   Make();
