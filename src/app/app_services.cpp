@@ -215,13 +215,8 @@ void AppServices::ShowTwoDataSets() {
   if (!form4_) return;
   const ComparisonInput in = ComparisonData();
   // Without a second set's value to show the window would open on two empty charts.
-  const bool second = std::any_of(in.rows.begin(), in.rows.end(), [&](const MeasurementRow& r) {
-    return SecondSetValue(r, in.electrodes, in.controls.parameter) != MissingValue;
-  });
-  if (!second) {
-    form_->prompt().Message(std::string(InUiLanguage(
-        "Второго сета данных нет: загрузите его командой «Второй сет».",
-        "There is no second data set: load it with \"Second set\".")));
+  if (const auto refusal = TwoDataSetsRefusal(in.rows, in.electrodes, in.controls.parameter, UiLanguage())) {
+    form_->prompt().Message(*refusal);
     return;
   }
   form4_->ShowTwoDataSets(in);

@@ -61,7 +61,7 @@ FileCommands::FileCommands(TForm1& form) : QObject(&form), form_(form) {
   serialOpener_ = SystemSerialOpener();
   linkPrompt_ = new UiThreadPrompt(*form_.prompt_, this);
   setProgramFolder(DefaultProgramFolder());
-  linkRunner_.onError = [this](const std::string& text) { form_.prompt_->Message(text); };
+  linkRunner_.onError = [this](const std::string& text) { form_.prompt_->Error(text); };
   linkRunner_.text = [this](const char* name) { return U(form_.Text(name)); };
   openProgress_.text = [this](const char* name) { return U(form_.Text(name)); };
   readers_ = DefaultReaderTable();
@@ -408,7 +408,7 @@ void FileCommands::SpeedButton8Click() {
   const LinkRunResult r = linkRunner_.Run(*job, LinkKind::Upload, &form_);
   // A cancel shows nothing by itself: the switch may hold half a protocol.
   if (r.cancelled && r.state != EraJobState::Done)
-    form_.prompt_->Message(EraUploadCancelledText(job->ProtocolStarted(), job->Confirmed(), job->progress().done,
+    form_.prompt_->Warning(EraUploadCancelledText(job->ProtocolStarted(), job->Confirmed(), job->progress().done,
                                                   job->progress().total));
 }
 

@@ -28,6 +28,16 @@ void UiThreadPrompt::Message(std::string_view text) {
   OnUiThread([&] { target_.Message(t); });
 }
 
+void UiThreadPrompt::Error(std::string_view text) {
+  const std::string t(text);
+  OnUiThread([&] { target_.Error(t); });
+}
+
+void UiThreadPrompt::Warning(std::string_view text) {
+  const std::string t(text);
+  OnUiThread([&] { target_.Warning(t); });
+}
+
 bool UiThreadPrompt::YesNo(std::string_view text) {
   const std::string t(text);
   bool yes = false;

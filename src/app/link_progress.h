@@ -24,6 +24,8 @@ class UiThreadPrompt final : public QObject, public Prompt {
   explicit UiThreadPrompt(Prompt& target, QObject* parent = nullptr);
 
   void Message(std::string_view text) override;
+  void Error(std::string_view text) override;
+  void Warning(std::string_view text) override;
   bool YesNo(std::string_view text) override;
   bool YesNoKeepByDefault(std::string_view text) override;
   Answer YesNoCancel(std::string_view text) override;

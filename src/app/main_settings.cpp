@@ -172,4 +172,28 @@ std::optional<std::string> CommandLineProject(const std::vector<std::string>& ar
   return path;
 }
 
+namespace {
+constexpr std::string_view kColourBarSection = "colorbar";
+constexpr std::string_view kColourBarRefusalKey = "notsaved";
+}  // namespace
+
+std::string ColourBarRefusalToTell(IniFile& ini, const Status& saved, int language) {
+  const std::string told = ini.ReadString(kColourBarSection, kColourBarRefusalKey, "");
+  if (saved.ok()) {
+    if (!told.empty()) (void)ini.WriteString(kColourBarSection, kColourBarRefusalKey, "");
+    return {};
+  }
+  // A refusal that spans lines is kept on one (the file's values cannot hold a line end).
+  std::string cause = saved.message();
+  std::replace(cause.begin(), cause.end(), '\n', ' ');
+  std::replace(cause.begin(), cause.end(), '\r', ' ');
+  if (cause == told) return {};
+  // Where the settings file cannot keep it either, the next close says it again.
+  (void)ini.WriteString(kColourBarSection, kColourBarRefusalKey, cause);
+  std::string text = saved.message();
+  if (!text.empty() && text.back() != '.') text += '.';
+  return text + (language == 1 ? " While the cause stays the same, the close does not say this again."
+                               : " Пока причина та же, при выходе это больше не сообщается.");
+}
+
 }  // namespace tarv

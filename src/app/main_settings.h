@@ -96,4 +96,13 @@ CurrentRange MaximalCurrentChosen(CurrentRange r);
 std::string JoinCommandLine(const std::vector<std::string>& arguments);
 std::optional<std::string> CommandLineProject(const std::vector<std::string>& arguments);
 
+// What the close says of the colour bar's store: `saved`, its write, refused is said
+// with a note that it is not said again while the cause stays; a close that meets
+// the same refusal (the same text: the same file and reason) as a close told of
+// before, which the settings file `ini` keeps (section "colorbar", key "notsaved"),
+// says nothing (a store near its size limit refuses at every close). A write that
+// succeeds forgets the refusal, so that a later one is said again. Empty: nothing
+// to say.
+std::string ColourBarRefusalToTell(IniFile& ini, const Status& saved, int language);
+
 }  // namespace tarv

@@ -1013,10 +1013,11 @@ void TForm1::FormClose() {
   }
   if (s.ok()) s = vivIroPage_->runWindow().WritePlacement(ini);
   if (s.ok()) s = protocolTab_->WriteSplitPlace(ini);
+  // A store that refuses for the same reason at every close is said of once.
+  const std::string barText = ColourBarRefusalToTell(ini, bar, MessageLanguage());
   if (s.ok()) s = ini.UpdateFile();
   // Both stores fail together on a full disk: one message says it.
-  std::string text;
-  if (!bar.ok()) text = bar.message();
+  std::string text = barText;
   if (!s.ok()) {
     if (!text.empty()) text += "\n";
     text += SettingsNotSavedMessage(s.message(), MessageLanguage());
@@ -1350,7 +1351,10 @@ void TForm1::EditDropped() { EditAccepted(); }
 void TForm1::FileMenuOpens1Action(const std::string& path) {
   // A name without its folder is not looked for where the program happens to run.
   if (const std::string problem = RecentEntryProblem(path); !problem.empty()) {
+    // Taken off the list first: the menu the user sees after the message lacks it.
+    if (RemoveRecentFile(*recent_, path)) RebuildRecentMenu();
     prompt_->Message(problem);
+    if (const std::string refusal = recent_->TakeRefusal(); !refusal.empty()) prompt_->Message(refusal);
     return;
   }
   // The whole open command, so that the history and the array codes are as after
@@ -1363,7 +1367,8 @@ void TForm1::FileMenuOpens1Action(const std::string& path) {
 void TForm1::RebuildRecentMenu() {
   for (QAction* a : recentActions_) {
     n50_->removeAction(a);
-    delete a;
+    // The entry chosen may be the one taken off: it goes once its click is through.
+    a->deleteLater();
   }
   recentActions_.clear();
   int i = 0;

@@ -78,6 +78,16 @@ bool ProgressPrompt::YesNo(std::string_view text) {
   return target_.YesNo(text);
 }
 
+void ProgressPrompt::Error(std::string_view text) {
+  progress_.End();
+  target_.Error(text);
+}
+
+void ProgressPrompt::Warning(std::string_view text) {
+  progress_.End();
+  target_.Warning(text);
+}
+
 bool ProgressPrompt::YesNoKeepByDefault(std::string_view text) {
   progress_.End();
   return target_.YesNoKeepByDefault(text);

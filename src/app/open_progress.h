@@ -58,6 +58,8 @@ class ProgressPrompt final : public Prompt {
  public:
   ProgressPrompt(Prompt& target, OpenProgress& progress) : target_(target), progress_(progress) {}
   void Message(std::string_view text) override;
+  void Error(std::string_view text) override;
+  void Warning(std::string_view text) override;
   bool YesNo(std::string_view text) override;
   bool YesNoKeepByDefault(std::string_view text) override;
   Answer YesNoCancel(std::string_view text) override;

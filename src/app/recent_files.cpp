@@ -13,14 +13,56 @@ namespace fs = std::filesystem;
 
 std::string RecentValueName(int i) { return "FileOpen" + std::to_string(i); }
 
+std::string RecentEntryOf(const std::string& path) {
+  if (!fs::path(path).is_absolute()) return path;
+  std::error_code ec;
+  const fs::path resolved = fs::weakly_canonical(path, ec);
+  return ec || resolved.empty() ? path : resolved.string();
+}
+
+namespace {
+
+// Whether a listed entry names the file `entry`: the same text, or (for whole
+// paths) the same file on the disk, an entry of an older run not resolved.
+bool SameRecentFile(const std::string& listed, const std::string& entry) {
+  if (listed == entry) return true;
+  if (listed.empty() || !fs::path(listed).is_absolute() || !fs::path(entry).is_absolute()) return false;
+  std::error_code ec;
+  return fs::equivalent(listed, entry, ec) && !ec;
+}
+
+}  // namespace
+
 bool AddRecentFile(RecentFileStore& store, const std::string& path, int numbers) {
+  const std::string entry = RecentEntryOf(path);
   for (int i = numbers; i >= 1; --i) {
-    if (store.Value(RecentValueName(i)) == path) return false;
+    if (SameRecentFile(store.Value(RecentValueName(i)), entry)) return false;
   }
   // Each entry moves one down, written in one go.
   std::vector<std::pair<std::string, std::string>> values;
   for (int i = numbers; i >= 2; --i) values.emplace_back(RecentValueName(i), store.Value(RecentValueName(i - 1)));
-  values.emplace_back(RecentValueName(1), path);
+  values.emplace_back(RecentValueName(1), entry);
+  store.SetValues(values);
+  return true;
+}
+
+bool RemoveRecentFile(RecentFileStore& store, const std::string& entry, int numbers) {
+  std::vector<std::string> kept;
+  bool listed = false;
+  for (int i = 1; i <= numbers; ++i) {
+    std::string v = store.Value(RecentValueName(i));
+    if (v == entry) {
+      listed = true;
+    } else if (!v.empty()) {
+      kept.push_back(std::move(v));
+    }
+  }
+  if (!listed) return false;
+  std::vector<std::pair<std::string, std::string>> values;
+  for (int i = 1; i <= numbers; ++i) {
+    const auto k = static_cast<std::size_t>(i - 1);
+    values.emplace_back(RecentValueName(i), k < kept.size() ? kept[k] : std::string());
+  }
   store.SetValues(values);
   return true;
 }
@@ -37,10 +79,10 @@ std::vector<std::string> RecentEntries(const RecentFileStore& store, int numbers
 std::string RecentEntryProblem(const std::string& entry) {
   if (fs::path(entry).is_absolute()) return {};
   return std::string(InUiLanguage("Файл «", "The file \"")) + entry +
-         std::string(InUiLanguage("» записан в список последних файлов без папки, и где он лежит, неизвестно. "
-                                  "Откройте его командой «Файл» → «Открыть».",
+         std::string(InUiLanguage("» записан в список последних файлов без папки, и где он лежит, неизвестно; "
+                                  "он убран из списка. Откройте его командой «Файл» → «Открыть».",
                                   "\" was kept in the recent files without its folder, so where it lies is not "
-                                  "known. Open it with File → Open."));
+                                  "known; it is taken off the list. Open it with File → Open."));
 }
 
 namespace {

@@ -28,17 +28,27 @@ class RecentFileStore {
 inline constexpr int kRecentFileCount = 5;
 std::string RecentValueName(int i);  // "FileOpen<i>"
 
-// Puts `path` on top; a path already listed (compared exactly, case included) keeps
-// the list as it is. Returns whether the list changed.
+// The entry of a whole path: the file where it lies, its links resolved, so that a
+// file reached through a link and directly has one entry. Any other text stays as
+// it is.
+std::string RecentEntryOf(const std::string& path);
+
+// Puts the entry of `path` on top; a file already listed (by the same text, case
+// included, or as the same file on the disk) keeps the list as it is. Returns
+// whether the list changed.
 bool AddRecentFile(RecentFileStore& store, const std::string& path, int numbers = kRecentFileCount);
+
+// Takes every entry `entry` off the list, the later ones moving up. Returns whether
+// it was listed.
+bool RemoveRecentFile(RecentFileStore& store, const std::string& entry, int numbers = kRecentFileCount);
 
 // The menu entries: the non-empty values in list order.
 std::vector<std::string> RecentEntries(const RecentFileStore& store, int numbers = kRecentFileCount);
 
 // Why the entry `entry` is not opened, in the current language: one an older run
 // kept without its folder would name a file of whatever folder the program runs
-// in now. Empty for an entry with its whole path (a file that is gone since is
-// the open's to tell).
+// in now, and is taken off the list. Empty for an entry with its whole path (a file
+// that is gone since is the open's to tell, and stays listed).
 std::string RecentEntryProblem(const std::string& entry);
 
 // The project file type ".qkp" for the desktop: a desktop entry that starts the

@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <memory>
 #include <optional>
+#include <set>
 #include <stdexcept>
 #include <vector>
 
@@ -41,19 +42,42 @@ std::string NewMailFolder() {
   return path;
 }
 
-void SendFileByMail(const std::string& path, const std::string& subject) {
-  QProcess mailer;
-  mailer.start(QStringLiteral("xdg-email"),
-               {QStringLiteral("--subject"), QString::fromStdString(subject), QStringLiteral("--attach"),
-                QString::fromStdString(path)});
-  int code = -1;
-  if (mailer.waitForStarted(-1) && mailer.waitForFinished(-1) &&
-      mailer.exitStatus() == QProcess::NormalExit) {
-    code = mailer.exitCode();
+namespace {
+
+// The mailers still running. Never freed: one running when the program ends is left
+// to run (a mailer's process ended with ours would close the message being written).
+std::set<QProcess*>& RunningMailers() {
+  static auto* running = new std::set<QProcess*>;
+  return *running;
+}
+
+}  // namespace
+
+void SendFileByMail(const std::string& path, const std::string& subject,
+                    std::function<void(const std::string&)> failed) {
+  auto mailer = std::make_unique<QProcess>();
+  QProcess* started = mailer.get();
+  QObject::connect(started, &QProcess::finished, started,
+                   [started, failed = std::move(failed)](int exitCode, QProcess::ExitStatus status) {
+                     RunningMailers().erase(started);
+                     started->deleteLater();
+                     const int code = status == QProcess::NormalExit ? exitCode : -1;
+                     if (code != 0 && failed) failed(WithInts(Text(EngineText::CanNotEmailHalveroMapiError), {code}));
+                   });
+  // Nothing reads what it writes: a pipe no one empties would stop the mail program
+  // once full.
+  mailer->setStandardInputFile(QProcess::nullDevice());
+  mailer->setStandardOutputFile(QProcess::nullDevice());
+  mailer->setStandardErrorFile(QProcess::nullDevice());
+  mailer->start(QStringLiteral("xdg-email"),
+                {QStringLiteral("--subject"), QString::fromStdString(subject), QStringLiteral("--attach"),
+                 QString::fromStdString(path)});
+  // The start itself is a matter of the system's process calls, not of the mail
+  // program.
+  if (!mailer->waitForStarted()) {
+    throw std::runtime_error(WithInts(Text(EngineText::CanNotEmailHalveroMapiError), {-1}));
   }
-  if (code != 0) {
-    throw std::runtime_error(WithInts(Text(EngineText::CanNotEmailHalveroMapiError), {code}));
-  }
+  RunningMailers().insert(mailer.release());
 }
 
 }  // namespace tarv::chart

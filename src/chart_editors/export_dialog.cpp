@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -439,8 +440,11 @@ Status TVuzExportFormBase::Send() {
       break;
   }
   if (!saved.ok()) return saved;
-  // The file stays: the mail program reads it after the mailer has returned.
-  SendFileByMail(name, MailName);
+  // The file stays: the mail program reads it after the mailer has returned. A
+  // mailer that fails later says so, over this dialog while it is open.
+  SendFileByMail(name, MailName, [self = QPointer<QWidget>(this)](const std::string& error) {
+    EditorPrompt(self.data()).Error(error);
+  });
   return Status::Ok();
 }
 

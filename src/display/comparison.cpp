@@ -436,6 +436,39 @@ ComparisonTitles ComparisonSectionTitles(ComparisonKind kind, int parameter, int
   return t;
 }
 
+std::optional<std::string> TwoDataSetsRefusal(const MeasurementTable& rows, std::span<const elecrec> electrodes,
+                                              int parameter, int language) {
+  const auto gives = [&](int p) {
+    return std::any_of(rows.begin(), rows.end(),
+                       [&](const MeasurementRow& r) { return SecondSetValue(r, electrodes, p) != MissingValue; });
+  };
+  if (gives(parameter)) return std::nullopt;
+  const bool english = language == kLanguageEnglish;
+  const bool loaded = std::any_of(rows.begin(), rows.end(), [](const MeasurementRow& r) {
+    return r[col::UI2] != MissingValue || r[col::Eta2] != MissingValue;
+  });
+  if (!loaded) {
+    return std::string(english ? "There is no second data set: load it with \"Second set\"."
+                               : "Второго сета данных нет: загрузите его командой «Второй сет».");
+  }
+  const auto& names = DisplayParameterNames(language);
+  const auto quoted = [&](int p) {
+    const std::string name(names[static_cast<std::size_t>(p)]);
+    return english ? "\"" + name + "\"" : "«" + name + "»";
+  };
+  std::string text = english ? "The second data set gives no values of the parameter " + quoted(parameter) + "."
+                             : "Второй сет данных не даёт значений параметра " + quoted(parameter) + ".";
+  std::string others;
+  for (int p = 0; p < kDisplayParameterCount; ++p) {
+    if (p == parameter || !gives(p)) continue;
+    others += (others.empty() ? "" : ", ") + quoted(p);
+  }
+  if (!others.empty()) {
+    text += english ? " It gives values of " + others + "." : " Его значения есть у параметров " + others + ".";
+  }
+  return text;
+}
+
 std::string ComparisonCaption(ComparisonKind kind, int language) {
   switch (kind) {
     case ComparisonKind::TwoDataSets:

@@ -91,6 +91,12 @@ void FillOpposingArrays(ComparisonSections s, const ComparisonInput& in, int upp
 // Upper: every row by the displayed parameter, lower: the same parameter of the
 // second data set; then the difference.
 void FillTwoDataSets(ComparisonSections s, const ComparisonInput& in);
+// Why the two data sets have nothing to compare, in `language`; none when the second
+// data set gives a row a value of `parameter`. A second data set with no value at all
+// is not loaded; one with values gives none of some parameters (QF, the voltage):
+// the text names the parameter and those it does give values of.
+std::optional<std::string> TwoDataSetsRefusal(const MeasurementTable& rows, std::span<const elecrec> electrodes,
+                                              int parameter, int language);
 
 // The node limit of the upper and lower sections of one filling, told in one message
 // through the upper section's prompt: the fillings call it with the plot positions

@@ -756,12 +756,31 @@ void Build(ReaderCall& call, const ColumnData& data, const ColumnTextOptions& op
       labels.push_back(e.label);
     }
   }
-  // Remote electrodes are numbered from the line of the switched ones; with fewer
-  // than two of those there is no line and the counted numbers stay.
+  // Remote electrodes are numbered from the line of the switched ones, with a whole
+  // number as every electrode: one beyond the line's numbers the nearest beyond it
+  // that no electrode has yet, one among them the nearest. With fewer than two
+  // switched electrodes there is no line and the counted numbers stay.
   if (xs.size() >= 2) {
     const ReliefLines line(xs, labels);
+    const auto [lowest, highest] = std::minmax_element(labels.begin(), labels.end());
+    std::set<double> taken(labels.begin(), labels.end());
+    const auto unheld = [&taken](double whole, double step) {
+      // A number so large that a step leaves it as it is stays as it is.
+      while (taken.count(whole) != 0 && whole + step != whole) whole += step;
+      return whole;
+    };
     for (elecrec& e : m.Electrodes) {
-      if (e.remote != 0) e.label = line(e.x);
+      if (e.remote == 0) continue;
+      const double n = line(e.x);
+      if (!std::isfinite(n)) continue;
+      if (n < *lowest) {
+        e.label = unheld(std::floor(n), -1);
+      } else if (n > *highest) {
+        e.label = unheld(std::ceil(n), 1);
+      } else {
+        e.label = RoundHalfEven(n);
+      }
+      taken.insert(e.label);
     }
   }
 

@@ -136,10 +136,12 @@ constexpr std::array<TextPair, kTextCount> kTexts = {{
      "файл не прочитается как этот протокол. Записать файл? (Нет: файл не записывается)",
      "In the switch mode \"%1\" the Brelvane protocol file holds the electrodes M and N only: the "
      "file will not read back as this protocol. Write the file? (No: nothing is written)"},
-    {"Строка протокола %1 (A B M N: %2) прочиталась бы из файла протокола Brelvane как %3. "
+    {"Строка протокола %1 (A B M N: %2) прочиталась бы из файла протокола Brelvane как %3%4. "
      "Записать файл? (Нет: файл не записывается)",
-     "Protocol row %1 (A B M N: %2) would read back from the Brelvane protocol file as %3. "
+     "Protocol row %1 (A B M N: %2) would read back from the Brelvane protocol file as %3%4. "
      "Write the file? (No: nothing is written)"},
+    {": два электрода имеют номер %1 (%2), а файл различает электроды только по номерам",
+     ": two electrodes have the number %1 (%2), and the file tells electrodes apart by their numbers alone"},
     {"%1: положения электродов хранятся в нём только %2; у %3 из %4 {%4:записываемой строки|записываемых "
      "строк|записываемых строк} электроды %5; первая - строка протокола %6.",
      "%1: it keeps the electrodes' places only %2; %3 of the %4 {%4:row|rows} to be written {%3:has|have} "
@@ -224,6 +226,10 @@ constexpr std::array<TextPair, kTextCount> kTexts = {{
     {"Файл %1: значения строкам протокола дали %2 из %3 {%3:записи|записей|записей}.",
      "From the file %1, %2 of the %3 {%3:record|records} gave protocol rows their values."},
     {" Пропущено: %1:", " Passed over: %1:"},
+    {"Ничего не импортировано из файла %1: номера электродов коммутатора размещаются по шагу электродов, а в поле "
+     "«Расстояние между электродами, м» не число: «%2».",
+     "Nothing was imported from the file %1: the switch's electrode numbers are placed by the electrode spacing, "
+     "and the box \"Spacing, m\" holds no number: \"%2\"."},
     {"%1 — метода %2, его импорт не принимает (принимаются методы 3 и 4)",
      "%1 of method %2, which the import does not take (it takes methods 3 and 4)"},
     {"%1 — слишком короткие, их нельзя прочитать; первая - строка %2",
@@ -260,11 +266,11 @@ constexpr std::array<TextPair, kTextCount> kTexts = {{
      "Geometric factor used): U/I is taken as each of them over the factor of that array (%1 of the first "
      "data point gives U/I %2), and the apparent resistivity shown is U/I times K of the remote electrodes "
      "where the file places them, not the file's"},
-    {"%1: в нём нельзя отметить удалённые электроды, которые стоят вне линии (x = %2); они есть у %3 из %4 "
+    {"%1: в нём нельзя отметить удалённые электроды, которые стоят вне линии (%2); они есть у %3 из %4 "
      "{%4:записываемой строки|записываемых строк|записываемых строк}, первая - строка протокола %5. Из файла "
      "эти электроды прочитались бы как электроды линии, а строки - как другие установки, в другом месте "
      "псевдоразреза. Записать файл? (Нет: файл не записывается)",
-     "%1: it cannot mark the remote electrodes that stand off the line (x = %2); %3 of the %4 {%4:row|rows} "
+     "%1: it cannot mark the remote electrodes that stand off the line (%2); %3 of the %4 {%4:row|rows} "
      "to be written {%3:has|have} them, the first is protocol row %5. From the file these electrodes would "
      "read back as electrodes of the line, and the rows as other arrays, placed elsewhere in the "
      "pseudosection. Write the file? (No: nothing is written)"},
@@ -304,8 +310,8 @@ constexpr std::array<TextPair, kTextCount> kTexts = {{
     {"у записываемых строк есть поляризуемость (ηк), а столбца для неё (eta_a) в нём нет",
      "the rows to be written have chargeabilities (eta), and it has no column for them (eta_a)"},
     {"у %1 из %2 {%2:записываемой строки|записываемых строк|записываемых строк} есть удалённые электроды вне "
-     "линии (x = %3), а столбцов, которые их отмечают (c1remote c2remote p1remote p2remote), в нём нет",
-     "%1 of the %2 {%2:row|rows} to be written {%1:has|have} remote electrodes off the line (x = %3), and it has "
+     "линии (%3), а столбцов, которые их отмечают (c1remote c2remote p1remote p2remote), в нём нет",
+     "%1 of the %2 {%2:row|rows} to be written {%1:has|have} remote electrodes off the line (%3), and it has "
      "no columns to mark them (c1remote c2remote p1remote p2remote)"},
     {"его столбец tres - расчётные U/I плана, а у записываемых строк есть измеренные U/I",
      "its column tres holds the computed U/I of a plan, and the rows to be written have measured U/I"},

@@ -78,7 +78,8 @@ enum class FileText {
   SwiNumberingQuestion,  // %1 cable electrodes, electrode %2 numbered %3: number them 1..%1?
   SwiReadsBackOtherwise,  // %1: the first row the written file would give other electrodes
   RudProtocolMnOnly,      // %1 the switch mode whose RUD protocol holds M and N only: write it?
-  RudProtocolReadsBackOtherwise,  // row %1 (A B M N %2) reads back as %3: write it?
+  RudProtocolReadsBackOtherwise,  // row %1 (A B M N %2) reads back as %3, %4 why or empty: write it?
+  RudNumberedAlike,               // why: two electrodes (%2, their places) have the number %1
   // Files for other programs that cannot carry the survey (writer_checks.h).
   GeometryLossQuestion,  // %1 file kind: keeps places only %2; %3 of %4 rows have electrodes %5; first row %6
   KeepsLine,             // along one line on the surface (x)
@@ -118,6 +119,7 @@ enum class FileText {
   ImportNoneTaken,        // %1: none of its %2 records gave a row its values; the reasons follow
   ImportTaken,            // %1: %2 of the %3 records gave rows their values
   ImportPassedOver,       // %1 passed over; the reasons follow
+  ImportBadSpacing,       // %1: nothing imported, the spacing box (%2) placing the switch's numbers is no number
   TallyOtherMethod,       // %1 records of method %2
   TallyMalformed,         // %1 lines too short, the first is line %2
   TallyOtherSets,         // %1 of other sets than the one chosen, %2
@@ -135,8 +137,9 @@ enum class FileText {
   // Apparent resistivities of remote electrodes at infinity: U/I is each over that
   // factor (%1 of the first data point gives %2), rho_a that of the electrodes placed.
   ApproximateFactorTaken,
-  // %1 file kind: cannot mark the remote electrodes off the line (x = %2); %3 of %4
-  // rows have them, the first protocol row %5; they read back as the line's: write it?
+  // %1 file kind: cannot mark the remote electrodes off the line (%2: where they stand,
+  // RemoteElectrodesText); %3 of %4 rows have them, the first protocol row %5; they
+  // read back as the line's: write it?
   RemotesReadAsLine,
   // A line of a column text whose words do not match its header's columns.
   RowFewerFields,  // %1 fields, fewer than the %2 columns of the header line
@@ -158,7 +161,7 @@ enum class FileText {
   AppendOtherSurveyType,  // its position columns (%1), the rows' (%2)
   AppendFileHasIP,        // it has eta_a, the rows have no chargeability
   AppendRowsHaveIP,       // the rows have chargeabilities, it has no eta_a
-  AppendNoRemoteColumns,  // %1 of %2 rows have remote electrodes off the line (x = %3), it has no marks
+  AppendNoRemoteColumns,  // %1 of %2 rows have remote electrodes off the line (%3: where), it has no marks
   AppendPlannedValues,    // its tres column holds a plan's U/I, the rows have measured U/I
   AppendFileUnread,       // it does not read as it stands (%1: the reader's refusal)
   // A number a file cannot hold as its writer writes it (writer_checks.h).

@@ -622,7 +622,7 @@ DataImportResult ImportEraData(DataImportCall& call) {
   } else {
     const double spacing = StrToFloatChecked(s.spacingText);
     if (spacing == MissingValue) {
-      return {DataImportStatus::Failed, "'" + s.spacingText + "' is not a valid floating point value",
+      return {DataImportStatus::Failed, FileTextWith(FileText::ImportBadSpacing, {call.fileName, s.spacingText}),
               {}, 0, {}, {}};
     }
     std::string text = "c1 c2 p1 p2 res\r\n";

@@ -95,10 +95,12 @@ const WriterTable& Writers(const FileContext& ctx) {
 bool WriteWith(FileContext& ctx, int saveFilter, const std::filesystem::path& file) {
   const WriterEntry* entry = Writers(ctx).ForFilter(saveFilter);
   if (entry == nullptr || !entry->write) {
-    ctx.prompt.Message(FileProblem(FileText::CannotWrite, file, 0, FileText::NoWriter));
+    ctx.prompt.Error(FileProblem(FileText::CannotWrite, file, 0, FileText::NoWriter));
     return false;
   }
-  WriterCall call{file, ctx.model, ctx.controls, ctx.prompt, ctx.settings};
+  // What the writer says on the way to the switch is why nothing goes there.
+  FailurePrompt prompt(ctx.prompt);
+  WriterCall call{file, ctx.model, ctx.controls, prompt, ctx.settings};
   return entry->write(call).done;
 }
 
@@ -178,7 +180,7 @@ std::unique_ptr<EraUploadJob> StartProtocolUpload(FileContext& ctx, const Switch
     std::string text;
     if (FormatEraProtocol(ctx.model, mode, ctx.controls.firstCurrentElectrode, text).ok()) {
       if (std::string refusal = EraUploadRefusal(ReadEraUploadRows(text)); !refusal.empty()) {
-        ctx.prompt.Message(refusal);
+        ctx.prompt.Error(refusal);
         return nullptr;
       }
     }
@@ -197,7 +199,7 @@ std::unique_ptr<EraUploadJob> StartProtocolUpload(FileContext& ctx, const Switch
   if (!WriteWith(ctx, kSaveFilterRudProtocol, file)) return nullptr;
   std::string bytes;
   if (Status st = ReadInputFile(file, bytes); !st) {
-    ctx.prompt.Message(st.message());
+    ctx.prompt.Error(st.message());
     return nullptr;
   }
   return std::make_unique<EraUploadJob>(place.opener, place.port, ctx.controls.protocolName,
@@ -232,7 +234,7 @@ FileCommandResult FinishDataDownload(FileContext& ctx, const EraDownloadJob& job
   // would be passed over without a word after "downloaded successfully".
   if (!IsEraDataIdentification(job.EraDeviceId())) {
     result.message = UnknownSwitchText(job.EraDeviceId(), job.progress().done, job.file());
-    ctx.prompt.Message(result.message);
+    ctx.prompt.Error(result.message);
     return result;
   }
   const ReaderTable& table = ctx.readers != nullptr ? *ctx.readers : DefaultReaderTable();
@@ -248,7 +250,7 @@ FileCommandResult FinishDataDownload(FileContext& ctx, const EraDownloadJob& job
   }
   if (!r.loaded()) {
     result.message = r.message;
-    if (!r.message.empty()) ctx.prompt.Message(r.message);
+    if (!r.message.empty()) ctx.prompt.Error(r.message);
     return result;
   }
   CommitDraft(std::move(d), ctx.model, ctx.controls);

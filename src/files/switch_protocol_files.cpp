@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <map>
 #include <numeric>
 
@@ -164,14 +165,18 @@ Status FormatEraProtocol(const SurveyModel& model, int switchMode, int channelOf
 
 namespace {
 
-// The numbers of a row's electrodes A, B, M, N as the user sees them, -1 for an
-// absent one; an index that names no electrode is taken for absent, and so is a
+// No electrode in a row's numbers: apart from every number, -1 included, which a
+// remote electrode before a RUD cable has.
+constexpr double kNoNumber = -std::numeric_limits<double>::infinity();
+
+// The numbers of a row's electrodes A, B, M, N as the user sees them, kNoNumber for
+// an absent one; an index that names no electrode is taken for absent, and so is a
 // far current electrode off the cable, which the switch takes so.
 std::array<double, 4> RowNumbers(const SurveyModel& m, const MeasurementRow& row) {
   const std::array<double, 2> ab = SwitchedCurrentPair(m, row);
   const std::array<double, 4> e{ab[0], ab[1], row[col::M], row[col::N]};
   std::array<double, 4> out{};
-  for (std::size_t k = 0; k < 4; ++k) out[k] = IsElectrode(m, e[k]) ? ElectrodeOf(m, e[k]).label : -1;
+  for (std::size_t k = 0; k < 4; ++k) out[k] = IsElectrode(m, e[k]) ? ElectrodeOf(m, e[k]).label : kNoNumber;
   return out;
 }
 
@@ -179,7 +184,7 @@ std::string NumbersText(const std::array<double, 4>& numbers) {
   std::string s;
   for (double n : numbers) {
     if (!s.empty()) s += ' ';
-    s += n == -1 ? std::string("*") : FloatToStrDigits(n, 0, 1);
+    s += n == kNoNumber ? std::string("*") : FloatToStrDigits(n, 0, 1);
   }
   return s;
 }
@@ -188,16 +193,69 @@ std::string NumbersText(const std::array<double, 4>& numbers) {
 // round, an absent receiver electrode in M.
 std::array<double, 4> Canonical(std::array<double, 4> n) {
   if (n[0] > n[1]) std::swap(n[0], n[1]);
-  if (n[3] == -1) std::swap(n[2], n[3]);
+  if (n[3] == kNoNumber) std::swap(n[2], n[3]);
   return n;
+}
+
+// The rows of RUD protocol bytes as the file reads back, each as its numbers, with
+// positions equal to the numbers, so that only the numbers count.
+std::vector<std::array<double, 4>> ReadBackNumbers(const SurveyModel& model, const FileControls& controls,
+                                                   const FileSettings& settings, std::string_view bytes) {
+  SurveyDraft draft = StartDraft(model, controls, false);
+  draft.controls.spacingText = "1";
+  ScriptedPrompt quiet;
+  ReaderCall call{"check.txt", draft, model, quiet, settings};
+  ColumnTextOptions options;
+  options.labelsFromSpacing = true;
+  std::vector<std::array<double, 4>> rows;
+  if (!LoadColumnTextBytes(call, EraProtocolColumnText(bytes, 1), call.file, options).loaded()) return rows;
+  rows.reserve(draft.model.Measurements.size());
+  for (const MeasurementRow& r : draft.model.Measurements) rows.push_back(RowNumbers(draft.model, r));
+  return rows;
+}
+
+// The electrodes a row's line of the file names, with their numbers: far current
+// electrodes go as the switch's absent one and are none of them.
+std::vector<std::pair<double, int>> NumberedElectrodes(const SurveyModel& model, const MeasurementRow& row) {
+  std::vector<std::pair<double, int>> out;
+  const std::array<double, 2> ab = SwitchedCurrentPair(model, row);
+  for (const double e : {ab[0], ab[1], row[col::M], row[col::N]}) {
+    if (IsElectrode(model, e)) out.emplace_back(ElectrodeOf(model, e).label, static_cast<int>(e));
+  }
+  return out;
+}
+
+// Why row `i` reads back otherwise where the file, which knows electrodes by their
+// numbers alone, carries two of one number: ": two electrodes have the number n
+// (their places)", for the first such electrode of the row; empty where every
+// number of the row is one electrode's.
+std::string NumberedAlikeReason(const SurveyModel& model, std::size_t i) {
+  std::map<double, std::vector<int>> holders;  // each number's electrodes, each once
+  for (const MeasurementRow& row : model.Measurements) {
+    if (row[col::Selected] != 1) continue;
+    for (const auto& [number, e] : NumberedElectrodes(model, row)) {
+      std::vector<int>& held = holders[number];
+      if (std::find(held.begin(), held.end(), e) == held.end()) held.push_back(e);
+    }
+  }
+  for (const auto& [number, mine] : NumberedElectrodes(model, model.Measurements[i])) {
+    for (const int other : holders.at(number)) {
+      if (other == mine) continue;
+      const int pair[2] = {mine, other};
+      return FileTextWith(FileText::RudNumberedAlike,
+                          {FloatToStrDigits(number, 0, 1), RemoteElectrodesText(model.Electrodes, pair)});
+    }
+  }
+  return {};
 }
 
 // The question before a RUD protocol that would not read back as the rows it was
 // written from (the selected ones, which are all the file carries), or none. The
-// reader sorts the rows it reads: they are compared as a set. Read back with
-// positions equal to the numbers, so that only the numbers count; a number whose
-// place, the number times the spacing of the box, passes the largest number is
-// none when the file is read.
+// reader sorts the rows it reads: they are compared as a set, and the first row
+// missing from it is named with what its own line reads back as, and why where the
+// file knows two of its electrodes by one number. A number whose place, the number
+// times the spacing of the box, passes the largest number is none when the file is
+// read.
 std::optional<std::string> EraReadBackQuestion(const SurveyModel& model, const FileControls& controls,
                                                const FileSettings& settings, std::string_view bytes) {
   const int mode = controls.switchMode.Mode();
@@ -206,17 +264,8 @@ std::optional<std::string> EraReadBackQuestion(const SurveyModel& model, const F
     return FileTextWith(FileText::RudProtocolMnOnly,
                         {SwitchModeItemText(mode, MessageLanguage(), settings.vivIroVariant)});
   }
-  SurveyDraft draft = StartDraft(model, controls, false);
-  draft.controls.spacingText = "1";
-  ScriptedPrompt quiet;
-  ReaderCall call{"check.txt", draft, model, quiet, settings};
-  ColumnTextOptions options;
-  options.labelsFromSpacing = true;
-  const bool loaded = LoadColumnTextBytes(call, EraProtocolColumnText(bytes, 1), call.file, options).loaded();
   std::map<std::array<double, 4>, std::size_t> back;
-  if (loaded) {
-    for (const MeasurementRow& r : draft.model.Measurements) ++back[Canonical(RowNumbers(draft.model, r))];
-  }
+  for (const auto& numbers : ReadBackNumbers(model, controls, settings, bytes)) ++back[Canonical(numbers)];
   const double spacing = StrToFloatChecked(controls.spacingText);
   const bool placed = spacing != MissingValue && std::isfinite(spacing);
   LineReader lines(bytes);
@@ -226,21 +275,30 @@ std::optional<std::string> EraReadBackQuestion(const SurveyModel& model, const F
   for (std::size_t i = 0; i < rows.size(); ++i) {
     if (rows[i][col::Selected] != 1) continue;
     // The file's line of this row: one a row, in table order.
-    std::array<double, 4> inFile{-1, -1, -1, -1};
+    std::array<double, 4> inFile{kNoNumber, kNoNumber, kNoNumber, kNoNumber};
     bool beyond = false;
-    if (lines.Next(line)) {
+    const bool lined = lines.Next(line);
+    if (lined) {
       SplitFloats(line, 0, fields);
       for (std::size_t k = 0; k < fields.size() && k < 4; ++k) {
         const bool none = fields[k] == kAbsentNumber || (placed && !std::isfinite(fields[k] * spacing));
         beyond = beyond || (none && fields[k] != kAbsentNumber);
-        inFile[k] = none ? -1 : fields[k];
+        inFile[k] = none ? kNoNumber : fields[k];
       }
     }
     const std::array<double, 4> numbers = RowNumbers(model, rows[i]);
     const auto found = back.find(Canonical(numbers));
     if (beyond || found == back.end() || found->second == 0) {
+      // What the row's own line reads back as: the reader may put its electrodes in
+      // another order, by the places their numbers give them.
+      std::array<double, 4> readBack = inFile;
+      if (lined && !beyond) {
+        const auto alone = ReadBackNumbers(model, controls, settings, std::string(line) + "\r\n");
+        if (alone.size() == 1) readBack = alone.front();
+      }
       return FileTextWith(FileText::RudProtocolReadsBackOtherwise,
-                          {std::to_string(i + 1), NumbersText(numbers), NumbersText(inFile)});
+                          {std::to_string(i + 1), NumbersText(numbers), NumbersText(readBack),
+                           NumberedAlikeReason(model, i)});
     }
     --found->second;
   }

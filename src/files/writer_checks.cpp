@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <iterator>
+#include <tuple>
 
 #include "model/geometry.h"
 #include "platform/long_real.h"
@@ -116,18 +118,74 @@ FarRemotes FindFarRemotes(const SurveyModel& model, std::span<const std::size_t>
     }
   }
   std::stable_sort(found.electrodes.begin(), found.electrodes.end(), [&](int a, int b) {
-    return model.Electrodes[static_cast<std::size_t>(a)].x < model.Electrodes[static_cast<std::size_t>(b)].x;
+    const elecrec& ea = model.Electrodes[static_cast<std::size_t>(a)];
+    const elecrec& eb = model.Electrodes[static_cast<std::size_t>(b)];
+    return std::tie(ea.x, ea.y, ea.z, ea.label) < std::tie(eb.x, eb.y, eb.z, eb.label);
   });
   return found;
 }
 
-std::string FarRemotePlaces(const SurveyModel& model, const FarRemotes& far) {
-  std::string places;
-  for (const int e : far.electrodes) {
-    if (!places.empty()) places += ", ";
-    places += ShortNumberText(model.Electrodes[static_cast<std::size_t>(e)].x);
+std::string RemoteElectrodesText(const elecarray& all, std::span<const int> electrodes) {
+  enum Field { kX, kY, kDepth, kNumber };
+  const auto value = [&](int e, Field f) {
+    const elecrec& el = all.at(static_cast<std::size_t>(e));
+    switch (f) {
+      case kX:
+        return ShortNumberText(el.x);
+      case kY:
+        return ShortNumberText(el.y);
+      case kDepth:
+        return ShortNumberText(el.z);
+      default:
+        return ShortNumberText(el.label);
+    }
+  };
+  // The fewest of the electrodes' places and numbers, in this order, whose texts
+  // tell every two of them apart; all of them where nothing does.
+  static const std::vector<Field> kChoices[] = {{kX}, {kX, kY}, {kX, kY, kDepth}, {kNumber, kX, kY, kDepth}};
+  const std::vector<Field>* fields = &kChoices[std::size(kChoices) - 1];
+  std::vector<std::string> named(electrodes.size());
+  for (const std::vector<Field>& choice : kChoices) {
+    for (std::size_t i = 0; i < electrodes.size(); ++i) {
+      named[i].clear();
+      for (const Field f : choice) named[i] += value(electrodes[i], f) + '\n';
+    }
+    std::vector<std::string> sorted = named;
+    std::sort(sorted.begin(), sorted.end());
+    if (std::adjacent_find(sorted.begin(), sorted.end()) == sorted.end()) {
+      fields = &choice;
+      break;
+    }
   }
-  return places;
+  std::string names, values;
+  for (const Field f : *fields) {
+    if (!names.empty()) names += ", ";
+    switch (f) {
+      case kX:
+        names += "x";
+        break;
+      case kY:
+        names += "y";
+        break;
+      case kDepth:
+        names += FileTextFor(FileText::QuantityDepth);
+        break;
+      case kNumber:
+        names += FileTextFor(FileText::QuantityNumber);
+        break;
+    }
+  }
+  for (const int e : electrodes) {
+    if (!values.empty()) values += ", ";
+    std::string place;
+    for (const Field f : *fields) place += (place.empty() ? "" : ", ") + value(e, f);
+    values += fields->size() == 1 ? place : "(" + place + ")";
+  }
+  return names + " = " + values;
+}
+
+std::string FarRemotePlaces(const SurveyModel& model, const FarRemotes& far) {
+  return RemoteElectrodesText(model.Electrodes, far.electrodes);
 }
 
 std::optional<FileCommandResult> RefuseForFarRemotes(Prompt& prompt, const FarRemotes& far, std::size_t of,

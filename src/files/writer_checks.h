@@ -80,11 +80,16 @@ std::array<bool, 4> FarElectrodes(const SurveyModel& model, const MeasurementRow
 struct FarRemotes {
   std::size_t rows = 0;          // rows with one
   std::size_t first = 0;         // the first of them, 0-based in the table
-  std::vector<int> electrodes;   // the electrodes, each once, in ascending x
+  std::vector<int> electrodes;   // the electrodes, each once, by x, then y, depth and number
 };
 FarRemotes FindFarRemotes(const SurveyModel& model, std::span<const std::size_t> rows);
 
-// The places of the electrodes of `far` as questions name them: "-25, 60".
+// The electrodes `electrodes` of `all` named in a message so that no two read alike:
+// "x = -25, 60" where their x tell them apart, else "x, y = (-25, 0), (-25, 10)",
+// with their depth after y, and their numbers first where even their places do not.
+std::string RemoteElectrodesText(const elecarray& all, std::span<const int> electrodes);
+
+// The places of the electrodes of `far` as questions name them: RemoteElectrodesText.
 std::string FarRemotePlaces(const SurveyModel& model, const FarRemotes& far);
 
 // Empty when `far` holds no row, or the user answered Yes to the question that the

@@ -176,7 +176,7 @@ void EraJob::Fail(std::string message) {
   failure_ = std::move(message);
   if (std::string note = FailureNote(); !note.empty()) failure_ += "\n" + note;
   state_ = EraJobState::Failed;
-  prompt_.Message(failure_);
+  prompt_.Error(failure_);
 }
 
 void EraJob::Finish() {
@@ -315,6 +315,12 @@ bool EraUploadJob::Advance(Clock::time_point until) {
 
 // ---------------------------------------------------------------- download
 
+std::string HarmonicNumberRefusal(std::string_view typed) {
+  return UiLanguage() == kLanguageEnglish
+             ? "The harmonic number must be a whole number from 1 to 4, and \"" + std::string(typed) + "\" was typed."
+             : "Номер гармоники должен быть целым числом от 1 до 4, а введено «" + std::string(typed) + "».";
+}
+
 std::optional<int> ParseHarmonicNumber(std::string_view text) {
   std::size_t i = 0;
   while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
@@ -348,13 +354,8 @@ bool EraDownloadJob::AskHarmonicNumber() {
   std::optional<std::string> answer = prompt_.InputText(EraText(kEraHarmonicCaption), "", "1");
   const std::string text = answer ? *answer : std::string("1");
   std::optional<int> k = ParseHarmonicNumber(text);
-  if (!k) {
-    Fail("'" + text + "' is not a valid integer value");
-    return false;
-  }
-  if (*k < 1 || *k > 4) {
-    Fail(std::string(
-        InUiLanguage("Номер гармоники должен быть от 1 до 4.", "The harmonic number must be 1 to 4.")));
+  if (!k || *k < 1 || *k > 4) {
+    Fail(HarmonicNumberRefusal(text));
     return false;
   }
   harmonicNumber_ = *k;

@@ -229,5 +229,8 @@ class EraDownloadJob final : public EraJob {
 // Integer text as the harmonic box takes it: leading blanks, an optional sign and
 // decimal digits, nothing after them.
 std::optional<int> ParseHarmonicNumber(std::string_view text);
+// Why a typed harmonic number is refused (anything but a whole number 1 to 4), in
+// the language of the texts shown, with the text typed.
+std::string HarmonicNumberRefusal(std::string_view typed);
 
 }  // namespace tarv

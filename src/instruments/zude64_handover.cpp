@@ -25,7 +25,7 @@ bool HandOverToZude64(const Zude64HandOver& handOver, const SwiProtocolWriter& w
   }
   if (!written) {
     // An error without text comes from a writer that has shown its own message.
-    if (!written.message().empty()) prompt.Message(written.message());
+    if (!written.message().empty()) prompt.Error(written.message());
     return false;
   }
   StartResult started =
@@ -34,10 +34,10 @@ bool HandOverToZude64(const Zude64HandOver& handOver, const SwiProtocolWriter& w
     case StartOutcome::Started:
       return true;
     case StartOutcome::NotFound:
-      prompt.Message(kLoaderNotFound);
+      prompt.Error(kLoaderNotFound);
       return false;
     case StartOutcome::Failed:
-      prompt.Message(std::string(InUiLanguage("Не удалось запустить Loader.exe: ", "Cannot start Loader.exe: ")) +
+      prompt.Error(std::string(InUiLanguage("Не удалось запустить Loader.exe: ", "Cannot start Loader.exe: ")) +
                      started.error);
       return false;
   }

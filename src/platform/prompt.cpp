@@ -26,6 +26,14 @@ void ScriptedPrompt::Message(std::string_view text) {
   asked_.push_back({Kind::Message, std::string(text)});
 }
 
+void ScriptedPrompt::Error(std::string_view text) {
+  asked_.push_back({Kind::Message, std::string(text), false, Asked::Icon::Error});
+}
+
+void ScriptedPrompt::Warning(std::string_view text) {
+  asked_.push_back({Kind::Message, std::string(text), false, Asked::Icon::Warning});
+}
+
 bool ScriptedPrompt::YesNo(std::string_view text) {
   asked_.push_back({Kind::YesNo, std::string(text)});
   if (answers_.empty() || answers_.front().kind != Kind::YesNo) {

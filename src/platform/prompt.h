@@ -17,6 +17,11 @@ class Prompt {
   virtual ~Prompt() = default;
   // A message box with an OK button.
   virtual void Message(std::string_view text) = 0;
+  // The same for a failure: the box carries the error icon, not the information
+  // one. Prompts without icons show it as a message.
+  virtual void Error(std::string_view text) { Message(text); }
+  // The same for a step left half done: the warning icon.
+  virtual void Warning(std::string_view text) { Message(text); }
   // A confirmation with Yes and No; true for Yes.
   virtual bool YesNo(std::string_view text) = 0;
   // A confirmation whose Yes destroys measured data, or writes a file that does not
@@ -30,6 +35,26 @@ class Prompt {
                                                std::string_view initial) = 0;
 };
 
+// Shows the messages of a step whose every message says why it failed (a writer on
+// the way to a switch) as failures; questions go on as they are.
+class FailurePrompt final : public Prompt {
+ public:
+  explicit FailurePrompt(Prompt& to) : to_(to) {}
+  void Message(std::string_view text) override { to_.Error(text); }
+  void Error(std::string_view text) override { to_.Error(text); }
+  void Warning(std::string_view text) override { to_.Warning(text); }
+  bool YesNo(std::string_view text) override { return to_.YesNo(text); }
+  bool YesNoKeepByDefault(std::string_view text) override { return to_.YesNoKeepByDefault(text); }
+  Answer YesNoCancel(std::string_view text) override { return to_.YesNoCancel(text); }
+  std::optional<std::string> InputText(std::string_view caption, std::string_view label,
+                                       std::string_view initial) override {
+    return to_.InputText(caption, label, initial);
+  }
+
+ private:
+  Prompt& to_;
+};
+
 // A prompt that answers from a script and records what was asked. Running out of
 // scripted answers is a test error: it is reported through `Unexpected` and the
 // question gets the cautious answer (No, Cancel).
@@ -41,6 +66,8 @@ class ScriptedPrompt : public Prompt {
     std::string text;
     // Asked with No as the default button.
     bool noByDefault = false;
+    // The icon of a message: Error and Warning show theirs.
+    enum class Icon { Information, Warning, Error } icon = Icon::Information;
   };
 
   ScriptedPrompt& AnswerYes() { return Push(true); }
@@ -50,6 +77,8 @@ class ScriptedPrompt : public Prompt {
   ScriptedPrompt& AnswerChoice(Answer answer);
 
   void Message(std::string_view text) override;
+  void Error(std::string_view text) override;
+  void Warning(std::string_view text) override;
   bool YesNo(std::string_view text) override;
   bool YesNoKeepByDefault(std::string_view text) override;
   Answer YesNoCancel(std::string_view text) override;
@@ -57,6 +86,7 @@ class ScriptedPrompt : public Prompt {
                                        std::string_view initial) override;
 
   const std::vector<Asked>& asked() const { return asked_; }
+  // The texts of the messages shown, failures and warnings among them, in order.
   std::vector<std::string> Messages() const;
   // Questions asked with no scripted answer left, or with the wrong kind of answer.
   const std::vector<std::string>& unexpected() const { return unexpected_; }

@@ -130,19 +130,24 @@ TEST_F(ComparisonFromMenu, OnlyTheActiveProfileWhileCheckBox9IsTicked) {
 }
 
 // "Два сета данных" with no second set, or one without the parameter shown: the
-// user is told there is none and no window opens on two empty charts.
+// user is told which, and no window opens on two empty charts.
 TEST_F(ComparisonFromMenu, TwoDataSetsWithoutASecondSetSaysThereIsNone) {
   auto& prompt = static_cast<ScriptedPrompt&>(form_->prompt());
+  const char* none = "Второго сета данных нет: загрузите его командой «Второй сет».";
+  const char* others = " Его значения есть у параметров «кажущиеся сопротивления», «значения U/I», «E(mn)».";
   const struct {
     const char* name;
     int parameter;
     bool uiSecond;
-    bool opens;
+    std::string said;  // empty: the window opens
   } cases[] = {
-      {"no second set, resistivity", 1, false, false},
-      {"no second set, U/I", 2, false, false},
-      {"a second set of U/I, resistivity shown", 1, true, true},
-      {"a second set of U/I, chargeability shown", 4, true, false},
+      {"no second set, resistivity", 1, false, none},
+      {"no second set, U/I", 2, false, none},
+      {"a second set of U/I, resistivity shown", 1, true, ""},
+      {"a second set of U/I, chargeability shown", 4, true,
+       std::string("Второй сет данных не даёт значений параметра «кажущиеся поляризуемости».") + others},
+      {"a second set of U/I, QF shown", 3, true,
+       std::string("Второй сет данных не даёт значений параметра «дисперсии».") + others},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -156,12 +161,12 @@ TEST_F(ComparisonFromMenu, TwoDataSetsWithoutASecondSetSaysThereIsNone) {
     });
     form_->findChild<QAction*>("N54")->trigger();
     QApplication::processEvents();
-    EXPECT_EQ(opened, c.opens);
-    if (c.opens) {
+    EXPECT_EQ(opened, c.said.empty());
+    if (c.said.empty()) {
       EXPECT_EQ(prompt.Messages().size(), said);
     } else {
       ASSERT_EQ(prompt.Messages().size(), said + 1);
-      EXPECT_EQ(prompt.Messages().back(), "Второго сета данных нет: загрузите его командой «Второй сет».");
+      EXPECT_EQ(prompt.Messages().back(), c.said);
     }
   }
 }

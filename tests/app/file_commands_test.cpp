@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QProgressDialog>
+#include <QRegularExpression>
 #include <QPushButton>
 #include <QSettings>
 #include <QSpinBox>
@@ -1156,18 +1157,37 @@ TEST_F(FileCommandsTest, RecentFilesKeepTheWholeNameAndABareOneIsNotOpened) {
     ASSERT_EQ(Messages().size(), shown + 1);
     EXPECT_EQ(Messages().back(),
               english ? "The file \"line.qkp\" was kept in the recent files without its folder, so where it lies is "
-                        "not known. Open it with File → Open."
-                      : "Файл «line.qkp» записан в список последних файлов без папки, и где он лежит, неизвестно. "
-                        "Откройте его командой «Файл» → «Открыть».");
+                        "not known; it is taken off the list. Open it with File → Open."
+                      : "Файл «line.qkp» записан в список последних файлов без папки, и где он лежит, неизвестно; "
+                        "он убран из списка. Откройте его командой «Файл» → «Открыть».");
     EXPECT_EQ(form_->model().Measurements.size(), 5u);
     EXPECT_EQ(form_->windowTitle().toStdString(), caption);
   }
+  // The bare entry chosen in the menu is taken off the list, and off the menu.
+  form_->recentFiles().SetValues({{"FileOpen2", "line.qkp"}});
+  form_->RebuildRecentMenu();
+  auto* bare = form_->findChild<QAction*>("FileOpen2");
+  ASSERT_NE(bare, nullptr);
+  ASSERT_EQ(bare->text().toStdString(), "line.qkp");
+  bare->trigger();
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(Messages().back().rfind("Файл «line.qkp» записан в список последних файлов без папки", 0), 0u)
+      << Messages().back();
+  EXPECT_EQ(RecentEntries(form_->recentFiles()), std::vector<std::string>{(work_ / "line.qkp").string()});
+  std::vector<std::string> items;
+  for (QAction* a : form_->findChildren<QAction*>(QRegularExpression("^FileOpen\\d$"))) {
+    items.push_back(a->text().toStdString());
+  }
+  EXPECT_EQ(items, std::vector<std::string>{(work_ / "line.qkp").string()});
+
   fs::remove(work_ / "line.qkp");
   const std::size_t shown = Messages().size();
   form_->FileMenuOpens1Action((work_ / "line.qkp").string());
   EXPECT_EQ(Messages().size(), shown + 1);
   EXPECT_NE(Messages().back().find("line.qkp"), std::string::npos) << Messages().back();
   EXPECT_EQ(form_->model().Measurements.size(), 5u);
+  EXPECT_EQ(RecentEntries(form_->recentFiles()), std::vector<std::string>{(work_ / "line.qkp").string()})
+      << "a whole path stays listed when its file is gone";
   fs::current_path(started);
 }
 

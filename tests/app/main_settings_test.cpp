@@ -156,6 +156,41 @@ TEST_F(MainSettingsTest, ARefusedWriteIsReturned) {
   EXPECT_FALSE(ini.KeyExists("params", "common6"));  // stopped at the refused key
 }
 
+// A colour bar store that refuses at every close for one reason is said of at the
+// first, with a note that it is not said again; another reason is said, and after a
+// close that saved, the same reason again. Each close reads the settings file the
+// one before wrote.
+TEST_F(MainSettingsTest, AColourBarRefusalIsSaidOncePerCause) {
+  const std::string full = "Cannot write file /c/TarvProtocol.conf: the settings store would grow past 256 KB";
+  const std::string disk = "Cannot write file /c/TarvProtocol.conf: the device has no room left";
+  const std::string lines = "Cannot write file /c/TarvProtocol.conf:\nits lock\r\nis a folder.";
+  const std::string note = ". While the cause stays the same, the close does not say this again.";
+  struct Close {
+    Status saved;
+    int language;
+    std::string said;
+  } closes[] = {
+      {Status::Error(full), 1, full + note},
+      {Status::Error(full), 1, ""},
+      {Status::Error(full), 1, ""},
+      {Status::Error(disk), 0, disk + ". Пока причина та же, при выходе это больше не сообщается."},
+      {Status::Ok(), 1, ""},
+      {Status::Error(disk), 1, disk + note},
+      {Status::Error(lines), 1, lines + note.substr(1)},
+      {Status::Error(lines), 1, ""},
+      {Status::Ok(), 1, ""},
+      {Status::Ok(), 1, ""},
+  };
+  const fs::path file = dir_ / "close.in";
+  for (std::size_t k = 0; k < std::size(closes); ++k) {
+    SCOPED_TRACE("close " + std::to_string(k + 1));
+    IniFile ini(file);
+    EXPECT_EQ(ColourBarRefusalToTell(ini, closes[k].saved, closes[k].language), closes[k].said);
+    ASSERT_TRUE(ini.UpdateFile().ok());
+  }
+  EXPECT_EQ(IniFile(file).ReadString("colorbar", "notsaved", "?"), "");
+}
+
 TEST(CurrentRange, TheMinimalNeverExceedsTheMaximal) {
   struct Case {
     CurrentRange in;

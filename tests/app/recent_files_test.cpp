@@ -4,6 +4,8 @@
 
 #include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
 #include <map>
 
 #include "platform/file_io.h"
@@ -38,6 +40,61 @@ TEST(RecentFiles, NewestFirstKnownPathsKeepTheirPlaceOldestDropsOut) {
   for (const char* p : {"D", "E"}) EXPECT_TRUE(AddRecentFile(store, p));
   EXPECT_EQ(RecentEntries(store), (std::vector<std::string>{"E", "D", "b", "C", "B"}));
   EXPECT_EQ(store.Value("FileOpen6"), "");  // never more than five
+}
+
+// A file has one entry however it was reached (a link to it, a linked folder, its
+// own path, ".." on the way): the entry is where the file lies. An entry an older
+// run kept as it was reached counts as that file too; another file is another entry.
+TEST(RecentFiles, AFileReachedThroughALinkHasOneEntry) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / ("tarv_recent_" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir / "data");
+  std::ofstream(dir / "data" / "line.qkp") << "x";
+  std::ofstream(dir / "data" / "other.qkp") << "y";
+  fs::create_symlink(dir / "data" / "line.qkp", dir / "link.qkp");
+  fs::create_directory_symlink(dir / "data", dir / "folder");
+  const std::string real = fs::canonical(dir / "data" / "line.qkp").string();
+  const std::string viaLink = (dir / "link.qkp").string(), viaFolder = (dir / "folder" / "line.qkp").string(),
+                    direct = (dir / "data" / "line.qkp").string(),
+                    dotted = (dir / "folder" / ".." / "data" / "line.qkp").string();
+  struct Case {
+    const char* name;
+    std::vector<std::string> kept;    // an older run's entries
+    std::vector<std::string> opened;  // in order
+    std::vector<std::string> entries;
+  } cases[] = {
+      {"through the link, then directly", {}, {viaLink, direct}, {real}},
+      {"directly, then through the link", {}, {direct, viaLink}, {real}},
+      {"through a linked folder and with ..", {}, {viaFolder, dotted, viaLink}, {real}},
+      {"an older run's entry through the link", {viaLink}, {direct}, {viaLink}},
+      {"another file beside it", {}, {viaLink, (dir / "data" / "other.qkp").string(), direct},
+       {fs::canonical(dir / "data" / "other.qkp").string(), real}},
+      {"a file that is gone", {}, {(dir / "gone.qkp").string(), direct}, {real, (dir / "gone.qkp").string()}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MapStore store;
+    for (std::size_t i = 0; i < c.kept.size(); ++i) store.values[RecentValueName(static_cast<int>(i) + 1)] = c.kept[i];
+    for (const std::string& p : c.opened) AddRecentFile(store, p);
+    EXPECT_EQ(RecentEntries(store), c.entries);
+  }
+  fs::remove_all(dir);
+}
+
+// An entry taken off the list (one an older run kept without its folder): those
+// after it move up, nothing else changes; one not listed changes nothing.
+TEST(RecentFiles, AnEntryTakenOffTheListLeavesNoGap) {
+  MapStore store;
+  store.values = {{"FileOpen1", "/a/x.qkp"}, {"FileOpen2", "line.qkp"}, {"FileOpen3", "/b/y.qkp"},
+                  {"FileOpen4", "line.qkp"}};
+  EXPECT_TRUE(RemoveRecentFile(store, "line.qkp"));
+  EXPECT_EQ(RecentEntries(store), (std::vector<std::string>{"/a/x.qkp", "/b/y.qkp"}));
+  EXPECT_EQ(store.Value("FileOpen3"), "");
+  const auto before = store.values;
+  EXPECT_FALSE(RemoveRecentFile(store, "line.qkp"));
+  EXPECT_FALSE(RemoveRecentFile(store, "/a/x"));
+  EXPECT_EQ(store.values, before);
 }
 
 TEST(RecentFiles, EmptyValuesBetweenEntriesAreSkipped) {

@@ -69,6 +69,12 @@ class SettingsStoreTest : public ::testing::Test {
   std::unique_ptr<TForm1> form_;
 };
 
+// What the close adds to a refusal of the colour bar's store: it is said once a cause.
+std::string OnceNote(bool english) {
+  return english ? ". While the cause stays the same, the close does not say this again."
+                 : ". Пока причина та же, при выходе это больше не сообщается.";
+}
+
 TEST_F(SettingsStoreTest, StartAndCloseInAFreshHomeSayNothingAndTheSettingsComeBack) {
   NameApplication();
   EXPECT_EQ(QCoreApplication::organizationName(), "TarvProtocol");
@@ -131,7 +137,7 @@ TEST_F(SettingsStoreTest, AStoreThatCannotBeWrittenIsReportedAsASaveWithItsReaso
                 std::vector<std::string>{std::string(en ? "The colour bar settings could not be saved: Cannot write file "
                                                         : "Не удалось сохранить настройки цветовой шкалы: "
                                                           "Не удалось записать файл ") +
-                                         StoreFile().string() + ": " + d.reason[en ? 1 : 0]});
+                                         StoreFile().string() + ": " + d.reason[en ? 1 : 0] + OnceNote(en)});
       // Left as it was.
       EXPECT_EQ(fs::is_directory(fs::symlink_status(StoreFile())), std::string(d.kind) == "folder");
       EXPECT_EQ(fs::is_symlink(fs::symlink_status(StoreFile())), std::string(d.kind) == "device link");
@@ -183,7 +189,7 @@ TEST_F(SettingsStoreTest, AStoreFileThatIsNoFileSinceTheStartIsRefusedAndTheClos
                 std::vector<std::string>{
                     std::string(en ? "The colour bar settings could not be saved: Cannot write file "
                                    : "Не удалось сохранить настройки цветовой шкалы: Не удалось записать файл ") +
-                    c.path.string() + ": " + reason});
+                    c.path.string() + ": " + reason + OnceNote(en)});
       EXPECT_TRUE(testing::StillAsMade(c.path, kind.kind));
       testing::RemoveNameKind(c.path);
       fs::remove(store);
@@ -338,6 +344,46 @@ TEST_F(SettingsStoreTest, AStoreNearItsLimitIsNotPushedPastItByTheProgramsWrites
   Start();
   EXPECT_TRUE(prompt_->Messages().empty()) << ::testing::PrintToString(prompt_->Messages());
   EXPECT_LE(fs::file_size(StoreFile()), kLargestSettingsStore);
+}
+
+// A store too near its limit to take the colour bar: the first close says so, the
+// closes after it say nothing while the store stays so, and the settings file keeps
+// why. Once the store takes the bar again, a later refusal is said again.
+TEST_F(SettingsStoreTest, AColourBarTheStoreCannotTakeIsSaidOnceNotAtEveryClose) {
+  fs::create_directories(StoreFile().parent_path());
+  std::string filler = "[General]\n";
+  for (int k = 0; filler.size() + 16 < kLargestSettingsStore - 64; ++k) filler += "k" + std::to_string(k) + "=0\n";
+  const auto fill = [&] { std::ofstream(StoreFile(), std::ios::binary | std::ios::trunc) << filler; };
+  const std::string refused = "The colour bar settings could not be saved: Cannot write file " +
+                              StoreFile().string() + ": the settings store would grow past 256 KB";
+  struct Close {
+    const char* what;
+    bool full;  // the store near its limit at the start
+    bool said;
+  } closes[] = {
+      {"the first close", true, true},       {"the second", true, false}, {"the third", true, false},
+      {"the store emptied", false, false},   {"full again", true, true},  {"and again", true, false},
+  };
+  for (const Close& c : closes) {
+    SCOPED_TRACE(c.what);
+    if (c.full) {
+      fill();
+    } else {
+      fs::remove(StoreFile());
+    }
+    Start();
+    SetMessageLanguage(kLanguageEnglish);
+    ASSERT_TRUE(prompt_->Messages().empty()) << ::testing::PrintToString(prompt_->Messages());
+    ASSERT_TRUE(form_->close());
+    if (c.said) {
+      ASSERT_EQ(prompt_->Messages().size(), 1u);
+      EXPECT_EQ(prompt_->Messages()[0].rfind(refused, 0), 0u) << prompt_->Messages()[0];
+      EXPECT_NE(prompt_->Messages()[0].find(OnceNote(true)), std::string::npos) << prompt_->Messages()[0];
+    } else {
+      EXPECT_TRUE(prompt_->Messages().empty()) << ::testing::PrintToString(prompt_->Messages());
+    }
+    if (c.full) EXPECT_EQ(fs::file_size(StoreFile()), filler.size()) << "nothing written";
+  }
 }
 
 // Several values (the recent files moving down one) are written in one go: all of

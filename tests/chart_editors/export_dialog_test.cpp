@@ -399,6 +399,7 @@ TEST_F(ExportDialog, SendingMailsAFileFromAFolderOfItsOwnThatStays) {
   Page(2);
   C<TRadioGroup>("RGText").SetItemIndex(3);
   QTest::mouseClick(&C<QPushButton>("BSend"), Qt::LeftButton);
+  QTRY_COMPARE_WITH_TIMEOUT(MailerArgs().size(), 5u, 20000);
   EXPECT_TRUE(prompt.Messages().empty());
   const std::vector<std::string> args = MailerArgs();
   ASSERT_EQ(args.size(), 5u);
@@ -411,8 +412,9 @@ TEST_F(ExportDialog, SendingMailsAFileFromAFolderOfItsOwnThatStays) {
   EXPECT_EQ(args[4], "there");
   // Kept after the mailer returned; a second sending gets a folder of its own.
   EXPECT_TRUE(std::filesystem::exists(first));
+  QFile::remove(bin.path() + "/args");
   QTest::mouseClick(&C<QPushButton>("BSend"), Qt::LeftButton);
-  ASSERT_EQ(MailerArgs().size(), 5u);
+  QTRY_COMPARE_WITH_TIMEOUT(MailerArgs().size(), 5u, 20000);
   EXPECT_NE(std::filesystem::path(MailerArgs()[3]).parent_path(), first.parent_path());
   EXPECT_TRUE(std::filesystem::exists(first));
 }
@@ -421,13 +423,46 @@ TEST_F(ExportDialog, MailerAndTempFolderFailuresAreShown) {
   FakeMailer(3);
   Show();
   QTest::mouseClick(&C<QPushButton>("BSend"), Qt::LeftButton);
+  // Told when the mailer has ended, as a failure.
+  QTRY_VERIFY_WITH_TIMEOUT(!prompt.Messages().empty(), 20000);
   EXPECT_EQ(prompt.Messages(), std::vector<std::string>{"Can not email Halvero. Mapi Error: 3"});
+  EXPECT_EQ(prompt.asked().back().icon, ScriptedPrompt::Asked::Icon::Error);
   {
     EnvScope tmpdir("TMPDIR", dir.path().toUtf8() + "/missing");
     QTest::mouseClick(&C<QPushButton>("BSend"), Qt::LeftButton);
   }
   EXPECT_EQ(prompt.Messages().back(), "Can not find Temp folder");
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+// The mail program may stay open as long as the user writes: the dialog goes on
+// while the mailer runs, and hears of it again when it ends.
+TEST_F(ExportDialog, TheDialogGoesOnWhileTheMailerRuns) {
+  // Waits for the test's word (a file), for a minute at most.
+  const QString script = bin.path() + "/xdg-email";
+  {
+    QFile f(script);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QStringLiteral("#!/bin/sh\nPATH=/usr/bin:/bin\n: > '%1/running'\ni=0\n"
+                           "while [ ! -f '%1/go' ] && [ $i -lt 1200 ]; do sleep 0.05; i=$((i+1)); done\n"
+                           "[ -f '%1/go' ] && : > '%1/went'\n: > '%1/ended'\nexit 0\n")
+                .arg(bin.path())
+                .toUtf8());
+    f.close();
+    f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  }
+  ForgetMapiAvailable();
+  Show();
+  QTest::mouseClick(&C<QPushButton>("BSend"), Qt::LeftButton);
+  // Back from the click with the mailer still waiting for its word.
+  QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(bin.path() + "/running"), 20000);
+  EXPECT_FALSE(QFile::exists(bin.path() + "/ended")) << "the click waited for the mailer";
+  EXPECT_TRUE(form.isVisible());
+  QFile go(bin.path() + "/go");
+  ASSERT_TRUE(go.open(QIODevice::WriteOnly));
+  go.close();
+  QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(bin.path() + "/went"), 20000);
+  EXPECT_TRUE(prompt.Messages().empty()) << prompt.Messages()[0];
 }
 
 TEST_F(ExportDialog, WithoutAPanelTheListIsEmpty) {

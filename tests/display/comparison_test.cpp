@@ -282,6 +282,53 @@ TEST(ComparisonFill, SecondDataSetWithoutValuesForTheParameter) {
   }
 }
 
+// Nothing to compare is said as it is: no second data set, or one that gives no
+// value of the parameter shown, named with the parameters it gives values of.
+TEST(ComparisonFill, WhyTwoDataSetsHaveNothingToCompare) {
+  const SurveyModel base = testing::Survey48();
+  struct Case {
+    const char* name;
+    bool resistance, chargeability;  // what the second data set holds
+    int parameter;
+    int language;
+    const char* said;  // null: the sets are compared
+  } cases[] = {
+      {"none loaded", false, false, param::Resistivity, kLanguageEnglish,
+       "There is no second data set: load it with \"Second set\"."},
+      {"none loaded, QF", false, false, param::Quality, kLanguageRussian,
+       "Второго сета данных нет: загрузите его командой «Второй сет»."},
+      {"U/I loaded, QF", true, false, param::Quality, kLanguageEnglish,
+       "The second data set gives no values of the parameter \"QF\". It gives values of \"apparent "
+       "resistivity\", \"observed U/I\", \"E(mn)\"."},
+      {"U/I loaded, QF, in Russian", true, false, param::Quality, kLanguageRussian,
+       "Второй сет данных не даёт значений параметра «дисперсии». Его значения есть у параметров «кажущиеся "
+       "сопротивления», «значения U/I», «E(mn)»."},
+      {"both loaded, the voltage", true, true, param::Voltage, kLanguageEnglish,
+       "The second data set gives no values of the parameter \"voltage\". It gives values of \"apparent "
+       "resistivity\", \"observed U/I\", \"apparent polarizability\", \"U/I polarizability\", \"MF\", "
+       "\"E(mn)\"."},
+      {"chargeability alone, U/I shown", false, true, param::UI, kLanguageEnglish,
+       "The second data set gives no values of the parameter \"observed U/I\". It gives values of \"apparent "
+       "polarizability\"."},
+      {"U/I loaded, resistivity", true, false, param::Resistivity, kLanguageEnglish, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SurveyModel m = base;
+    for (MeasurementRow& r : m.Measurements) {
+      r[col::UI2] = c.resistance ? r[col::UI] : MissingValue;
+      r[col::Eta2] = c.chargeability ? 3.5 : MissingValue;
+    }
+    const auto said = TwoDataSetsRefusal(m.Measurements, m.Electrodes, c.parameter, c.language);
+    if (c.said == nullptr) {
+      EXPECT_FALSE(said) << *said;
+    } else {
+      ASSERT_TRUE(said);
+      EXPECT_EQ(*said, c.said);
+    }
+  }
+}
+
 // ---- Transforms.
 
 // Electrodes 1 m apart on a straight line.

@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <numbers>
+#include <optional>
 #include <regex>
 #include <string>
 #include <tuple>
@@ -18,6 +19,7 @@
 #include "model/classify.h"
 #include "model/geometry.h"
 #include "model/number_text.h"
+#include "support/language_guard.h"
 #include "support/test_data.h"
 
 namespace tarv {
@@ -410,13 +412,13 @@ TEST_F(RemoteFiles, RowsTheRes2dInvFileCannotKeepAsPoleRowsAreAskedAbout) {
       {"pole-pole rows beside four-electrode rows",
        header + "0 -25 1 60 1.5 0 1 0 1\n2 -25 3 60 1.6 0 1 0 1\n4 -25 6 60 1.7 0 1 0 1\n6 -25 9 60 1.8 0 1 0 1\n"
                 "0 3 1 2 0.5 0 0 0 0\n1 4 2 3 0.6 0 0 0 0\n2 5 3 4 0.7 0 0 0 0\n3 6 4 5 0.8 0 0 0 0\n",
-       "-25, 60", 4, 8},
+       "x = -25, 60", 4, 8},
       {"a pole-dipole whose C1 stands between its receivers",
-       header + "5 -30 4 6 1.5 0 1 0 0\n2 -30 3 4 1.2 0 1 0 0\n", "-30", 2, 2},
+       header + "5 -30 4 6 1.5 0 1 0 0\n2 -30 3 4 1.2 0 1 0 0\n", "x = -30", 2, 2},
       {"pole-pole rows of two places of C2",
-       header + "0 -25 1 * 1.5 0 1 0 0\n2 -30 3 * 1.6 0 1 0 0\n", "-30, -25", 2, 2},
+       header + "0 -25 1 * 1.5 0 1 0 0\n2 -30 3 * 1.6 0 1 0 0\n", "x = -30, -25", 2, 2},
       {"pole-pole rows whose C2 stands beyond the mark of infinity",
-       header + "0 -1000000 1 * 1.5 0 1 0 0\n2 -1000000 3 * 1.6 0 1 0 0\n", "-1000000", 2, 2},
+       header + "0 -1000000 1 * 1.5 0 1 0 0\n2 -1000000 3 * 1.6 0 1 0 0\n", "x = -1000000", 2, 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -440,7 +442,7 @@ TEST_F(RemoteFiles, RowsTheRes2dInvFileCannotKeepAsPoleRowsAreAskedAbout) {
     EXPECT_FALSE(std::filesystem::exists(out));
     ASSERT_EQ(prompt.asked().size(), asked + 1);
     EXPECT_EQ(prompt.asked().back().text,
-              "The Res2dInv file: it cannot mark the remote electrodes that stand off the line (x = " +
+              "The Res2dInv file: it cannot mark the remote electrodes that stand off the line (" +
                   std::string(c.places) + "); " + std::to_string(c.rows) + " of the " + std::to_string(c.of) +
                   " rows to be written have them, the first is protocol row " + std::to_string(first + 1) +
                   ". From the file these electrodes would read back as electrodes of the line, and the rows as "
@@ -464,6 +466,209 @@ TEST_F(RemoteFiles, RowsTheRes2dInvFileCannotKeepAsPoleRowsAreAskedAbout) {
     }
   }
   EXPECT_TRUE(prompt.unexpected().empty());
+}
+
+// Remote electrodes named in a message: by the fewest of x, y, depth and number
+// whose texts tell them apart, the same names in either language.
+TEST(RemoteElectrodesText, NamesNoTwoElectrodesAlike) {
+  struct Place {
+    double x, y, z, label;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Place> places;
+    const char* english;
+    const char* russian;
+  } cases[] = {
+      {"x apart", {{-25, 0, 0, 61}, {60, 0, 0, 62}}, "x = -25, 60", "x = -25, 60"},
+      {"one", {{-40.5, 3, 0, 1}}, "x = -40.5", "x = -40.5"},
+      {"y apart where x is alike",
+       {{-25, 0, 0, 61}, {-25, 10, 0, 62}, {60, 0, 0, 63}},
+       "x, y = (-25, 0), (-25, 10), (60, 0)", "x, y = (-25, 0), (-25, 10), (60, 0)"},
+      {"depth apart", {{-25, 10, 0, 61}, {-25, 10, 2.5, 62}}, "x, y, depth = (-25, 10, 0), (-25, 10, 2.5)",
+       "x, y, глубина = (-25, 10, 0), (-25, 10, 2.5)"},
+      {"one place, two numbers", {{-25, 0, 0, 61}, {-25, 0, 0, 62}},
+       "number, x, y, depth = (61, -25, 0, 0), (62, -25, 0, 0)",
+       "номер, x, y, глубина = (61, -25, 0, 0), (62, -25, 0, 0)"},
+      {"x apart only past the digits shown", {{-25.00000001, 0, 0, 61}, {-25.00000002, 5, 0, 62}},
+       "x, y = (-25, 0), (-25, 5)", "x, y = (-25, 0), (-25, 5)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    elecarray all;
+    std::vector<int> listed;
+    for (const Place& p : c.places) {
+      elecrec e;
+      e.x = p.x;
+      e.y = p.y;
+      e.SetDepth(p.z);
+      e.label = p.label;
+      listed.push_back(static_cast<int>(all.size()));
+      all.push_back(e);
+    }
+    {
+      testing::MessageLanguageScope english(kLanguageEnglish);
+      EXPECT_EQ(RemoteElectrodesText(all, listed), c.english);
+    }
+    testing::MessageLanguageScope russian(kLanguageRussian);
+    EXPECT_EQ(RemoteElectrodesText(all, listed), c.russian);
+  }
+}
+
+// Every set of remote electrodes drawn from a few places and numbers: each is named
+// apart from the others unless they share x, y, depth and number.
+TEST(RemoteElectrodesText, GeneratedSetsReadApart) {
+  testing::MessageLanguageScope english(kLanguageEnglish);
+  const double values[] = {-25, 0, 10};
+  std::uint32_t seed = 12345;
+  const auto next = [&seed] { return (seed = seed * 1664525u + 1013904223u) >> 16; };
+  for (int round = 0; round < 500; ++round) {
+    elecarray all;
+    std::vector<int> listed;
+    const std::size_t count = 2 + next() % 4;
+    for (std::size_t k = 0; k < count; ++k) {
+      elecrec e;
+      e.x = values[next() % 3];
+      e.y = values[next() % 3];
+      e.SetDepth(values[next() % 3] / 10);
+      e.label = 60 + next() % 3;
+      listed.push_back(static_cast<int>(k));
+      all.push_back(e);
+    }
+    const std::string text = RemoteElectrodesText(all, listed);
+    const std::size_t eq = text.find(" = ");
+    ASSERT_NE(eq, std::string::npos) << text;
+    const bool tuples = text.find('(') != std::string::npos;
+    std::vector<std::string> names;
+    std::string rest = text.substr(eq + 3);
+    while (!rest.empty()) {
+      const std::size_t end = tuples ? rest.find(')') + 1 : rest.find(", ");
+      names.push_back(rest.substr(0, end));
+      rest = end >= rest.size() ? "" : rest.substr(end + 2);
+    }
+    ASSERT_EQ(names.size(), count) << text;
+    for (std::size_t a = 0; a < count; ++a) {
+      for (std::size_t b = a + 1; b < count; ++b) {
+        const elecrec &ea = all[a], &eb = all[b];
+        const bool same = std::tie(ea.x, ea.y, ea.z, ea.label) == std::tie(eb.x, eb.y, eb.z, eb.label);
+        if (!same) {
+          EXPECT_NE(names[a], names[b]) << text;
+        }
+      }
+    }
+  }
+}
+
+// Remote electrodes a file places get whole numbers, as every electrode: one beyond
+// the line's numbers the nearest beyond it that no other electrode has, one among
+// them the nearest; in every switch mode, from the Res2dInv and Tarv files that
+// place them. The line: 0, 3.5, ... 38.5 m.
+TEST_F(RemoteFiles, RemoteElectrodesGetWholeNumbers) {
+  const double step = 3.5;
+  std::string poles, dipoles, tarv = "c1 c2 p1 p2 res c1remote c2remote p1remote p2remote\n";
+  for (int k = 0; k + 1 <= 11; ++k) {
+    poles += std::to_string(k * step) + " " + std::to_string(step) + " " + std::to_string(100 + k) + "\n";
+    dipoles += std::to_string(k * step) + " " + std::to_string(step) + " 1 " + std::to_string(50 + k) + "\n";
+  }
+  const auto tarvFile = [&](double c2, double p2) {
+    std::string text = tarv;
+    for (int k = 0; k + 1 <= 11; ++k) {
+      text += std::to_string(k * step) + " " + std::to_string(c2) + " " + std::to_string((k + 1) * step) + " " +
+              std::to_string(p2) + " 1.5 0 1 0 1\n";
+    }
+    return text;
+  };
+  const auto block = [](double c2, std::optional<double> p2) {
+    std::string b = "Remote electrodes included\nC2 remote electrode X, Y and Z location\n" + std::to_string(c2) +
+                    ",0,0\n";
+    if (p2) b += "P2 remote electrode X, Y and Z location\n" + std::to_string(*p2) + ",0,0\n";
+    return b + "Exact Geometric factor used\n";
+  };
+  struct Case {
+    const char* name;
+    std::string file;
+    const char* extension;
+  } cases[] = {
+      {"pole-dipole, C2 far before the line", PoleFile(6, block(-146.5, std::nullopt), dipoles, 11), ".dat"},
+      {"pole-dipole, C2 among the line", PoleFile(6, block(12.6, std::nullopt), dipoles, 11), ".dat"},
+      {"pole-pole, C2 and P2 beyond either end", PoleFile(2, block(-146.5, 60.7), poles, 11), ".dat"},
+      {"pole-pole, C2 and P2 just before the line", PoleFile(2, block(-1.4, -1.05), poles, 11), ".dat"},
+      {"pole-pole, P2 just after the line", PoleFile(2, block(-20, 39.2), poles, 11), ".dat"},
+      {"Tarv file, both remote electrodes before the line", tarvFile(-1.2, -2.1), ".q2d"},
+  };
+  for (const int mode : {kSwitchRudMn, kSwitchRudAbmn, kSwitchZude64, kSwitchUniversal}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + ", mode " + std::to_string(mode));
+      SetMode(mode);
+      FileContext ctx = Context();
+      const FileCommandResult r = OpenCommand(ctx, WriteFile(std::string("numbered") + c.extension, c.file),
+                                              mode == kSwitchRudMn || mode == kSwitchRudAbmn ? 5 : mode == 2 ? 4 : 2);
+      ASSERT_TRUE(r.done) << r.message;
+      // The line's numbers: consecutive over its electrodes 3.5 m apart.
+      double lowest = 1e300, highest = -1e300, firstX = 0, firstNumber = 0;
+      std::vector<double> numbers;
+      for (const elecrec& e : model.Electrodes) {
+        EXPECT_EQ(e.label, std::round(e.label)) << "x " << e.x;
+        if (e.remote != 0) continue;
+        if (e.label < lowest) firstX = e.x, firstNumber = e.label;
+        lowest = std::min(lowest, e.label);
+        highest = std::max(highest, e.label);
+        numbers.push_back(e.label);
+      }
+      ASSERT_GE(numbers.size(), 2u);
+      int remotes = 0;
+      for (const elecrec& e : model.Electrodes) {
+        if (e.remote == 0) continue;
+        ++remotes;
+        const double onLine = firstNumber + (e.x - firstX) / step;
+        if (onLine < lowest) {
+          EXPECT_LE(e.label, std::floor(onLine)) << "x " << e.x;
+          EXPECT_GT(e.label, std::floor(onLine) - 2) << "x " << e.x;  // one place further where the first is taken
+        } else if (onLine > highest) {
+          EXPECT_GE(e.label, std::ceil(onLine)) << "x " << e.x;
+          EXPECT_LT(e.label, std::ceil(onLine) + 2) << "x " << e.x;
+        } else {
+          EXPECT_EQ(e.label, std::nearbyint(onLine)) << "x " << e.x;
+          continue;
+        }
+        EXPECT_EQ(std::count(numbers.begin(), numbers.end(), e.label), 0) << "x " << e.x << ": a number of its own";
+        numbers.push_back(e.label);
+      }
+      EXPECT_GT(remotes, 0);
+    }
+  }
+  // The pole-dipole file's C2 at -143 m, 41.857 steps before the first receiver at
+  // 3.5 m, which the RUD mode numbers 0: -42.
+  SetMode(kSwitchRudMn);
+  FileContext ctx = Context();
+  ASSERT_TRUE(OpenCommand(ctx, WriteFile("far.dat", PoleFile(6, block(-143, std::nullopt), dipoles, 11)), 5).done);
+  const auto far = std::find_if(model.Electrodes.begin(), model.Electrodes.end(),
+                                [](const elecrec& e) { return e.remote != 0; });
+  ASSERT_NE(far, model.Electrodes.end());
+  EXPECT_EQ(far->label, -42);
+}
+
+// Remote electrodes apart in y alone are named by x and y, in either language; No
+// writes nothing.
+TEST_F(RemoteFiles, RemoteElectrodesApartInYAloneAreNamedByTheirPlaces) {
+  const std::filesystem::path file = WriteFile("apart.q2d",
+                                               "c1 c2 p1 p2 c2y res c1remote c2remote p1remote p2remote\n"
+                                               "0 -25 1 60 0 1.5 0 1 0 1\n2 -25 3 60 10 1.6 0 1 0 1\n");
+  for (const int language : {kLanguageEnglish, kLanguageRussian}) {
+    SetMessageLanguage(language);
+    FileContext ctx = Context();
+    ASSERT_TRUE(OpenCommand(ctx, file, 2).done);
+    prompt = ScriptedPrompt();
+    prompt.AnswerNo();
+    EXPECT_FALSE(SaveByExtension(ctx, dir / "apart.dat").done);
+    EXPECT_FALSE(std::filesystem::exists(dir / "apart.dat"));
+    ASSERT_EQ(prompt.asked().size(), 1u);
+    const std::string places = "(x, y = (-25, 0), (-25, 10), (60, 0));";
+    EXPECT_NE(prompt.asked()[0].text.find(language == kLanguageEnglish ? "stand off the line " + places
+                                                                         : "стоят вне линии " + places),
+              std::string::npos)
+        << prompt.asked()[0].text;
+  }
 }
 
 // The question in Russian.

@@ -788,15 +788,32 @@ TEST(RudDataImport, NewSetModeFailures) {
   EXPECT_EQ(r.status, DataImportStatus::Failed);
   EXPECT_EQ(r.message, "cannot read temp.tmp");
 
+  // A spacing box that holds no number places nothing, and says so in the window's
+  // language.
   h.settings.spacingText = "abc";
   bool called = false;
   h.loader = [&](std::string_view) {
     called = true;
     return Status::Ok();
   };
-  r = h.Era();
-  EXPECT_EQ(r.status, DataImportStatus::Failed);
-  EXPECT_FALSE(called);
+  const struct {
+    int language;
+    const char* message;
+  } said[] = {
+      {kLanguageRussian,
+       "Ничего не импортировано из файла data.txt: номера электродов коммутатора размещаются по шагу электродов, а "
+       "в поле «Расстояние между электродами, м» не число: «abc»."},
+      {kLanguageEnglish,
+       "Nothing was imported from the file data.txt: the switch's electrode numbers are placed by the electrode "
+       "spacing, and the box \"Spacing, m\" holds no number: \"abc\"."},
+  };
+  for (const auto& c : said) {
+    testing::MessageLanguageScope language(c.language);
+    r = h.Era();
+    EXPECT_EQ(r.status, DataImportStatus::Failed);
+    EXPECT_EQ(r.message, c.message);
+    EXPECT_FALSE(called);
+  }
 }
 
 // ---- ZIRE-24 ------------------------------------------------------------------

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -292,6 +293,82 @@ TEST_F(RudLink, GarbledRecordsStopTheDownloadAndChangeNothing) {
   const FileCommandResult r = FinishDataDownload(ctx, *down);
   EXPECT_FALSE(r.done);
   EXPECT_TRUE(SameRows(model.Measurements, before));
+}
+
+// Every box the link shows for what it could not do carries the error icon (the
+// cancelled upload, which leaves the switch half loaded, the warning one); the
+// download's count of what it read stays a note.
+TEST_F(RudLink, WhatTheLinkCouldNotDoIsShownAsAFailure) {
+  using Icon = ScriptedPrompt::Asked::Icon;
+  RudEmulatorConfig wrong = Switch();
+  wrong.fault = RudFault::WrongHandshake;
+  RudEmulatorConfig silent = Switch();
+  silent.fault = RudFault::Silent;
+  RudEmulatorConfig garbled = Switch();
+  garbled.fault = RudFault::Garble;
+  RudEmulatorConfig stranger = Switch();
+  stranger.id = "SOME OTHER BOX  ";
+  WriterTable none;
+  struct Case {
+    const char* name;
+    bool upload;
+    RudEmulatorConfig config;
+    int port;
+    WriterTable* writers;
+    std::function<void()> before;
+    std::vector<Icon> icons;  // of the boxes shown, in order
+  } cases[] = {
+      {"upload, no port", true, Switch(), 0, &writers, {}, {Icon::Error}},
+      {"upload, wrong handshake", true, wrong, 1, &writers, {}, {Icon::Error}},
+      {"upload, silent switch", true, silent, 1, &writers, {}, {Icon::Error}},
+      {"upload refused before the port", true, Switch(), 1, &writers,
+       [this] { model.Electrodes[3].label = 130; }, {Icon::Error}},
+      {"upload without a protocol writer", true, Switch(), 1, &none, {}, {Icon::Error}},
+      {"download, no port", false, Switch(), 0, &writers, {}, {Icon::Error}},
+      {"download, silent switch", false, silent, 1, &writers, {}, {Icon::Error}},
+      {"download, garbled records", false, garbled, 1, &writers, {}, {Icon::Error}},
+      {"download from a switch the import does not know", false, stranger, 1, &writers, {},
+       {Icon::Information, Icon::Error}},
+      {"download read whole", false, Switch(), 1, &writers, {}, {Icon::Information}},
+  };
+  const SurveyModel start = model;
+  for (Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    model = start;
+    if (c.before) c.before();
+    RudEmulator emu(c.config);
+    place.opener = emu.Opener();
+    place.port = c.port;
+    FileContext ctx = LinkContext();
+    ctx.writers = c.writers;
+    prompt = ScriptedPrompt();
+    if (c.upload) {
+      if (std::unique_ptr<EraUploadJob> up = StartProtocolUpload(ctx, place, starter)) up->Run();
+    } else if (std::unique_ptr<EraDownloadJob> down = StartDataDownload(ctx, place, When())) {
+      if (down->Run() == EraJobState::Done) FinishDataDownload(ctx, *down);
+    }
+    std::vector<Icon> icons;
+    for (const ScriptedPrompt::Asked& a : prompt.asked()) {
+      EXPECT_EQ(a.kind, ScriptedPrompt::Kind::Message) << a.text;
+      icons.push_back(a.icon);
+    }
+    EXPECT_EQ(icons, c.icons) << ::testing::PrintToString(prompt.Messages());
+  }
+  // The ZUDe64 hand-over: a loader that is not there.
+  SetMode(kSwitchZude64);
+  model = start;
+  prompt = ScriptedPrompt();
+  FileContext ctx = LinkContext();
+  class Missing final : public ProgramStarter {
+   public:
+    StartResult Start(const std::filesystem::path&, const std::vector<std::string>&,
+                      const std::filesystem::path&) override {
+      return {StartOutcome::NotFound, {}};
+    }
+  } missing;
+  EXPECT_FALSE(StartProtocolUpload(ctx, place, missing));
+  ASSERT_EQ(prompt.asked().size(), 1u);
+  EXPECT_EQ(prompt.asked()[0].icon, Icon::Error) << prompt.asked()[0].text;
 }
 
 TEST_F(RudLink, DownloadIntoAnEmptyTableBuildsANewDataSet) {

@@ -188,6 +188,81 @@ TEST_F(SwitchRoundTrip, RudProtocolIsWrittenWithoutAWordOnlyWhereItReadsBack) {
   }
 }
 
+// A row that would read back otherwise is named with what its own line reads back
+// as, and, where the file would carry two electrodes of one number, with them: the
+// file knows electrodes by their numbers alone. A leading remote electrode's -1 is a
+// number, not the absent electrode's "*".
+TEST_F(SwitchRoundTrip, TheRowThatReadsBackOtherwiseIsNamedWithWhatItReadsBackAsAndWhy) {
+  struct Electrode {
+    double x, label;
+    bool remote;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Electrode> cable;
+    std::vector<std::array<int, 4>> rows;  // electrode indices, -1 absent
+    int language;
+    const char* question;
+  };
+  // Electrodes 0..5 at 0..25 m numbered 0..5, as a RUD cable.
+  std::vector<Electrode> line;
+  for (int k = 0; k < 6; ++k) line.push_back({5.0 * k, double(k), false});
+  std::vector<Electrode> merged = line;  // a survey added at 12.5 m with its own numbers 1, 2, 3
+  for (int k = 0; k < 3; ++k) merged.push_back({12.5 + 5.0 * k, double(k + 1), false});
+  std::vector<Electrode> remote = line;  // a leading remote electrode numbered -1, one added at 12.5 m
+  remote.insert(remote.begin(), {-5, -1, true});
+  remote.push_back({12.5, 2, false});
+  std::vector<Electrode> reversed = line;  // numbers that run against the places at 15 and 20 m
+  std::swap(reversed[3].label, reversed[4].label);
+  const Case cases[] = {
+      {"electrodes numbered alike", merged, {{0, 1, 2, 3}, {0, 1, 3, 7}}, kLanguageEnglish,
+       "Protocol row 2 (A B M N: 0 1 3 2) would read back from the Brelvane protocol file as 0 1 2 3: two electrodes "
+       "have the number 2 (x = 17.5, 10), and the file tells electrodes apart by their numbers alone. Write the "
+       "file? (No: nothing is written)"},
+      {"electrodes numbered alike, in Russian", merged, {{0, 1, 2, 3}, {0, 1, 3, 7}}, kLanguageRussian,
+       "Строка протокола 2 (A B M N: 0 1 3 2) прочиталась бы из файла протокола Brelvane как 0 1 2 3: два электрода "
+       "имеют номер 2 (x = 17.5, 10), а файл различает электроды только по номерам. Записать файл? (Нет: файл не "
+       "записывается)"},
+      {"a remote electrode numbered -1 in a row with one numbered alike", remote, {{0, 1, 2, 3}, {0, 2, 4, 7}},
+       kLanguageEnglish,
+       "Protocol row 2 (A B M N: -1 1 3 2) would read back from the Brelvane protocol file as -1 1 2 3: two "
+       "electrodes have the number 2 (x = 12.5, 10), and the file tells electrodes apart by their numbers alone. "
+       "Write the file? (No: nothing is written)"},
+      {"numbers against the places", reversed, {{0, 1, 3, 4}}, kLanguageEnglish,
+       "Protocol row 1 (A B M N: 0 1 4 3) would read back from the Brelvane protocol file as 0 1 3 4. Write the "
+       "file? (No: nothing is written)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetMessageLanguage(c.language);
+    SetMode(kSwitchRudMn);
+    controls.spacingText = "5";
+    model = SurveyModel();
+    model.Profiles.push_back(apr());
+    for (const Electrode& e : c.cable) {
+      elecrec r;
+      r.x = e.x;
+      r.label = e.label;
+      r.remote = e.remote ? 1 : 0;
+      r.inProfile = 1;
+      model.Profiles[0].electrodes.push_back(static_cast<int>(model.Electrodes.size()));
+      model.Electrodes.push_back(r);
+    }
+    for (const auto& q : c.rows) {
+      MeasurementRow r = testing::Quad(q[0], q[1], q[2], q[3]);
+      r[col::Selected] = 1;
+      model.Measurements.push_back(r);
+    }
+    FileContext ctx = Context();
+    prompt = ScriptedPrompt();
+    prompt.AnswerNo();
+    EXPECT_FALSE(SaveCommand(ctx, dir / "alike", 4).done);
+    EXPECT_FALSE(fs::exists(dir / "alike.txt"));
+    ASSERT_EQ(prompt.asked().size(), 1u);
+    EXPECT_EQ(prompt.asked()[0].text, c.question);
+  }
+}
+
 // The ".swi" file carries the cable's own positions: any step, any origin.
 TEST_F(SwitchRoundTrip, SwiProtocolKeepsEveryPosition) {
   struct Case {

@@ -424,14 +424,16 @@ TEST_F(EraDownload, HarmonicNumberThatIsNoIntegerOneToFourEndsBeforeTheDownload)
     int language = kLanguageRussian;
   };
   const Case cases[] = {
-      {"x", "'x' is not a valid integer value"},
-      {"", "'' is not a valid integer value"},
-      {"2.5", "'2.5' is not a valid integer value"},
-      {"2 ", "'2 ' is not a valid integer value"},
-      {"99999999999", "'99999999999' is not a valid integer value"},
-      {"5", "Номер гармоники должен быть от 1 до 4."},
-      {"0", "Номер гармоники должен быть от 1 до 4."},
-      {"7", "The harmonic number must be 1 to 4.", kLanguageEnglish},
+      {"x", "Номер гармоники должен быть целым числом от 1 до 4, а введено «x»."},
+      {"x", "The harmonic number must be a whole number from 1 to 4, and \"x\" was typed.", kLanguageEnglish},
+      {"", "Номер гармоники должен быть целым числом от 1 до 4, а введено «»."},
+      {"2.5", "Номер гармоники должен быть целым числом от 1 до 4, а введено «2.5»."},
+      {"2 ", "Номер гармоники должен быть целым числом от 1 до 4, а введено «2 »."},
+      {"99999999999", "The harmonic number must be a whole number from 1 to 4, and \"99999999999\" was typed.",
+       kLanguageEnglish},
+      {"5", "Номер гармоники должен быть целым числом от 1 до 4, а введено «5»."},
+      {"0", "Номер гармоники должен быть целым числом от 1 до 4, а введено «0»."},
+      {"7", "The harmonic number must be a whole number from 1 to 4, and \"7\" was typed.", kLanguageEnglish},
   };
   for (const auto& c : cases) {
     testing::MessageLanguageScope language(c.language);

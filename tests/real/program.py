@@ -198,6 +198,12 @@ API (realprog gives it to the cases; add to it, do not rename):
                                        the same box's text as it copies itself on
                                        Ctrl+C (caption, text, buttons), through the
                                        clipboard, once the copy is there: any display
+    .icon(box) -> "error", "warning", "note" or None
+                                       the icon the message box `box` shows left of
+                                       its text, by its colours as the style draws
+                                       them: a red disc (error), a yellow triangle
+                                       (warning), a blue bubble (information or a
+                                       question); None without one
     .wait_gone(regex, timeout=10)      wait until no window's caption matches
     .wait_idle(quiet=0.25, timeout=15) wait until the main thread has waited for input
                                        `quiet` s on end (the last event handled), and
@@ -1181,6 +1187,23 @@ class Program:
         self.wait_for(lambda: box.id not in [w.id for w in self.windows()], timeout,
                       "the box %s answered by %r" % (box.id, names))
         self.wait_idle()
+
+    # The style's message box icons, 32 pixels: a red disc with a white cross, a
+    # yellow triangle, a blue bubble; the rest of the box is grey, black and white
+    # (the OK button's glyph is green).
+    ICON_COLOURS = (("error", lambda p: p[0] > 180 and p[1] < 90 and p[2] < 90),
+                    ("warning", lambda p: p[0] > 200 and p[1] > 150 and p[2] < 80),
+                    ("note", lambda p: p[2] > 160 and p[0] < 100))
+
+    def icon(self, box):
+        """The icon the message box shows left of its text (see ICON_COLOURS), or
+        None: the colour that covers most of the box's left 64 pixels, where at least
+        30 pixels have it."""
+        box.refresh()
+        image = box.screenshot(0, 0, min(64, box.width), box.height)
+        counts = [(image.count(fits), name) for name, fits in self.ICON_COLOURS]
+        count, name = max(counts)
+        return name if count >= 30 else None
 
     def copied_message(self, timeout=20):
         """(text, Window) of the message box shown now (box()) as it copies itself on

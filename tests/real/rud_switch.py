@@ -14,7 +14,8 @@ API (realprog gives it to the cases; add to it, do not rename):
                                        as (name bytes, [(A, B, M, N)]); .received
                                        counts the bytes taken in;
                                        `fault` "stall" or "cut" after `after` records
-                                       (a cut loses what was not read yet);
+                                       (a cut loses what was not read yet), or
+                                       "handshake" (its answer to 07h is not 05h 6Ch);
                                        `measure(k, (A, B, M, N))` -> record bytes:
                                        each protocol uploaded is measured, its rows'
                                        records in order becoming `records`;
@@ -78,14 +79,15 @@ class RudSwitch:
     handshake (07h, 05h 6Ch echoed with $OK, 16 identification bytes, the record
     count, 00h 10h), then on $UD its `records` (bytes each); $GB ends a download
     (.ends counts them). `fault` "stall": after `after` records it sends nothing more;
-    "cut": after `after` records it hangs the line up. .requests counts the $UD. With
+    "cut": after `after` records it hangs the line up; "handshake": it answers 07h
+    with 15h 15h, and nothing else. .requests counts the $UD; .hellos the 07h. With
     `measure`, a protocol uploaded is measured row by row: measure(k, row) is the
     record of its row k, and those records are the switch's from then on."""
 
     def __init__(self, line, records, fault=None, after=0, ident=b"ERA-VER-2.10 rud", measure=None, pace=None):
         self.line, self.records, self.fault, self.after, self.ident = line, list(records), fault, after, ident
         self.measure, self.pace = measure, pace
-        self.requests = self.ends = self.received = 0
+        self.requests = self.ends = self.received = self.hellos = 0
         self.uploads = []
         self._stop = False
         self._thread = threading.Thread(target=self._serve, daemon=True)
@@ -120,6 +122,10 @@ class RudSwitch:
                     hello = buf[0] == 0x07
                     del buf[0]
                     if hello:
+                        self.hellos += 1
+                        if self.fault == "handshake":
+                            self._write(b"\x15\x15")
+                            continue
                         self._write(b"\x05\x6c")
                         state = "echo"
                 elif state == "echo":

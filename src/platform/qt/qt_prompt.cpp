@@ -58,6 +58,10 @@ void QtPrompt::Message(std::string_view text) {
   Ask(QMessageBox::Information, parent_, text, QMessageBox::Ok);
 }
 
+void QtPrompt::Error(std::string_view text) { Ask(QMessageBox::Critical, parent_, text, QMessageBox::Ok); }
+
+void QtPrompt::Warning(std::string_view text) { Ask(QMessageBox::Warning, parent_, text, QMessageBox::Ok); }
+
 bool QtPrompt::YesNo(std::string_view text) {
   return Ask(QMessageBox::Question, parent_, text, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
 }

@@ -15,6 +15,8 @@ class QtPrompt : public Prompt {
   void SetParent(QWidget* parent) { parent_ = parent; }
 
   void Message(std::string_view text) override;
+  void Error(std::string_view text) override;
+  void Warning(std::string_view text) override;
   bool YesNo(std::string_view text) override;
   bool YesNoKeepByDefault(std::string_view text) override;
   Answer YesNoCancel(std::string_view text) override;
