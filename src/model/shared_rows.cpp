@@ -144,10 +144,6 @@ namespace {
 
 constexpr std::size_t kCols = static_cast<std::size_t>(kRowColumns);
 
-std::uint64_t BitsAt(const MeasurementRow& row, std::size_t c) {
-  return std::bit_cast<std::uint64_t>(row.values()[c]);
-}
-
 }  // namespace
 
 MeasurementRow SharedRows::operator[](std::size_t i) const {
