@@ -192,6 +192,15 @@ class FileCommandsTest : public ::testing::Test {
   }
 
   FileCommands& cmd() { return form_->fileCommands(); }
+  // The 1-D IP window's save of its dipole-dipole curves, every AB length.
+  void SaveIP1dOfEveryLength() {
+    TForm5& f = cmd().form5();
+    f.pages()->setCurrentIndex(2);
+    auto* lengths = f.findChild<QComboBox*>("ComboBox2");
+    lengths->setCurrentIndex(lengths->count() - 1);
+    f.ComboBox2Change();
+    f.SaveIP1dFile();
+  }
   void Hook(const std::string& name) {
     hooks_.push_back(name);
     services_.fault.At(name);
@@ -901,14 +910,7 @@ TEST_F(FileCommandsTest, NoSaveReplacesTheSurveysFilesUnasked) {
   chooser_.SetPrompt(prompt_);
   const std::function<void()> mainSave = [this] { cmd().SpeedButton2Click(); };
   const std::function<void()> ip2d = [this] { cmd().TarvIP2d1Click(); };
-  const std::function<void()> ip1d = [this] {
-    TForm5& f = cmd().form5();
-    f.pages()->setCurrentIndex(2);  // dipole-dipole, every AB length
-    auto* lengths = f.findChild<QComboBox*>("ComboBox2");
-    lengths->setCurrentIndex(lengths->count() - 1);
-    f.ComboBox2Change();
-    f.SaveIP1dFile();
-  };
+  const std::function<void()> ip1d = [this] { SaveIP1dOfEveryLength(); };
   const std::function<void()> beforeClose = [this] {
     form_->model().Measurements[0][col::UI] = 3;  // a change to keep
     prompt_->AnswerChoice(Prompt::Answer::Yes);   // save it
@@ -998,14 +1000,7 @@ TEST_F(FileCommandsTest, EverySaveAsksBeforeItReplacesAFileSayingWhatItHolds) {
   bool yes = false;  // the answer to the rule's question
   const std::function<void()> mainSave = [this] { cmd().SpeedButton2Click(); };
   const std::function<void()> ip2d = [this] { cmd().TarvIP2d1Click(); };
-  const std::function<void()> ip1d = [this] {
-    TForm5& f = cmd().form5();
-    f.pages()->setCurrentIndex(2);  // dipole-dipole, every AB length
-    auto* lengths = f.findChild<QComboBox*>("ComboBox2");
-    lengths->setCurrentIndex(lengths->count() - 1);
-    f.ComboBox2Change();
-    f.SaveIP1dFile();
-  };
+  const std::function<void()> ip1d = [this] { SaveIP1dOfEveryLength(); };
   const std::function<void()> beforeClose = [this, &yes] {
     form_->model().Measurements[0][col::UI] += 1;  // a change to keep, "Да" to save it
     EXPECT_EQ(form_->AskToKeepChanges(), yes);      // No cancels the dialog, and the close

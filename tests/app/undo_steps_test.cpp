@@ -263,6 +263,19 @@ class UndoSteps : public ::testing::Test {
          true},
     };
   }
+  // The undo after the first change's own: back to `start`, or where that change
+  // began the history anew, nothing and a word why.
+  void UndoTheFirst(const Kind& first, const std::string& start, const std::string& afterFirst) {
+    const std::size_t messages = prompt_->Messages().size();
+    Undo();
+    if (first.restartsHistory) {
+      EXPECT_EQ(State(), afterFirst);
+      ASSERT_EQ(prompt_->Messages().size(), messages + 1) << "the undo button says why it does nothing";
+      EXPECT_EQ(prompt_->Messages().back(), NothingToUndoText(modeStart_, 0));
+    } else {
+      EXPECT_EQ(State(), start);
+    }
+  }
   testing::TempDir dir_;
   ScriptedPrompt* prompt_ = nullptr;
   std::unique_ptr<TForm1> form_;
@@ -349,15 +362,7 @@ TEST_F(UndoSteps, ACommandRightAfterAChangeIsUndoneAlone) {
         Undo();
         EXPECT_EQ(State(), afterFirst) << "the command alone is taken back";
       }
-      const std::size_t messages = prompt_->Messages().size();
-      Undo();
-      if (first.restartsHistory) {
-        EXPECT_EQ(State(), afterFirst);
-        ASSERT_EQ(prompt_->Messages().size(), messages + 1) << "the undo button says why it does nothing";
-        EXPECT_EQ(prompt_->Messages().back(), NothingToUndoText(modeStart_, 0));
-      } else {
-        EXPECT_EQ(State(), start);
-      }
+      UndoTheFirst(first, start, afterFirst);
       EXPECT_TRUE(prompt_->unexpected().empty()) << prompt_->unexpected().front();
     }
   }
@@ -387,15 +392,7 @@ TEST_F(UndoSteps, AValueTypedRightAfterAnyChangeIsUndoneAlone) {
       ASSERT_NE(State(), afterFirst) << "the value typed changed nothing";
       Undo();
       EXPECT_EQ(State(), afterFirst) << "the typed value alone is taken back";
-      const std::size_t messages = prompt_->Messages().size();
-      Undo();
-      if (first.restartsHistory) {
-        EXPECT_EQ(State(), afterFirst);
-        ASSERT_EQ(prompt_->Messages().size(), messages + 1) << "the undo button says why it does nothing";
-        EXPECT_EQ(prompt_->Messages().back(), NothingToUndoText(modeStart_, 0));
-      } else {
-        EXPECT_EQ(State(), start);
-      }
+      UndoTheFirst(first, start, afterFirst);
       EXPECT_TRUE(prompt_->unexpected().empty()) << prompt_->unexpected().front();
     }
   }

@@ -159,7 +159,8 @@ __all__ = ["Stretch", "Wait", "_memory", "_sample", "measure", "read_bytes", "st
            "PROTOCOL_NAMES", "show_graphs", "OPTIONS_NAMES", "CHART_MENUS", "popup_item", "editor_from_chart",
            "program_on", "electrodes_project", "change_rows", "project_with_rows", "VIEW_SCROLL_DELAY", "click_and_keys",
            "column_in_sight", "choose", "FILE_MENU_NAMES", "OPEN_NAMES", "EXIT_NAMES", "SAVE_NAMES",
-           "open_through_menu", "save_through_menu", "exit_through_menu", "exit_asks_nothing"]
+           "open_through_menu", "save_through_menu", "exit_through_menu", "exit_asks_nothing",
+           "ADD_NAMES", "add_to_project", "rud_mn_project"]
 
 # The project most cases start from, and its bytes.
 SURVEY = os.path.join(DATA, "files", "survey.qkp")
@@ -462,6 +463,50 @@ def save_through_menu(program, window, path, timeout=20):
     program.file_dialog(SAVE_CAPTION, path)
     program.saved(path, timeout)
     return program.opened(path, timeout)
+
+
+ADD_NAMES = ("Добавить в проект", "Add to project")
+
+
+def add_to_project(program, window, shift, path):
+    """File -> Add to project, `path` chosen, the box titled `shift` (the shift of the
+    added rows) answered with its default 0; the program idle."""
+    program.click_control(window, FILE_MENU_NAMES)
+    program.click_control(window, ADD_NAMES, idle=False)
+    dialog = program.window(r"^(Открыть|Open)$")
+    dialog.wait_active()
+    dialog.type(path)
+    dialog.key("Return")
+    program.wait_gone(r"^(Открыть|Open)$")
+    box = program.window("^%s$" % shift)
+    box.wait_active()
+    program.click_control(box, ("OK", "ОК", "Ok"), "push button", idle=False)
+    program.wait_gone("^%s$" % shift)
+    program.wait_idle()
+
+
+def rud_mn_project(source, target):
+    """The project `target` the converter makes of the survey `source`, its rows
+    ticked and its switch mode RUD MN (0); its bytes."""
+    r = subprocess.run([os.path.join(BUILD, "tools", "survey-convert"), source, target], capture_output=True,
+                       timeout=60)
+    if r.returncode != 0:
+        raise AssertionError("survey-convert %s: %s" % (source, r.stderr.decode("utf-8", "replace")))
+    with open(target, "rb") as f:
+        data = f.read()
+    header = [True]
+
+    def tick(w, _):
+        w[18] = "1"
+
+    def rud_mn(line):
+        w = line.split()
+        if header[0] and 3 <= len(w) <= 5:
+            header[0] = False
+            return "0" + line[len(w[0]):]
+        return line
+
+    return change_rows(data, tick, rud_mn)
 
 
 def measurements_shown(p):

@@ -29,8 +29,6 @@ from test_import_changes import open_rud_data, project_rows
 
 PROTOCOL, CABLE = ("Протокол", "Protocol"), ("Коса", "Cable set")
 CURRENT, RHO, K = ("Ток, mА", "I, mA"), ("ρκ", "ρa"), ("K",)
-ADD_ITEM = ("Добавить в проект", "Add to project")
-OPEN_DIALOG = r"^(Открыть|Open)$"
 OK = ("OK", "ОК", "Ok")
 NO = ("Нет", "No")
 # The save dialog's Tarv file (one below the project) and Res2dInv file (four); the
@@ -75,23 +73,6 @@ TEXTS = {
                "stand there: \"nan\"",
     },
 }
-
-
-def add_to_project(p, w, t, path):
-    """File -> Add to project, `path` chosen, the shift's box answered with its
-    default 0; the program idle."""
-    p.click_control(w, realprog.FILE_MENU_NAMES)
-    p.click_control(w, ADD_ITEM, idle=False)
-    dialog = p.window(OPEN_DIALOG)
-    dialog.wait_active()
-    dialog.type(path)
-    dialog.key("Return")
-    p.wait_gone(OPEN_DIALOG)
-    shift = p.window("^%s$" % t["shift"])
-    shift.wait_active()
-    p.click_control(shift, OK, "push button", idle=False)
-    p.wait_gone("^%s$" % t["shift"])
-    p.wait_idle()
 
 
 def protocol_rows(reader, columns):
@@ -155,7 +136,7 @@ class RowWithoutACurrent(Steps, unittest.TestCase):
             realprog.choose(p, w, PROTOCOL, "page tab")
             self.the_row("the tabs switched")
 
-            add_to_project(p, w, t, project)
+            realprog.add_to_project(p, w, t["shift"], project)
             self.assertEqual(realprog.measurements_shown(p), 8, "the project added to itself")
             self.assertEqual(len(self.the_row("added to the project")), 2)
 

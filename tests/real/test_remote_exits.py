@@ -13,17 +13,13 @@ Its receiver electrode P2 is no electrode the switch can switch: the upload is
 refused with the row and the electrode named, and the switch gets nothing; a
 "Protocol Brelvane" saved is refused so too, and no file is written."""
 import os
-import subprocess
 import tempfile
 import unittest
 
 import realprog
 
-CONVERTER = os.path.join(realprog.BUILD, "tools", "survey-convert")
 # The project's setting of port 1 (the system's serial line in the case).
 PORT_1 = {"params": {"common4": "0"}}
-ADD_ITEM = ("Добавить в проект", "Add to project")
-OPEN_DIALOG = r"^(Открыть|Open)$"
 # The save filter's item Brelvane, three below the project file.
 BRELVANE_STEPS, BRELVANE_TYPE = 3, "Brelvane"
 TEXTS = {
@@ -65,25 +61,7 @@ def projects(folder):
         source, target = os.path.join(folder, name + ".dat"), os.path.join(folder, name + ".qkp")
         with open(source, "w") as f:
             f.write(text)
-        r = subprocess.run([CONVERTER, source, target], capture_output=True, timeout=60)
-        if r.returncode != 0:
-            raise AssertionError("survey-convert %s: %s" % (source, r.stderr.decode("utf-8", "replace")))
-        with open(target, "rb") as f:
-            data = f.read()
-
-        header = [True]
-
-        def tick(w, _):
-            w[18] = "1"
-
-        def rud_mn(line):
-            w = line.split()
-            if header[0] and 3 <= len(w) <= 5:
-                header[0] = False
-                return "0" + line[len(w[0]):]
-            return line
-
-        out.append(realprog.change_rows(data, tick, rud_mn))
+        out.append(realprog.rud_mn_project(source, target))
     return out
 
 
@@ -104,22 +82,6 @@ def project_parts(path):
 
 class RemoteElectrodesThroughTheExits(unittest.TestCase):
     """Russian at 1024 x 700, English at 1600 x 1000, one program start each."""
-
-    def add_to_project(self, p, w, t, path):
-        """File -> Add to project, `path` chosen, the shift's box answered 0 (its
-        default); the program idle."""
-        p.click_control(w, realprog.FILE_MENU_NAMES)
-        p.click_control(w, ADD_ITEM, idle=False)
-        dialog = p.window(OPEN_DIALOG)
-        dialog.wait_active()
-        dialog.type(path)
-        dialog.key("Return")
-        p.wait_gone(OPEN_DIALOG)
-        shift = p.window("^%s$" % t["shift"])
-        shift.wait_active()
-        p.click_control(shift, OK, "push button", idle=False)
-        p.wait_gone("^%s$" % t["shift"])
-        p.wait_idle()
 
     def upload(self, p, w, t):
         w.refresh()
@@ -148,7 +110,7 @@ class RemoteElectrodesThroughTheExits(unittest.TestCase):
                 f.write(data)
 
         # The pole-dipole project added: every row ticked goes to the switch.
-        self.add_to_project(p, w, t, pd_path)
+        realprog.add_to_project(p, w, t["shift"], pd_path)
         self.assertEqual(realprog.measurements_shown(p), len(DD) + len(PD), "the pole-dipole rows added")
         self.upload(p, w, t)
         p.wait_for(lambda: switch.uploads and switch.ends, 30, "the protocol uploaded and the exchange ended")
@@ -162,7 +124,7 @@ class RemoteElectrodesThroughTheExits(unittest.TestCase):
             self.assertEqual(sorted(sent), sorted(expected))
 
         # The pole-pole project added; its rows keep their pole-pole placement.
-        self.add_to_project(p, w, t, pp_path)
+        realprog.add_to_project(p, w, t["shift"], pp_path)
         self.assertEqual(realprog.measurements_shown(p), len(DD) + len(PD) + len(PP), "the pole-pole rows added")
         merged = os.path.join(p.work, "merged.qkp")
         p.save_through_dialog(merged)

@@ -15,13 +15,11 @@ taken in are removed), and "Отменить последнее изменени
 brings back the 13 rows with their downloaded values, as the project saved then
 holds them. One program start in each language."""
 import os
-import subprocess
 import tempfile
 import unittest
 
 import realprog
 
-CONVERTER = os.path.join(realprog.BUILD, "tools", "survey-convert")
 # The project's setting of port 1 (the system's serial line in the case).
 PORT_1 = {"params": {"common4": "0"}}
 ROWS = [  # x of A, B, M, N (None: absent); electrodes at x = 0..19 are numbered x + 1
@@ -64,24 +62,7 @@ def project(folder):
     source, target = os.path.join(folder, "repeats.dat"), os.path.join(folder, "repeats.qkp")
     with open(source, "w") as f:
         f.write("\r\n".join(lines + ["0"] * 5) + "\r\n")
-    r = subprocess.run([CONVERTER, source, target], capture_output=True, timeout=60)
-    if r.returncode != 0:
-        raise AssertionError("survey-convert %s: %s" % (source, r.stderr.decode("utf-8", "replace")))
-    with open(target, "rb") as f:
-        data = f.read()
-    header = [True]
-
-    def tick(w, _):
-        w[18] = "1"
-
-    def rud_mn(line):
-        w = line.split()
-        if header[0] and 3 <= len(w) <= 5:
-            header[0] = False
-            return "0" + line[len(w[0]):]
-        return line
-
-    return realprog.change_rows(data, tick, rud_mn)
+    return realprog.rud_mn_project(source, target)
 
 
 def measure(k, row):
