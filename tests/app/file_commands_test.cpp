@@ -192,6 +192,24 @@ class FileCommandsTest : public ::testing::Test {
   }
 
   FileCommands& cmd() { return form_->fileCommands(); }
+  // Twelve electrodes on one profile and five measured pole-dipole and dipole-dipole
+  // rows; `switchReady`: the electrodes numbered 1..12 and the rows ticked.
+  void MeasuredLine(bool switchReady) {
+    SurveyModel& m = form_->model();
+    m.Electrodes = testing::Line(12, 5);
+    if (switchReady)
+      for (std::size_t k = 0; k < m.Electrodes.size(); ++k) m.Electrodes[k].label = static_cast<double>(k + 1);
+    m.Profiles = {testing::ProfileFrom(m.Electrodes, 0)};
+    m.Profiles[0].electrodes.clear();
+    for (int k = 0; k < 12; ++k) m.Profiles[0].electrodes.push_back(k);
+    for (auto q : {testing::Quad(-1, 0, 1, 2), testing::Quad(-1, 0, 2, 3), testing::Quad(0, 1, 3, 4),
+                   testing::Quad(0, 2, 4, 5), testing::Quad(1, 2, 5, 6)}) {
+      q[col::Rho] = 100;
+      q[col::UI] = 2;
+      if (switchReady) q[col::Selected] = 1;
+      m.Measurements.push_back(q);
+    }
+  }
   // The 1-D IP window's save of its dipole-dipole curves, every AB length.
   void SaveIP1dOfEveryLength() {
     TForm5& f = cmd().form5();
@@ -897,16 +915,7 @@ TEST_F(FileCommandsTest, SaveFiltersCallTheirWriters) {
 // open project without a question, and a data file read is never theirs to write.
 TEST_F(FileCommandsTest, NoSaveReplacesTheSurveysFilesUnasked) {
   SurveyModel& m = form_->model();
-  m.Electrodes = testing::Line(12, 5);
-  m.Profiles = {testing::ProfileFrom(m.Electrodes, 0)};
-  m.Profiles[0].electrodes.clear();
-  for (int k = 0; k < 12; ++k) m.Profiles[0].electrodes.push_back(k);
-  for (auto q : {testing::Quad(-1, 0, 1, 2), testing::Quad(-1, 0, 2, 3), testing::Quad(0, 1, 3, 4),
-                 testing::Quad(0, 2, 4, 5), testing::Quad(1, 2, 5, 6)}) {
-    q[col::Rho] = 100;
-    q[col::UI] = 2;
-    m.Measurements.push_back(q);
-  }
+  MeasuredLine(false);
   chooser_.SetPrompt(prompt_);
   const std::function<void()> mainSave = [this] { cmd().SpeedButton2Click(); };
   const std::function<void()> ip2d = [this] { cmd().TarvIP2d1Click(); };
@@ -982,20 +991,8 @@ TEST_F(FileCommandsTest, NoSaveReplacesTheSurveysFilesUnasked) {
 // and the rule none on top of it; over a file of another kind the rule asks first.
 TEST_F(FileCommandsTest, EverySaveAsksBeforeItReplacesAFileSayingWhatItHolds) {
   SurveyModel& m = form_->model();
-  m.Electrodes = testing::Line(12, 5);
-  // Numbered as the switches number them: the protocols are written without a question.
-  for (std::size_t k = 0; k < m.Electrodes.size(); ++k) m.Electrodes[k].label = static_cast<double>(k + 1);
-  m.Profiles = {testing::ProfileFrom(m.Electrodes, 0)};
-  m.Profiles[0].electrodes.clear();
-  for (int k = 0; k < 12; ++k) m.Profiles[0].electrodes.push_back(k);
-  // Pole-dipole and dipole-dipole rows, measured and ticked (the rows a protocol holds).
-  for (auto q : {testing::Quad(-1, 0, 1, 2), testing::Quad(-1, 0, 2, 3), testing::Quad(0, 1, 3, 4),
-                 testing::Quad(0, 2, 4, 5), testing::Quad(1, 2, 5, 6)}) {
-    q[col::Rho] = 100;
-    q[col::UI] = 2;
-    q[col::Selected] = 1;
-    m.Measurements.push_back(q);
-  }
+  // Numbered as the switches number them and ticked: the protocols are written without a question.
+  MeasuredLine(true);
   chooser_.SetPrompt(prompt_);
   bool yes = false;  // the answer to the rule's question
   const std::function<void()> mainSave = [this] { cmd().SpeedButton2Click(); };

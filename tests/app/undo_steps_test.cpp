@@ -15,6 +15,7 @@
 #include <functional>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/cable_tab.h"
@@ -263,6 +264,19 @@ class UndoSteps : public ::testing::Test {
          true},
     };
   }
+  // A fresh window and survey, its undo timer stopped (only the ticks the cases make:
+  // the timer's own would see a change between two), then `first` made: the states
+  // before and after it.
+  std::pair<std::string, std::string> AfreshWith(const Kind& first) {
+    TearDown();
+    SetUp();
+    BuildSurvey();
+    form_->cableTab()->StopUndoTimer();
+    Tick();
+    std::string start = State();
+    first.make(*this);
+    return {std::move(start), State()};
+  }
   // The undo after the first change's own: back to `start`, or where that change
   // began the history anew, nothing and a word why.
   void UndoTheFirst(const Kind& first, const std::string& start, const std::string& afterFirst) {
@@ -346,15 +360,7 @@ TEST_F(UndoSteps, ACommandRightAfterAChangeIsUndoneAlone) {
       if (!command.command) continue;
       const std::string pair = std::string(first.name) + ", at once " + command.name;
       SCOPED_TRACE(pair);
-      TearDown();
-      SetUp();
-      BuildSurvey();
-      // Only the ticks below: the timer's own would see the change between the two.
-      form_->cableTab()->StopUndoTimer();
-      Tick();
-      const std::string start = State();
-      first.make(*this);
-      const std::string afterFirst = State();
+      const auto [start, afterFirst] = AfreshWith(first);
       ASSERT_NE(afterFirst, start) << "the change changed nothing";
       command.make(*this);
       // (Reciprocal rows added twice: the second time finds every row's reciprocal.)
@@ -379,14 +385,7 @@ TEST_F(UndoSteps, AValueTypedRightAfterAnyChangeIsUndoneAlone) {
       if (typed.command || typed.restartsHistory) continue;
       const std::string pair = std::string(first.name) + ", at once " + typed.name;
       SCOPED_TRACE(pair);
-      TearDown();
-      SetUp();
-      BuildSurvey();
-      form_->cableTab()->StopUndoTimer();
-      Tick();
-      const std::string start = State();
-      first.make(*this);
-      const std::string afterFirst = State();
+      const auto [start, afterFirst] = AfreshWith(first);
       ASSERT_NE(afterFirst, start) << "the change changed nothing";
       typed.make(*this);
       ASSERT_NE(State(), afterFirst) << "the value typed changed nothing";
