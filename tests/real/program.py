@@ -97,6 +97,12 @@ API (realprog gives it to the cases; add to it, do not rename):
                                        captions a popup menu, a list's popup, the
                                        file dialog's completer and a hint so too)
     .boxes() -> [Window]               the message boxes shown now
+    .pointer_report() -> text          for a failure's message, what a press at the
+                                       pointer meets now: its place, the window on
+                                       top there and the controls the screen
+                                       reader finds there (accessible display),
+                                       the hints shown, the window that has the
+                                       keyboard, what is held down (X state mask)
     .wait_no_box(timeout=10)           until no message box is shown
     .windows()                         [Window] visible now (one closed while they
                                        are read is not among them)
@@ -502,7 +508,30 @@ class Program:
                 return self._still(menu)
             return None
 
-        return self.wait_for(found, timeout, lambda: "a popup menu; shown: %r" % self.windows())
+        return self.wait_for(found, timeout, lambda: "a popup menu; shown: %r; %s" % (self.windows(),
+                                                                                     self.pointer_report()))
+
+    def pointer_report(self):
+        """What a press at the pointer meets now, for a failure's message (each part
+        that cannot be read is left out): a click that did nothing is told from one
+        that met another window, a hint, another control or a held button."""
+        parts = []
+        with contextlib.suppress(Exception):
+            x, y = self.display.pointer()
+            parts.append("the pointer at %r, the window on top there %r" % ((x, y), top_window(self.display, x, y)))
+            if self.display.accessible:
+                deepest = self.controls_at(x, y, timeout=5)[-3:]
+                parts.append("the screen reader finds there %r" % [(c.role, c.name, c.x, c.y, c.width, c.height)
+                                                                   for c in deepest])
+        with contextlib.suppress(Exception):
+            parts.append("hints shown %r" % [w for w in self.windows() if w.hint])
+        with contextlib.suppress(Exception):
+            active = subprocess.run(["xdotool", "getactivewindow"], env=self.display.env, capture_output=True,
+                                    timeout=10).stdout.decode().strip()
+            parts.append("the keyboard's window %s" % active)
+        with contextlib.suppress(Exception):
+            parts.append("held %#x" % self.display.held())
+        return "; ".join(parts)
 
     def _shown(self, fits):
         self._alive()

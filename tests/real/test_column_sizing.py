@@ -151,9 +151,14 @@ class SizingSteps:
             ticks = {l.split()[18] for l in f.read().decode("cp1251").splitlines() if l.startswith("* ")}
         self.assertEqual(ticks, {"0"}, "Save writes no row ticked")
         # The header cell itself ticks every row.
-        self.w.click(*self.middle(CURRENT, TICK))
+        header = self.header(CURRENT, TICK)
+        self.w.click(header[0] + header[2] // 2 - self.w.x, header[1] + header[3] // 2 - self.w.y)
         self.p.wait_idle()
-        self.assertEqual(self.ticked(), self.rows, "a click on the header cell ticks every row")
+        ticked = self.ticked()
+        if ticked != self.rows:
+            self.fail("a click on the header cell ticks every row: %d of %d ticked (the header cell at %r before "
+                      "the click, at %r now; %s)" % (ticked, self.rows, header, self.header(CURRENT, TICK),
+                                                    self.p.pointer_report()))
 
     def press_after_the_question(self):
         grid = self.reader.grid(CURRENT)
