@@ -10,6 +10,7 @@
 
 #include "display/decay.h"
 #include "files/file_texts.h"
+#include "files/import_text.h"
 #include "files/load_steps.h"
 #include "model/classify.h"
 #include "model/geometry.h"
@@ -159,11 +160,6 @@ bool WindowNumber(std::string_view s, int& n) {
   return true;
 }
 
-// The words of a split line: a line that ends in blanks gives an empty last one.
-std::size_t WordCount(const std::vector<std::string_view>& words) {
-  return words.size() - (!words.empty() && words.back().empty() ? 1 : 0);
-}
-
 // Fills `h` from the lower-cased first line; false with the offending word when a
 // window word has no window number 1..48.
 bool ParseHeader(std::string_view line, Header& h, std::string& badWord) {
@@ -171,7 +167,7 @@ bool ParseHeader(std::string_view line, Header& h, std::string& badWord) {
   h.window.fill(-1);
   std::vector<std::string_view> words;
   SplitWordViews(line, 0, words);
-  h.words = static_cast<int>(WordCount(words));
+  h.words = static_cast<int>(LineFieldCount(words));
   for (std::size_t w = 0; w < words.size(); ++w) {
     const std::string_view word = words[w];
     const int at = static_cast<int>(w);
@@ -382,13 +378,6 @@ Status Problem(const HeaderProblem& p, const std::filesystem::path& file) {
   return Status::Error(FileProblem(FileText::CannotRead, file, p.line, p.what, p.detail));
 }
 
-// A line that reads as a measurement: its first word a number, or "*" for an absent
-// electrode. Any other line (a title, a comment, an empty line) is none.
-bool StartsLikeARow(const std::vector<std::string_view>& words) {
-  double v = 0;
-  return !words.empty() && (words.front() == "*" || ParseNumber(words.front(), v));
-}
-
 // A "topo" line: a topography section of the rows before it starts. The survey takes
 // the line of the first section, or of the first that says water; the extra line
 // of the first that announces one.
@@ -450,7 +439,7 @@ Status ParseColumnText(std::string_view bytes, const std::filesystem::path& file
         continue;
       }
       SplitWordViews(raw, 0, words);
-      if (!StartsLikeARow(words)) continue;
+      if (!ReadsAsDataRow(words)) continue;
       inSection = false;
       out.blocks.push_back({out.size(), false, {}});
     } else if (topo) {
@@ -460,10 +449,10 @@ Status ParseColumnText(std::string_view bytes, const std::filesystem::path& file
     } else {
       SplitWordViews(raw, 0, words);
     }
-    const std::size_t count = WordCount(words);
+    const std::size_t count = LineFieldCount(words);
     // A line holding "model" is the last data line, the word after its values.
     const bool last = keyword && lower.find("model") != std::string::npos;
-    if (strict && (count < needed || (count > most && !last)) && StartsLikeARow(words)) {
+    if (strict && (count < needed || (count > most && !last)) && ReadsAsDataRow(words)) {
       const bool shortRow = count < needed;
       return Status::Error(FileProblemWith(FileText::CannotRead, file, reader.LineNumber(),
                                            shortRow ? FileText::RowFewerFields : FileText::RowMoreFields,
