@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "files/file_context.h"
 #include "files/file_texts.h"
@@ -30,24 +31,29 @@ Status ReadReliefFile(const std::filesystem::path& path, std::size_t electrodes,
   // A line that starts with a number is a point: x and elevation, no more (a word
   // among them is none). Any other line, a header say, is no point. A point's x or
   // elevation that is no finite number would be passed over, and the line read with
-  // the other numbers in its place.
+  // the other numbers in its place. The points are those ParseReliefText takes, read
+  // in the same pass.
   LineReader reader(bytes);
   std::string_view line;
   std::vector<std::string_view> words;
   arofdoubleM numbers;
+  std::vector<ReliefPoint> read;
   while (reader.Next(line)) {
     SplitWordViews(line, 0, words);
     for (std::string_view w : words) {
       if (SpellsNonFiniteNumber(w)) return Status::Error(PlaceNotFiniteProblem(path, reader.LineNumber(), w));
     }
-    if (!ReadsAsDataRow(words)) continue;
     SplitFloats(line, 0, numbers);
-    if (numbers.size() == 2) continue;
+    if (numbers.size() == 2) {
+      read.push_back({numbers[0], numbers[1]});
+      continue;
+    }
+    if (!ReadsAsDataRow(words)) continue;
     return Status::Error(FileProblemWith(FileText::CannotRead, path, reader.LineNumber(), FileText::NumbersExpected,
                                          {std::to_string(numbers.size()), "2",
                                           FileTextFor(FileText::ReliefPointNumbers)}));
   }
-  points = ParseReliefText(bytes);
+  points = std::move(read);
   return Status::Ok();
 }
 
