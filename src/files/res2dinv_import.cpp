@@ -264,16 +264,13 @@ std::size_t NeededWords(int type, bool ip, const std::vector<std::string_view>& 
   return places + 1 + (ip ? 1 : 0);
 }
 
-// Refuses the line `at` when one of its first `count` words (commas separate as
-// blanks do) is an electrode's place that is not a finite number: read as no number
-// it would be passed over, and the numbers after it would take its place.
-void CheckPlaces(std::string_view line, std::size_t count, std::size_t at, std::string& room,
-                 std::vector<std::string_view>& words) {
+// Refuses the line `at` when one of the first `count` of its words (WordsOf) is an
+// electrode's place that is not a finite number: read as no number it would be
+// passed over, and the numbers after it would take its place.
+void CheckPlaces(std::string_view line, const std::vector<std::string_view>& words, std::size_t count,
+                 std::size_t at) {
   // A line of digits, signs, points and commas alone holds none: told at a glance.
   if (line.find_first_not_of("0123456789+-., \t\r") == std::string_view::npos) return;
-  room.assign(line);
-  std::replace(room.begin(), room.end(), ',', ' ');
-  SplitWordViews(room, 0, words);
   for (std::size_t k = 0; k < words.size() && k < count; ++k) {
     if (SpellsNonFiniteNumber(words[k])) throw InputError{at, FileText::PlaceNotFinite, "\"" + QuotedFileText(words[k]) + "\""};
   }
@@ -492,7 +489,8 @@ ReadResult ConvertRes2dInvText(std::string_view bytes, const std::filesystem::pa
       while (!in.AtEnd()) {
         const std::size_t at = in.LineNumber();
         const std::string_view line = in.Line();
-        CheckPlaces(line, 3, at, room, words);
+        WordsOf(line, room, words);
+        CheckPlaces(line, words, 3, at);
         NumbersOf(line, true, v, room);
         if (v.size() == 1) {
           count = Nearest(v[0]);
@@ -619,8 +617,8 @@ ReadResult ConvertRes2dInvText(std::string_view bytes, const std::filesystem::pa
     while (taken < count && !in.AtEnd()) {
       const std::size_t at = in.LineNumber();
       const std::string_view line = in.Line();
-      CheckPlaces(line, PlaceWords(type, line), at, room, words);
       WordsOf(line, room, words);
+      CheckPlaces(line, words, PlaceWords(type, line), at);
       if (!ReadsAsDataRow(words) || Blockish(words)) continue;
       const std::size_t needed = NeededWords(type, ipFlag != 0, words);
       if (needed == 0) {
@@ -757,9 +755,9 @@ ReadResult ConvertRes2dInvText(std::string_view bytes, const std::filesystem::pa
       for (int i = 0; i < n && !in.AtEnd(); ++i) {
         const std::size_t at = in.LineNumber();
         const std::string_view line = in.Line();
-        CheckPlaces(line, 2, at, room, words);
-        // x and z: a word that is no number would let the next number take its place.
         WordsOf(line, room, words);
+        CheckPlaces(line, words, 2, at);
+        // x and z: a word that is no number would let the next number take its place.
         for (std::size_t k = 0; k < 2 && k < LineFieldCount(words); ++k) {
           double number = 0;
           if (!ParseNumber(words[k], number)) throw InputError{at, FileText::NumberExpected, QuotedFileText(words[k])};
