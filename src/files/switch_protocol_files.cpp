@@ -401,34 +401,30 @@ bool LooksLikeSwiProtocol(std::string_view head) {
   return false;
 }
 
-std::optional<std::string> EraProtocolLineRefusal(std::string_view text, const std::filesystem::path& file) {
-  // A line that starts with a number is a protocol line: four electrode numbers and
-  // no more (a word among them is none). Other lines are headers or comments.
-  LineReader reader(text);
+namespace {
+
+// The column text of RUD protocol bytes in `out` (EraProtocolColumnText). With
+// `file`, a line that starts with a number but holds other than four (a word among
+// them is none) is refused, naming it; without, it is passed over as other lines
+// are (headers, comments).
+std::optional<std::string> MakeEraProtocolColumnText(std::string_view bytes, double spacing,
+                                                     const std::filesystem::path* file, std::string& out) {
+  // Positions only: a protocol holds no measured value, so its rows come back
+  // planned and ticked for measurement.
+  out = "c1 c2 p1 p2\r\n";
+  LineReader reader(bytes);
   std::string_view line;
   std::vector<std::string_view> words;
   arofdoubleM v;
   while (reader.Next(line)) {
-    SplitWordViews(line, 0, words);
-    if (!ReadsAsDataRow(words)) continue;
     SplitFloats(line, 0, v);
-    if (v.size() == 4) continue;
-    return FileProblemWith(FileText::CannotRead, file, reader.LineNumber(), FileText::NumbersExpected,
-                           {std::to_string(v.size()), "4", FileTextFor(FileText::RudProtocolLineNumbers)});
-  }
-  return std::nullopt;
-}
-
-std::string EraProtocolColumnText(std::string_view bytes, double spacing) {
-  // Positions only: a protocol holds no measured value, so its rows come back
-  // planned and ticked for measurement.
-  std::string out = "c1 c2 p1 p2\r\n";
-  LineReader reader(bytes);
-  std::string_view line;
-  arofdoubleM v;
-  while (reader.Next(line)) {
-    SplitFloats(line, 0, v);
-    if (v.size() != 4) continue;
+    if (v.size() != 4) {
+      if (file == nullptr) continue;
+      SplitWordViews(line, 0, words);
+      if (!ReadsAsDataRow(words)) continue;
+      return FileProblemWith(FileText::CannotRead, *file, reader.LineNumber(), FileText::NumbersExpected,
+                             {std::to_string(v.size()), "4", FileTextFor(FileText::RudProtocolLineNumbers)});
+    }
     for (double n : v) {
       if (n == kAbsentNumber) {
         out += '*';
@@ -439,6 +435,14 @@ std::string EraProtocolColumnText(std::string_view bytes, double spacing) {
     }
     out += "\r\n";
   }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::string EraProtocolColumnText(std::string_view bytes, double spacing) {
+  std::string out;
+  MakeEraProtocolColumnText(bytes, spacing, nullptr, out);
   return out;
 }
 
@@ -467,16 +471,20 @@ ReadResult ImportEraProtocolText(ReaderCall& call, std::string_view bytes) {
   if (const std::optional<std::string> refusal = EraProtocolRefusal(bytes, call.file)) {
     return ReadResult::Failed(*refusal);
   }
-  if (const std::optional<std::string> refusal = EraProtocolLineRefusal(bytes, call.file)) {
-    return ReadResult::Failed(*refusal);
-  }
   const std::string& spacingText = call.draft.controls.spacingText;
   const double spacing = StrToFloatChecked(spacingText);
-  if (spacing == MissingValue || !std::isfinite(spacing)) {
+  const bool spaced = spacing != MissingValue && std::isfinite(spacing);
+  // A line the file cannot hold is told before the spacing box: the text made with
+  // a spacing of 1 for a box without a number is not used.
+  std::string text;
+  if (const std::optional<std::string> refusal =
+          MakeEraProtocolColumnText(bytes, spaced ? spacing : 1, &call.file, text)) {
+    return ReadResult::Failed(*refusal);
+  }
+  if (!spaced) {
     return ReadResult::Failed(
         FileProblem(FileText::CannotRead, call.file, 0, FileText::NumberExpected, spacingText));
   }
-  const std::string text = EraProtocolColumnText(bytes, spacing);
   std::filesystem::path temp;
   if (Status s = WriteWorkFile(call.settings, "ertemp.tmp", text, temp); !s) {
     return ReadResult::Failed(FileFailureText(FileText::CannotWrite, temp, s.message()));

@@ -44,11 +44,6 @@ std::optional<std::string> EraProtocolRefusal(std::string_view text, const std::
 // line that is not blank holds four numbers, A B M N, and one at least.
 bool LooksLikeRudProtocol(std::string_view head);
 
-// The refusal of a RUD protocol text one of whose lines starts with a number but
-// holds other than four numbers, naming that line; empty when every such line holds
-// four.
-std::optional<std::string> EraProtocolLineRefusal(std::string_view text, const std::filesystem::path& file);
-
 // The column text of a RUD protocol file: positions = number × spacing, "*" for 255.
 std::string EraProtocolColumnText(std::string_view bytes, double spacing);
 // The reader of the RUD modes' protocol filter (ImportEraProtocol); a text it
