@@ -9,6 +9,7 @@
 #include <cmath>
 #include <numbers>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "files/file_texts.h"
@@ -236,14 +237,25 @@ void WordsOf(std::string_view line, std::string& room, std::vector<std::string_v
   SplitWordViews(room, 0, words);
 }
 
-// A line of one number (a block's value, a section's kind) or of zeros (a trailer)
-// among lines that start with a number: no data point's.
-bool Blockish(const std::vector<std::string_view>& words) {
-  std::size_t numbers = 0;
-  bool zeros = true;
+// Each word of a line read as a number once: whether it is one, and its value.
+using WordNumbers = std::vector<std::pair<bool, double>>;
+
+void NumbersOfWords(const std::vector<std::string_view>& words, WordNumbers& out) {
+  out.clear();
   for (std::string_view w : words) {
     double v = 0;
-    if (!ParseNumber(w, v)) continue;
+    const bool number = ParseNumber(w, v);
+    out.emplace_back(number, v);
+  }
+}
+
+// A line of one number (a block's value, a section's kind) or of zeros (a trailer)
+// among lines that start with a number: no data point's.
+bool Blockish(const WordNumbers& words) {
+  std::size_t numbers = 0;
+  bool zeros = true;
+  for (const auto& [number, v] : words) {
+    if (!number) continue;
     ++numbers;
     zeros = zeros && v == 0;
   }
@@ -427,6 +439,7 @@ ReadResult ConvertRes2dInvText(std::string_view bytes, const std::filesystem::pa
   ColumnTextWriter text(out);
   std::string room;
   std::vector<std::string_view> words;  // a line's words, room used again
+  WordNumbers parsed;                   // their numbers
   ElectrodePoints electrodePoints;
   const arofcomplexM& points = electrodePoints.Points();
   arofcomplexM relief;
@@ -619,7 +632,9 @@ ReadResult ConvertRes2dInvText(std::string_view bytes, const std::filesystem::pa
       const std::string_view line = in.Line();
       WordsOf(line, room, words);
       CheckPlaces(line, words, PlaceWords(type, line), at);
-      if (!ReadsAsDataRow(words) || Blockish(words)) continue;
+      if (!ReadsAsDataRow(words)) continue;
+      NumbersOfWords(words, parsed);
+      if (Blockish(parsed)) continue;
       const std::size_t needed = NeededWords(type, ipFlag != 0, words);
       if (needed == 0) {
         throw InputError{at, FileText::ElectrodeCount, std::to_string(Nearest(StrToFloatChecked(words.front())))};
@@ -629,9 +644,8 @@ ReadResult ConvertRes2dInvText(std::string_view bytes, const std::filesystem::pa
       const std::size_t fields = std::min(used, LineFieldCount(words));
       v.clear();
       for (std::size_t k = 0; k < fields; ++k) {
-        double number = 0;
-        if (!ParseNumber(words[k], number)) throw InputError{at, FileText::NumberExpected, QuotedFileText(words[k])};
-        v.push_back(number);
+        if (!parsed[k].first) throw InputError{at, FileText::NumberExpected, QuotedFileText(words[k])};
+        v.push_back(parsed[k].second);
       }
       if (v.size() < 3) throw InputError{at, FileText::ShortDataLine, {}};
       ++taken;
@@ -735,13 +749,10 @@ ReadResult ConvertRes2dInvText(std::string_view bytes, const std::filesystem::pa
       std::size_t at = 0;
       WordsOf(in.PeekFilledLine(at), room, words);
       const std::size_t needed = NeededWords(type, ipFlag != 0, words);
+      NumbersOfWords(words, parsed);
       std::size_t numbers = 0;
-      for (std::size_t k = 0; k < LineFieldCount(words); ++k) {
-        double number = 0;
-        if (!ParseNumber(words[k], number)) break;
-        ++numbers;
-      }
-      if (ReadsAsDataRow(words) && !Blockish(words) && needed > 0 && numbers >= needed) {
+      while (numbers < LineFieldCount(words) && parsed[numbers].first) ++numbers;
+      if (ReadsAsDataRow(words) && !Blockish(parsed) && needed > 0 && numbers >= needed) {
         throw InputError{at, FileText::RowBeyondCount, std::to_string(count), std::nullopt, std::to_string(countLine)};
       }
     }
@@ -771,11 +782,9 @@ ReadResult ConvertRes2dInvText(std::string_view bytes, const std::filesystem::pa
       // one beyond the count, which would be lost.
       std::size_t at = 0;
       WordsOf(in.PeekFilledLine(at), room, words);
-      if (ReadsAsDataRow(words) && !Blockish(words) && LineFieldCount(words) >= 2) {
-        double z = 0;
-        if (ParseNumber(words[1], z)) {
-          throw InputError{at, FileText::RowBeyondCount, std::to_string(n), std::nullopt, std::to_string(countAt)};
-        }
+      NumbersOfWords(words, parsed);
+      if (ReadsAsDataRow(words) && !Blockish(parsed) && LineFieldCount(words) >= 2 && parsed[1].first) {
+        throw InputError{at, FileText::RowBeyondCount, std::to_string(n), std::nullopt, std::to_string(countAt)};
       }
     } else if (type == kGeneralArray && !points.empty()) {
       const bool varies = std::any_of(points.begin(), points.end(), [&](const ComplexValue& p) {
