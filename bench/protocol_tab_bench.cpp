@@ -65,9 +65,8 @@ void BM_TabSheet1Show(benchmark::State& state) {
   for (auto _ : state) form->protocolTab().TabSheet1Show();
 }
 
-// Every row's mark comes out 0 where it was absent, which shows alike: the page
-// shown works each row out twice and the saved rows and the newest undo step take
-// the marks.
+// Every row's mark comes out 0 where it was absent, which shows alike: the saved
+// rows and the newest undo step take the marks.
 void BM_TabSheet1ShowOfUnmarkedRows(benchmark::State& state) {
   auto form = Window(static_cast<int>(state.range(0)));
   SurveyModel& m = form->model();

@@ -810,32 +810,32 @@ void ProtocolTab::TabSheet1Show() {
       ComputeRowGeometry(i, m, Currents());
       JudgeRow(m.Measurements[i], read);
     };
-    // Showing the page is no edit: rows whose values come out otherwise but show
-    // alike (a re-measure mark a file left absent, now 0) are held back until it is
-    // known whether anything shown changed. The marks count as the error display
-    // shows them, on or off: a mark that can be seen changed is a change.
+    // Showing the page is no edit: where rows come out otherwise but show alike (a
+    // re-measure mark a file left absent, now 0), the survey as saved and as the undo
+    // history last took it take the new values too, unless anything shown changed. The
+    // marks count as the error display shows them, on or off: a mark that can be seen
+    // changed is a change.
     const ProtocolCellContext shown = CellContext();
-    std::vector<std::size_t> alike;
-    bool shownChanged = false;
+    bool alike = false, shownChanged = false, asNewest = false, asSaved = false;
     for (std::size_t i = 0; i < m.Measurements.size(); ++i) {
       const MeasurementRow before = m.Measurements[i];
       judge(i);
       MeasurementRow& row = m.Measurements[i];
       if (std::memcmp(before.values().data(), row.values().data(), sizeof(double) * kRowColumns) == 0) continue;
-      if (!shownChanged && SameShownProtocolRow(before, row, i, shown, true)) {
-        alike.push_back(i);
-        row = before;
-      } else {
+      if (shownChanged || !SameShownProtocolRow(before, row, i, shown, true)) {
         shownChanged = true;
+      } else if (!alike) {
+        // Every row before this one is as it was, the rows after it are not judged
+        // yet: with this one as it was too, the survey is the one the page found.
+        alike = true;
+        const MeasurementRow judged = row;
+        row = before;
+        asNewest = SameAsNewestSnapshot(m);
+        asSaved = form_.RowsAsSaved();
+        row = judged;
       }
     }
-    if (!alike.empty()) {
-      // Nothing shown changed: the survey as saved and as the undo history last took
-      // it take the new values too, so that the page shown is no change to ask about
-      // and no step to undo.
-      const bool asNewest = !shownChanged && SameAsNewestSnapshot(m);
-      const bool asSaved = !shownChanged && form_.RowsAsSaved();
-      for (std::size_t i : alike) judge(i);
+    if (alike && !shownChanged) {
       if (asNewest) RenewNewestSnapshotRows(m);
       if (asSaved) form_.RenewSavedRows();
     }
