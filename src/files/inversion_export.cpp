@@ -296,8 +296,8 @@ FileCommandResult Failed(Prompt& prompt, std::string message) {
   return result;
 }
 
-// The text of `file` after `prefix`; the refusal, shown, when the survey contradicts
-// itself (format throws) or holds a number the file cannot.
+// The text `format` appends to `text` for `file`; the refusal, shown, when the
+// survey contradicts itself (format throws) or holds a number the file cannot.
 std::optional<FileCommandResult> Format(const std::filesystem::path& file, Prompt& prompt,
                                         const std::function<void(std::string&)>& format, std::string& text) {
   try {
@@ -540,9 +540,8 @@ const elecrec* RowElectrode(const SurveyModel& model, const MeasurementRow& row,
 }
 
 FileCommandResult WriteExportFile(const std::filesystem::path& file, Prompt& prompt,
-                                  const std::function<void(std::string&)>& format,
-                                  std::string prefix) {
-  std::string text = std::move(prefix);
+                                  const std::function<void(std::string&)>& format) {
+  std::string text;
   if (auto refused = Format(file, prompt, format, text)) return *refused;
   return Write(file, text, prompt);
 }
