@@ -296,8 +296,8 @@ FileCommandResult Failed(Prompt& prompt, std::string message) {
   return result;
 }
 
-// The text of `file` after `prefix`; the refusal, shown, when the survey contradicts
-// itself (format throws) or holds a number the file cannot.
+// The text `format` appends to `text` for `file`; the refusal, shown, when the
+// survey contradicts itself (format throws) or holds a number the file cannot.
 std::optional<FileCommandResult> Format(const std::filesystem::path& file, Prompt& prompt,
                                         const std::function<void(std::string&)>& format, std::string& text) {
   try {
@@ -540,9 +540,8 @@ const elecrec* RowElectrode(const SurveyModel& model, const MeasurementRow& row,
 }
 
 FileCommandResult WriteExportFile(const std::filesystem::path& file, Prompt& prompt,
-                                  const std::function<void(std::string&)>& format,
-                                  std::string prefix) {
-  std::string text = std::move(prefix);
+                                  const std::function<void(std::string&)>& format) {
+  std::string text;
   if (auto refused = Format(file, prompt, format, text)) return *refused;
   return Write(file, text, prompt);
 }
@@ -648,10 +647,11 @@ FileCommandResult ExportInversionFile(const std::filesystem::path& file, const S
   std::string lines;
   if (auto refused = Format(target, prompt, [&](std::string& out) { rowLines(out, own); }, lines)) return *refused;
 
+  // The file of the rows alone, in their own columns, in place of any there.
+  const auto replace = [&] { return Write(target, TarvHeader(own) + "\r\n" + lines, prompt); };
   std::error_code ec;
   // One Yes to replacing the file is enough: nothing is offered over it again.
-  if (replaceAgreed || !std::filesystem::exists(target, ec))
-    return Write(target, TarvHeader(own) + "\r\n" + lines, prompt);
+  if (replaceAgreed || !std::filesystem::exists(target, ec)) return replace();
   std::string existing;
   if (Status s = ReadWholeFile(target, existing); !s) return Failed(prompt, s.message());
   // Rows are added only in the file's own columns; where they cannot be, the user
@@ -692,9 +692,9 @@ FileCommandResult ExportInversionFile(const std::filesystem::path& file, const S
     if (!prompt.YesNoKeepByDefault(FileTextWith(FileText::AppendQuestion, {target.filename().string(), reasons}))) {
       return {};
     }
-    return Write(target, TarvHeader(own) + "\r\n" + lines, prompt);
+    return replace();
   }
-  if (!prompt.YesNo(Message(msg::FileExists))) return Write(target, TarvHeader(own) + "\r\n" + lines, prompt);
+  if (!prompt.YesNo(Message(msg::FileExists))) return replace();
   // The file's own columns: its marks for rows without remote electrodes, its U/I
   // (absent) for the rows of a plan.
   if (*have != own) {
@@ -704,7 +704,8 @@ FileCommandResult ExportInversionFile(const std::filesystem::path& file, const S
   // Appended lines start on a line of their own.
   if (!existing.empty() && existing.back() != '\n') existing += "\r\n";
   if (separate) existing += kEmptySection;
-  return Write(target, existing + lines, prompt);
+  existing += lines;
+  return Write(target, existing, prompt);
 }
 
 FileCommandResult ExportForInversionProgram(const std::filesystem::path& folder,

@@ -12,12 +12,11 @@
 
 namespace tarv {
 
-// Writes the text `format` appends to `prefix` to `file` atomically. A failure,
-// or a survey that contradicts itself (format throws), is shown and returned;
-// nothing is written then.
+// Writes the text `format` gives to `file` atomically. A failure, or a survey that
+// contradicts itself (format throws), is shown and returned; nothing is written
+// then.
 FileCommandResult WriteExportFile(const std::filesystem::path& file, Prompt& prompt,
-                                  const std::function<void(std::string&)>& format,
-                                  std::string prefix = {});
+                                  const std::function<void(std::string&)>& format);
 
 // The electrode of electrode column c (1..4) of a row; null when absent (-1).
 // An index that names no electrode throws std::out_of_range.

@@ -1,7 +1,5 @@
 #include "files/open_save.h"
 
-#include "files/file_kinds.h"
-
 #include <exception>
 
 #include "files/column_text.h"
